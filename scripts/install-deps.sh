@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the desk, its tests and its tools need.
+# Idempotent: packages already installed are skipped, and nothing runs
+# when everything is present.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  cmake ninja-build ccache g++ pkg-config clang-format
+  # Qt 6.4 and friends
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-tools-dev qt6-svg-dev qt6-websockets-dev qt6-multimedia-dev
+  qt6-httpserver-dev qt6-webengine-dev qt6-l10n-tools
+  qcoro-qt6-dev qtkeychain-qt6-dev libcups2-dev libgl-dev
+  libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins qt6-wayland
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
+  qml6-module-qtquick-dialogs qml6-module-qtqml qml6-module-qtmultimedia
+  qml6-module-qtwebengine qml6-module-qtquick-shapes qml6-module-qt-labs-platform
+  qml6-module-qtqml-models qml6-module-qttest
+  # fonts and assets
+  fonts-inter
+  # tests: keyring, virtual display, pdf tools, benchmarks
+  dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth poppler-utils
+  libbenchmark-dev
+  # reference backend
+  libsodium-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Instalando pacotes: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,49 @@
+#include "core/base_controller.h"
+
+void BaseController::setLoading(bool loading)
+{
+    if (m_loading != loading) {
+        m_loading = loading;
+        Q_EMIT loadingChanged();
+        Q_EMIT changed();
+    }
+}
+
+void BaseController::begin(const CallOptions &options)
+{
+    if (options.markLoading) {
+        setLoading(true);
+    }
+    if (options.overlay) {
+        uiPort().openOverlay(*options.overlay);
+    }
+}
+
+void BaseController::end(const CallOptions &options)
+{
+    if (options.overlay) {
+        uiPort().closeOverlay();
+    }
+    if (options.markLoading) {
+        setLoading(false);
+    }
+}
+
+void BaseController::showError(const std::exception &error) const
+{
+    if (auto custom = dynamic_cast<const CustomException *>(&error)) {
+        toasts.error(custom->title(), custom->message());
+    } else {
+        toasts.error(std::nullopt, errorText(error));
+    }
+}
+
+QCoro::Task<bool> BaseController::attempt(std::function<QCoro::Task<>()> call, CallOptions options)
+{
+    try {
+        co_await perform<void>(std::move(call), std::move(options));
+        co_return true;
+    } catch (const std::exception &) {
+        co_return false;
+    }
+}

@@ -1,0 +1,73 @@
+#include "shell/setting_repository.h"
+
+#include "shell/app_state.h"
+#include "shell/local_storage.h"
+#include "shell/setting_service.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+namespace {
+const QString kSettingKey = QStringLiteral("setting");
+const QString kPendingInstallerKey = QStringLiteral("pending_installer_path");
+} // namespace
+
+SettingRepository::SettingRepository(LocalStorage *storage) : m_storage(storage) {}
+
+LocalStorage &SettingRepository::storage() const
+{
+    return m_storage ? *m_storage : LocalStorage::instance();
+}
+
+QCoro::Task<Setting> SettingRepository::getSettingData()
+{
+    const std::optional<QString> stored = co_await storage().read(kSettingKey);
+    if (stored) {
+        const QJsonDocument doc = QJsonDocument::fromJson(stored->toUtf8());
+        // A stored text that is not an object is someone else's; keep what we have.
+        if (doc.isObject()) {
+            settings().set(Setting::fromJson(doc.object()));
+        }
+    }
+    co_return settings().value();
+}
+
+QCoro::Task<> SettingRepository::setSettingData(std::optional<Setting> setting)
+{
+    if (setting) {
+        co_await storage().write(kSettingKey, QString::fromUtf8(setting->toJson()));
+        settings().set(*setting);
+    } else {
+        co_await storage().remove(kSettingKey);
+        settings().set(Setting{});
+    }
+}
+
+QCoro::Task<Setting> SettingRepository::fetchSettingsFromServer()
+{
+    const Setting current = co_await getSettingData();
+    SettingService service;
+    Setting fresh = co_await service.getSettings();
+    fresh.autoPrinter = current.autoPrinter;
+    fresh.soundEnabled = current.soundEnabled;
+    fresh.orderPopup = current.orderPopup;
+    co_await setSettingData(fresh);
+    co_return fresh;
+}
+
+QCoro::Task<> SettingRepository::savePendingInstallerPath(QString path)
+{
+    co_await storage().write(kPendingInstallerKey, path);
+}
+
+QCoro::Task<> SettingRepository::cleanupPendingInstaller()
+{
+    const std::optional<QString> path = co_await storage().read(kPendingInstallerKey);
+    if (!path) {
+        co_return;
+    }
+    if (!path->isEmpty() && QFile::exists(*path)) {
+        QFile::remove(*path); // a failure here is not worth stopping the start for
+    }
+    co_await storage().remove(kPendingInstallerKey);
+}

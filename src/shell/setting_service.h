@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/base_service.h"
+#include "shell/setting.h"
+
+class SettingService : public BaseService
+{
+public:
+    using BaseService::BaseService;
+
+    // GET "settings" with the platform and this build's version.
+    QCoro::Task<Setting> getSettings();
+};
