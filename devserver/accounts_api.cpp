@@ -1,0 +1,239 @@
+#include "accounts_api.h"
+
+#include "accounts_store.h"
+#include "database.h"
+#include "providers_api.h"
+#include "router.h"
+#include "security.h"
+#include "server_context.h"
+#include "storefront_status.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QVersionNumber>
+
+#include <cstdio>
+
+namespace accounts {
+namespace {
+constexpr int codeValiditySeconds = 15 * 60;
+constexpr int codeAttempts = 5;
+
+bool looksLikeEmail(const QString &email)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"));
+    return pattern.match(email).hasMatch();
+}
+
+QJsonObject data(const QJsonObject &user)
+{
+    return {{QStringLiteral("data"), user}};
+}
+
+ApiReply settings(ServerContext &context, const ApiRequest &request)
+{
+    const ReleaseInfo &release = context.release;
+    const QString version =
+        request.query.queryItemValue(QStringLiteral("version")).section(QLatin1Char('+'), 0, 0);
+    const QVersionNumber given = QVersionNumber::fromString(version);
+    const bool outdated = !given.isNull() && given < QVersionNumber::fromString(release.latestVersion);
+    auto address = [](const QString &text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); };
+    return ApiReply::json(QJsonObject{
+        {QStringLiteral("update_available"), outdated},
+        {QStringLiteral("update_url"), address(release.updateUrl)},
+        {QStringLiteral("support_url"), address(release.supportUrl)},
+        {QStringLiteral("downloads_url"), address(release.downloadsUrl)},
+        {QStringLiteral("installer_url"), address(release.installerUrl)},
+        {QStringLiteral("latest_version"), release.latestVersion},
+    });
+}
+
+ApiReply login(Database &db, const ApiRequest &request)
+{
+    const QJsonObject body = request.jsonObject();
+    if (body.contains(QStringLiteral("token"))) {
+        const auto userId =
+            userForToken(db, body::requiredText(body, QStringLiteral("token"), QStringLiteral("token")),
+                         QStringLiteral("login"));
+        if (!userId)
+            return ApiReply::error(401, QStringLiteral("Token de acesso inválido ou expirado."));
+        return ApiReply::json(data(userJson(db, *userId, issueToken(db, *userId, QStringLiteral("api")))));
+    }
+    const QString email = body::requiredText(body, QStringLiteral("email"), QStringLiteral("e-mail"));
+    const QString password = body::requiredText(body, QStringLiteral("password"), QStringLiteral("senha"));
+    QSqlQuery query =
+        db.exec(QStringLiteral("SELECT id, password_hash FROM users WHERE email = ?"), {email.trimmed()});
+    if (!query.next() || !security::verifyPassword(query.value(1).toString(), password))
+        return ApiReply::error(401, QStringLiteral("E-mail ou senha incorretos."));
+    const qint64 userId = query.value(0).toLongLong();
+    return ApiReply::json(data(userJson(db, userId, issueToken(db, userId, QStringLiteral("api")))));
+}
+
+ApiReply registerAccount(Database &db, const ApiRequest &request)
+{
+    const QJsonObject body = request.jsonObject();
+    const QString name = body::requiredText(body, QStringLiteral("name"), QStringLiteral("nome")).trimmed();
+    const QString email =
+        body::requiredText(body, QStringLiteral("email"), QStringLiteral("e-mail")).trimmed();
+    const QString password = body::requiredText(body, QStringLiteral("password"), QStringLiteral("senha"));
+    if (name.size() < 3)
+        return ApiReply::error(422, QStringLiteral("O nome deve ter pelo menos 3 caracteres."));
+    if (!looksLikeEmail(email))
+        return ApiReply::error(422, QStringLiteral("Informe um e-mail válido."));
+    if (password.size() < 6)
+        return ApiReply::error(422, QStringLiteral("A senha deve ter pelo menos 6 caracteres."));
+    if (userByEmail(db, email))
+        return ApiReply::error(422, QStringLiteral("Este e-mail já está cadastrado."),
+                               QStringLiteral("email_taken"));
+    // Whatever role the body names, a new account is always a shop owner.
+    const qint64 userId = createUser(db, name, email, password, QStringLiteral("user"), 0);
+    storefront::createDefaultStore(db, userId, name);
+    return ApiReply::json(data(userJson(db, userId, issueToken(db, userId, QStringLiteral("api")))), 201);
+}
+
+ApiReply updateUser(Database &db, const ApiRequest &request)
+{
+    const QJsonObject body = request.jsonObject();
+    const qint64 userId = request.user().userId;
+    if (body.contains(QStringLiteral("name"))) {
+        const QString name =
+            body::requiredText(body, QStringLiteral("name"), QStringLiteral("nome")).trimmed();
+        if (name.size() < 3)
+            return ApiReply::error(422, QStringLiteral("O nome deve ter pelo menos 3 caracteres."));
+        db.exec(QStringLiteral("UPDATE users SET name = ? WHERE id = ?"), {name, userId});
+    }
+    if (body.contains(QStringLiteral("email"))) {
+        const QString email =
+            body::requiredText(body, QStringLiteral("email"), QStringLiteral("e-mail")).trimmed();
+        if (!looksLikeEmail(email))
+            return ApiReply::error(422, QStringLiteral("Informe um e-mail válido."));
+        const auto owner = userByEmail(db, email);
+        if (owner && *owner != userId)
+            return ApiReply::error(422, QStringLiteral("Este e-mail já está cadastrado."));
+        db.exec(QStringLiteral("UPDATE users SET email = ? WHERE id = ?"), {email, userId});
+    }
+    if (body.contains(QStringLiteral("device_token")))
+        db.exec(QStringLiteral("UPDATE users SET device_token = ? WHERE id = ?"),
+                {body::optionalText(body, QStringLiteral("device_token")), userId});
+    if (body.contains(QStringLiteral("entregas_expressas_token"))) {
+        const QString token = body::optionalText(body, QStringLiteral("entregas_expressas_token")).trimmed();
+        db.exec(QStringLiteral("UPDATE users SET entregas_token = ? WHERE id = ?"),
+                {token.isEmpty() ? QVariant() : QVariant(token), userId});
+    }
+    // "role", "permissions" and "password" are not changed through this path.
+    return ApiReply::json(data(userJson(db, userId)));
+}
+
+ApiReply heartbeat(Database &db, const ApiRequest &request)
+{
+    const Session &session = request.user();
+    QJsonArray polling;
+    QSqlQuery query =
+        db.exec(QStringLiteral("SELECT id FROM providers WHERE shop_id = ? AND provider = 'ifood' "
+                               "AND status = 'active' ORDER BY id"),
+                {session.shopId});
+    while (query.next())
+        polling.append(query.value(0).toLongLong());
+    return ApiReply::json(QJsonObject{
+        {QStringLiteral("storefront"), storefront::status(db, session.shopId)},
+        {QStringLiteral("permissions"), QJsonArray::fromStringList(session.permissions)},
+        {QStringLiteral("polling"), polling},
+    });
+}
+
+ApiReply forgot(Database &db, const ApiRequest &request)
+{
+    const QString email =
+        body::requiredText(request.jsonObject(), QStringLiteral("email"), QStringLiteral("e-mail")).trimmed();
+    if (!looksLikeEmail(email))
+        return ApiReply::error(422, QStringLiteral("Informe um e-mail válido."));
+    // Unknown addresses get the same answer, so the path does not tell which accounts exist.
+    if (userByEmail(db, email)) {
+        const QString code = security::digits(6);
+        db.exec(QStringLiteral("INSERT OR REPLACE INTO password_codes (email, code, expires_at, attempts) "
+                               "VALUES (?, ?, ?, 0)"),
+                {email, code, iso(QDateTime::currentDateTimeUtc().addSecs(codeValiditySeconds))});
+        std::printf("password reset code for %s: %s\n", qPrintable(email), qPrintable(code));
+        std::fflush(stdout);
+    }
+    return ApiReply::json(
+        QJsonObject{{QStringLiteral("message"), QStringLiteral("Código enviado para o seu e-mail.")}});
+}
+
+// Checks the code of a reset; a wrong code counts an attempt and too many attempts spend it.
+void checkCode(Database &db, const QString &email, const QString &code)
+{
+    QSqlQuery query = db.exec(
+        QStringLiteral("SELECT code, expires_at, attempts FROM password_codes WHERE email = ?"), {email});
+    const HttpError refused(422, QStringLiteral("Código inválido ou expirado."),
+                            QStringLiteral("invalid_code"));
+    if (!query.next())
+        throw refused;
+    const bool expired =
+        QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs) < QDateTime::currentDateTimeUtc();
+    if (expired || query.value(2).toInt() >= codeAttempts)
+        throw refused;
+    if (query.value(0).toString() != code.trimmed()) {
+        db.exec(QStringLiteral("UPDATE password_codes SET attempts = attempts + 1 WHERE email = ?"), {email});
+        throw refused;
+    }
+}
+
+ApiReply verifyCode(Database &db, const ApiRequest &request)
+{
+    const QJsonObject body = request.jsonObject();
+    checkCode(db, body::requiredText(body, QStringLiteral("email"), QStringLiteral("e-mail")).trimmed(),
+              body::requiredText(body, QStringLiteral("code"), QStringLiteral("código")));
+    return ApiReply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Código válido.")}});
+}
+
+ApiReply resetPassword(Database &db, const ApiRequest &request)
+{
+    const QJsonObject body = request.jsonObject();
+    const QString email =
+        body::requiredText(body, QStringLiteral("email"), QStringLiteral("e-mail")).trimmed();
+    checkCode(db, email, body::requiredText(body, QStringLiteral("code"), QStringLiteral("código")));
+    const QString password = body::requiredText(body, QStringLiteral("password"), QStringLiteral("senha"));
+    if (password.size() < 8)
+        return ApiReply::error(422, QStringLiteral("A senha deve ter pelo menos 8 caracteres."));
+    if (body.value(QStringLiteral("password_confirmation")).toString() != password)
+        return ApiReply::error(422, QStringLiteral("As senhas não coincidem."));
+    const auto userId = userByEmail(db, email);
+    if (!userId)
+        return ApiReply::error(422, QStringLiteral("Código inválido ou expirado."));
+    db.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+            {security::hashPassword(password), *userId});
+    db.exec(QStringLiteral("DELETE FROM password_codes WHERE email = ?"), {email});
+    revokeTokens(db, *userId); // every other session ends with the old password
+    return ApiReply::json(QJsonObject{
+        {QStringLiteral("user"), userJson(db, *userId, issueToken(db, *userId, QStringLiteral("api")))}});
+}
+} // namespace
+
+void registerRoutes(Router &router, ServerContext &context)
+{
+    Database &db = *context.db;
+    router.add(QStringLiteral("GET"), QStringLiteral("/api/settings"), Access::Public,
+               [&context](ApiRequest &r) { return settings(context, r); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/api/login"), Access::Public,
+               [&db](ApiRequest &r) { return login(db, r); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/api/register"), Access::Public,
+               [&db](ApiRequest &r) { return registerAccount(db, r); });
+    // verify checks the token itself so that an unknown one answers 401 with the usual body.
+    router.add(QStringLiteral("POST"), QStringLiteral("/api/user/verify"), Access::Bearer,
+               [&db](ApiRequest &r) { return ApiReply::json(data(userJson(db, r.user().userId))); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/api/user"), Access::Bearer,
+               [&db](ApiRequest &r) { return ApiReply::json(data(userJson(db, r.user().userId))); });
+    router.add(QStringLiteral("PUT"), QStringLiteral("/api/user"), Access::Bearer,
+               [&db](ApiRequest &r) { return updateUser(db, r); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/api/heartbeat"), Access::Bearer,
+               [&db](ApiRequest &r) { return heartbeat(db, r); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/api/password/forgot"), Access::Public,
+               [&db](ApiRequest &r) { return forgot(db, r); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/api/password/verify"), Access::Public,
+               [&db](ApiRequest &r) { return verifyCode(db, r); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/api/password/reset"), Access::Public,
+               [&db](ApiRequest &r) { return resetPassword(db, r); });
+}
+} // namespace accounts

@@ -1,0 +1,163 @@
+#include "balcao_page.h"
+
+#include "database.h"
+#include "order_factory.h"
+#include "order_store.h"
+#include "router.h"
+#include "security.h"
+#include "server_context.h"
+
+#include <QJsonArray>
+#include <QSqlQuery>
+
+namespace balcao {
+namespace {
+struct MenuItem
+{
+    const char *name;
+    double price;
+};
+const MenuItem menu[] = {{"X-Tudo", 32.90},
+                         {"Marmitex de Frango Grelhado", 24.90},
+                         {"Pastel de Carne", 9.50},
+                         {"Coxinha de Frango com Catupiry", 7.50},
+                         {"Guaraná Antarctica 2 L", 12.00},
+                         {"Suco de Laranja 500 ml", 10.00}};
+
+struct Link
+{
+    qint64 shopId = 0;
+    QString theme;
+};
+
+Link linkOf(Database &db, const QString &token)
+{
+    QSqlQuery row =
+        db.exec(QStringLiteral("SELECT shop_id, theme, expires_at FROM balcao_links WHERE token_hash = ?"),
+                {security::tokenDigest(token)});
+    if (!row.next() ||
+        QDateTime::fromString(row.value(2).toString(), Qt::ISODateWithMs) < QDateTime::currentDateTimeUtc())
+        throw HttpError(404, QStringLiteral("Link de lançamento inválido ou expirado."));
+    return {row.value(0).toLongLong(), row.value(1).toString()};
+}
+
+QString escape(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString page(const Link &link, const QString &content)
+{
+    const bool dark = link.theme == QLatin1String("escuro");
+    return QStringLiteral(
+               "<!doctype html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>Novo pedido</title>"
+               "<style>body{font-family:sans-serif;margin:24px;background:%1;color:%2}"
+               "input,select,textarea{font-size:1em;margin:4px 0 "
+               "12px;padding:6px;width:100%%;box-sizing:border-box}"
+               "td input{width:5em}button{font-size:1em;padding:10px "
+               "24px;background:#ea1d2c;color:#fff;border:0;"
+               "border-radius:6px}.msg{padding:12px;border-radius:6px;background:%3}</style></head>"
+               "<body data-theme=\"%4\">%5</body></html>")
+        .arg(dark ? QStringLiteral("#1e1e1e") : QStringLiteral("#ffffff"),
+             dark ? QStringLiteral("#f2f2f2") : QStringLiteral("#1e1e1e"),
+             dark ? QStringLiteral("#2e4d32") : QStringLiteral("#e3f5e6"),
+             dark ? QStringLiteral("escuro") : QStringLiteral("claro"), content);
+}
+
+QString form(const QString &error)
+{
+    QString rows;
+    for (size_t i = 0; i < std::size(menu); ++i)
+        rows +=
+            QStringLiteral("<tr><td>%1</td><td>R$ %2</td><td><input type=\"number\" min=\"0\" value=\"0\" "
+                           "name=\"item_%3\"></td></tr>")
+                .arg(escape(QString::fromUtf8(menu[i].name)),
+                     QString::number(menu[i].price, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')))
+                .arg(i);
+    return QStringLiteral(
+               "<h1>Novo pedido</h1>%1<form method=\"post\">"
+               "<label>Nome do cliente<input name=\"name\" required></label>"
+               "<label>Telefone<input name=\"phone\"></label>"
+               "<label>Tipo<select name=\"type\"><option value=\"takeout\">Retirada</option>"
+               "<option value=\"dine_in\">Consumo no local</option><option "
+               "value=\"delivery\">Delivery</option>"
+               "</select></label><label>Endereço (delivery)<input name=\"address\"></label>"
+               "<table><tr><th>Produto</th><th>Preço</th><th>Qtd.</th></tr>%2</table>"
+               "<label>Pagamento<select name=\"payment\"><option>Dinheiro</option><option>Pix</option>"
+               "<option>Cartão de crédito</option><option>Cartão de débito</option></select></label>"
+               "<label>Observação<textarea name=\"observation\"></textarea></label>"
+               "<button type=\"submit\">Lançar pedido</button></form>")
+        .arg(error.isEmpty() ? QString() : QStringLiteral("<p class=\"msg\">%1</p>").arg(escape(error)),
+             rows);
+}
+} // namespace
+
+void registerRoutes(Router &router, ServerContext &context)
+{
+    Database &db = *context.db;
+    router.add(QStringLiteral("GET"), QStringLiteral("/balcao/{}"), Access::Public, [&db](ApiRequest &r) {
+        return ApiReply::html(page(linkOf(db, r.captures.value(0)), form({})));
+    });
+    router.add(
+        QStringLiteral("POST"), QStringLiteral("/balcao/{}"), Access::Public, [&context, &db](ApiRequest &r) {
+            const Link link = linkOf(db, r.captures.value(0));
+            const QUrlQuery fields(QString::fromUtf8(r.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+            auto field = [&fields](const QString &name) {
+                return fields.queryItemValue(name, QUrl::FullyDecoded).trimmed();
+            };
+            QJsonArray products;
+            double subTotal = 0;
+            for (size_t i = 0; i < std::size(menu); ++i) {
+                const int quantity = field(QStringLiteral("item_%1").arg(i)).toInt();
+                if (quantity <= 0)
+                    continue;
+                const QString price = order_factory::money(menu[i].price);
+                products.append(QJsonObject{
+                    {QStringLiteral("product"),
+                     QJsonObject{{QStringLiteral("name"), QString::fromUtf8(menu[i].name)},
+                                 {QStringLiteral("price"), price}}},
+                    {QStringLiteral("quantity"), quantity},
+                    {QStringLiteral("unit_price"), price},
+                    {QStringLiteral("options"), QJsonArray()},
+                });
+                subTotal += menu[i].price * quantity;
+            }
+            const QString name = field(QStringLiteral("name"));
+            QString type = field(QStringLiteral("type"));
+            if (!QStringList{QStringLiteral("takeout"), QStringLiteral("dine_in"), QStringLiteral("delivery")}
+                     .contains(type))
+                type = QStringLiteral("takeout");
+            if (name.isEmpty() || products.isEmpty())
+                return ApiReply::html(
+                    page(link, form(QStringLiteral("Informe o cliente e pelo menos um produto."))), 422);
+            if (type == QLatin1String("delivery") && field(QStringLiteral("address")).isEmpty())
+                return ApiReply::html(page(link, form(QStringLiteral("Informe o endereço da entrega."))),
+                                      422);
+            QJsonObject order{
+                {QStringLiteral("status"), QStringLiteral("confirmed")},
+                {QStringLiteral("products"), products},
+                {QStringLiteral("customer"),
+                 QJsonObject{{QStringLiteral("name"), name},
+                             {QStringLiteral("phone"), field(QStringLiteral("phone"))}}},
+                {QStringLiteral("sub_total"), subTotal},
+                {QStringLiteral("total"), subTotal},
+                {QStringLiteral("payment_method_description"), field(QStringLiteral("payment"))},
+                {QStringLiteral("observation"), field(QStringLiteral("observation"))},
+                {QStringLiteral("provider_created_at"), isoNow()},
+                {QStringLiteral("order_type"), type},
+                {QStringLiteral("is_scheduled"), false},
+            };
+            if (type == QLatin1String("delivery"))
+                order.insert(
+                    QStringLiteral("delivery_address"),
+                    QJsonObject{{QStringLiteral("street_name"), field(QStringLiteral("address"))},
+                                {QStringLiteral("formatted_address"), field(QStringLiteral("address"))}});
+            const qint64 id = context.orders->create(link.shopId, 0, order);
+            const QString displayId = context.orders->json(id).value(QStringLiteral("display_id")).toString();
+            return ApiReply::html(
+                page(link, QStringLiteral("<p class=\"msg\">Pedido #%1 lançado.</p>").arg(escape(displayId)) +
+                               form({})),
+                201);
+        });
+}
+} // namespace balcao

@@ -1,0 +1,229 @@
+#include "control_api.h"
+
+#include "accounts_store.h"
+#include "database.h"
+#include "demo_seed.h"
+#include "dev_server.h"
+#include "ifood_simulator.h"
+#include "order_factory.h"
+#include "order_store.h"
+#include "providers_api.h"
+#include "realtime_hub.h"
+#include "security.h"
+#include "storefront_status.h"
+
+#include <QJsonDocument>
+#include <QSqlQuery>
+
+namespace control_api {
+namespace {
+qint64 demoShop(Database &db)
+{
+    const qint64 shop = demo_seed::shopId(db);
+    if (shop <= 0)
+        throw HttpError(409, QStringLiteral("A loja de demonstração não existe (use --seed demo)."));
+    return shop;
+}
+
+ApiReply createOrder(ServerContext &context, const ApiRequest &request)
+{
+    Database &db = *context.db;
+    const QJsonObject body = request.jsonObject();
+    const QString provider = body.value(QStringLiteral("provider")).toString(QStringLiteral("storefront"));
+    const QString status = body.value(QStringLiteral("status")).toString(QStringLiteral("created"));
+    if (!order_status::isWireName(status))
+        return ApiReply::error(422, QStringLiteral("Status desconhecido: %1.").arg(status));
+    if (provider != QLatin1String("storefront") && !providers::marketplaces().contains(provider))
+        return ApiReply::error(422, QStringLiteral("Marketplace desconhecido: %1.").arg(provider));
+    const qint64 shop = demoShop(db);
+    order_factory::Options options;
+    options.status = status;
+    if (body.value(QStringLiteral("delivery")).isBool())
+        options.delivery = body.value(QStringLiteral("delivery")).toBool() ? 1 : 0;
+    if (body.value(QStringLiteral("scheduled")).isBool())
+        options.scheduled = body.value(QStringLiteral("scheduled")).toBool() ? 1 : 0;
+    QJsonObject order = order_factory::make(options);
+
+    qint64 providerId = 0;
+    if (provider != QLatin1String("storefront")) {
+        const auto active = providers::activeOf(db, shop, provider);
+        if (!active)
+            return ApiReply::error(409, QStringLiteral("A loja não tem conexão ativa com %1.").arg(provider));
+        providerId = *active;
+    }
+    if (provider == QLatin1String("ifood")) {
+        const QString orderId = context.ifood->placeOrder(providerId, order, status);
+        const QString detail =
+            db.scalar(QStringLiteral("SELECT detail FROM ifood_orders WHERE id = ?"), {orderId}).toString();
+        return ApiReply::json(
+            QJsonObject{
+                {QStringLiteral("id"), orderId},
+                {QStringLiteral("display_id"),
+                 QJsonDocument::fromJson(detail.toUtf8()).object().value(QStringLiteral("displayId"))},
+                {QStringLiteral("provider"), provider},
+                {QStringLiteral("provider_id"), providerId}},
+            201);
+    }
+    if (providerId > 0)
+        order.insert(QStringLiteral("provider_order_id"), security::digits(9));
+    return ApiReply::json(context.orders->json(context.orders->create(shop, providerId, order)), 201);
+}
+
+ApiReply pushIfoodEvent(ServerContext &context, const ApiRequest &request)
+{
+    Database &db = *context.db;
+    const QJsonObject body = request.jsonObject();
+    const QString code = body.value(QStringLiteral("code")).toString();
+    if (code.isEmpty())
+        return ApiReply::error(422, QStringLiteral("Informe o código do evento."));
+    qint64 providerId = body.value(QStringLiteral("provider_id")).toInteger();
+    if (providerId <= 0) {
+        const auto active = providers::activeOf(db, demoShop(db), QStringLiteral("ifood"));
+        if (!active)
+            return ApiReply::error(409, QStringLiteral("A loja não tem conexão ativa com o iFood."));
+        providerId = *active;
+    }
+    QString orderId = body.value(QStringLiteral("order_id")).toString();
+    if (orderId.isEmpty())
+        orderId = context.ifood->latestOrder(providerId);
+    if (orderId.isEmpty())
+        return ApiReply::error(409, QStringLiteral("Nenhum pedido iFood para este evento."));
+    const QJsonObject event =
+        code == QLatin1String("HSD")
+            ? context.ifood->pushDispute(providerId, orderId)
+            : context.ifood->pushEvent(providerId, orderId, code,
+                                       body.value(QStringLiteral("metadata")).toObject());
+    return ApiReply::json(event, 201);
+}
+
+ApiReply addFailure(DevServer &server, const ApiRequest &request)
+{
+    const QJsonObject body = request.jsonObject();
+    FailureRule rule;
+    rule.path = body.value(QStringLiteral("path")).toString();
+    if (!rule.path.startsWith(QLatin1Char('/')))
+        return ApiReply::error(422, QStringLiteral("Informe o caminho, começando por /."));
+    rule.method = body.value(QStringLiteral("method")).toString().toUpper();
+    rule.remaining = body.value(QStringLiteral("count")).toInt(1);
+    rule.status = body.value(QStringLiteral("status")).toInt(500);
+    rule.closeConnection = body.value(QStringLiteral("close")).toBool(false);
+    if (rule.remaining < 1 || rule.status < 100 || rule.status > 599)
+        return ApiReply::error(422, QStringLiteral("count deve ser positivo e status entre 100 e 599."));
+    server.addFailure(rule);
+    return ApiReply::json(QJsonObject{{QStringLiteral("path"), rule.path},
+                                      {QStringLiteral("method"), rule.method},
+                                      {QStringLiteral("count"), rule.remaining},
+                                      {QStringLiteral("status"), rule.status},
+                                      {QStringLiteral("close"), rule.closeConnection}},
+                          201);
+}
+} // namespace
+
+void registerRoutes(Router &router, DevServer &server)
+{
+    ServerContext &context = server.context();
+    Database &db = *context.db;
+    router.add(QStringLiteral("POST"), QStringLiteral("/dev/orders"), Access::Public,
+               [&context](ApiRequest &r) { return createOrder(context, r); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/dev/requests"), Access::Public,
+               [&server](ApiRequest &) { return ApiReply::json(server.requestLog()); });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/dev/requests"), Access::Public,
+               [&server](ApiRequest &) {
+                   server.clearRequestLog();
+                   return ApiReply::empty(204);
+               });
+    router.add(QStringLiteral("POST"), QStringLiteral("/dev/failures"), Access::Public,
+               [&server](ApiRequest &r) { return addFailure(server, r); });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/dev/failures"), Access::Public,
+               [&server](ApiRequest &) {
+                   server.clearFailures();
+                   return ApiReply::empty(204);
+               });
+    router.add(QStringLiteral("POST"), QStringLiteral("/dev/reset"), Access::Public, [&server](ApiRequest &) {
+        server.resetData();
+        return ApiReply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Dados reiniciados.")}});
+    });
+    router.add(
+        QStringLiteral("GET"), QStringLiteral("/dev/password-codes"), Access::Public, [&db](ApiRequest &r) {
+            QSqlQuery row =
+                db.exec(QStringLiteral("SELECT email, code, expires_at FROM password_codes WHERE email = ?"),
+                        {r.query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded).trimmed()});
+            if (!row.next())
+                return ApiReply::error(404, QStringLiteral("Nenhum código para este e-mail."));
+            return ApiReply::json(QJsonObject{{QStringLiteral("email"), row.value(0).toString()},
+                                              {QStringLiteral("code"), row.value(1).toString()},
+                                              {QStringLiteral("expires_at"), row.value(2).toString()}});
+        });
+    router.add(QStringLiteral("POST"), QStringLiteral("/dev/login-token"), Access::Public,
+               [&db](ApiRequest &r) {
+                   const auto userId =
+                       accounts::userByEmail(db, r.jsonObject().value(QStringLiteral("email")).toString());
+                   if (!userId)
+                       return ApiReply::error(404, QStringLiteral("Usuário não encontrado."));
+                   return ApiReply::json(
+                       QJsonObject{{QStringLiteral("token"),
+                                    accounts::issueToken(db, *userId, QStringLiteral("login"), 600)}},
+                       201);
+               });
+    router.add(QStringLiteral("POST"), QStringLiteral("/dev/ifood/events"), Access::Public,
+               [&context](ApiRequest &r) { return pushIfoodEvent(context, r); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/dev/ifood/authorization-code"), Access::Public,
+               [&context](ApiRequest &r) {
+                   const QString code = context.ifood->authorizationCodeOf(
+                       r.query.queryItemValue(QStringLiteral("provider_id")).toLongLong());
+                   if (code.isEmpty())
+                       return ApiReply::error(404,
+                                              QStringLiteral("Nenhuma ativação pendente para esta conexão."));
+                   return ApiReply::json(QJsonObject{{QStringLiteral("code"), code}});
+               });
+    router.add(
+        QStringLiteral("POST"), QStringLiteral("/dev/realtime/close"), Access::Public,
+        [&context](ApiRequest &) {
+            return ApiReply::json(QJsonObject{{QStringLiteral("closed"), context.realtime->closeAll()}});
+        });
+    router.add(QStringLiteral("POST"), QStringLiteral("/dev/realtime/error"), Access::Public,
+               [&context](ApiRequest &) {
+                   return ApiReply::json(
+                       QJsonObject{{QStringLiteral("channels"), context.realtime->failChannels()}});
+               });
+    router.add(QStringLiteral("POST"), QStringLiteral("/dev/store"), Access::Public, [&db](ApiRequest &r) {
+        const QJsonObject body = r.jsonObject();
+        const qint64 shop = body.value(QStringLiteral("shop_id")).toInteger(demoShop(db));
+        if (body.value(QStringLiteral("hours")).isObject())
+            storefront::setHours(db, shop, body.value(QStringLiteral("hours")).toObject());
+        if (body.value(QStringLiteral("paused")).isBool())
+            db.exec(
+                QStringLiteral(
+                    "UPDATE stores SET paused = ?, paused_until = NULL, open_until = NULL WHERE shop_id = ?"),
+                {body.value(QStringLiteral("paused")).toBool() ? 1 : 0, shop});
+        return ApiReply::json(storefront::status(db, shop));
+    });
+    router.add(
+        QStringLiteral("POST"), QStringLiteral("/dev/settings"), Access::Public, [&context](ApiRequest &r) {
+            const QJsonObject body = r.jsonObject();
+            ReleaseInfo &release = context.release;
+            release.latestVersion =
+                body.value(QStringLiteral("latest_version")).toString(release.latestVersion);
+            release.updateUrl = body.value(QStringLiteral("update_url")).toString(release.updateUrl);
+            release.supportUrl = body.value(QStringLiteral("support_url")).toString(release.supportUrl);
+            release.downloadsUrl = body.value(QStringLiteral("downloads_url")).toString(release.downloadsUrl);
+            release.installerUrl = body.value(QStringLiteral("installer_url")).toString(release.installerUrl);
+            return ApiReply::empty(204);
+        });
+    router.add(QStringLiteral("GET"), QStringLiteral("/dev/demo"), Access::Public, [&db](ApiRequest &) {
+        const qint64 shop = demoShop(db);
+        QJsonObject connections;
+        for (const QJsonValue &provider : providers::listJson(db, shop))
+            connections.insert(provider[QStringLiteral("provider")].toString(),
+                               provider[QStringLiteral("id")]);
+        return ApiReply::json(QJsonObject{{QStringLiteral("email"), demo_seed::ownerEmail},
+                                          {QStringLiteral("password"), demo_seed::ownerPassword},
+                                          {QStringLiteral("cashier_email"), demo_seed::cashierEmail},
+                                          {QStringLiteral("cashier_password"), demo_seed::cashierPassword},
+                                          {QStringLiteral("other_email"), demo_seed::otherEmail},
+                                          {QStringLiteral("other_password"), demo_seed::otherPassword},
+                                          {QStringLiteral("owner_id"), shop},
+                                          {QStringLiteral("providers"), connections}});
+    });
+}
+} // namespace control_api

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Database;
+class RealtimeHub;
+class IfoodSimulator;
+class OrderStore;
+
+// What the "settings" path tells the desk; the control API may change it.
+struct ReleaseInfo
+{
+    QString latestVersion = QStringLiteral("0.1.0");
+    QString updateUrl;
+    QString supportUrl = QStringLiteral("https://wa.me/5531999990000");
+    QString downloadsUrl;
+    QString installerUrl;
+};
+
+// What every group of routes shares. Owned by DevServer; lives as long as the server.
+struct ServerContext
+{
+    Database *db = nullptr;
+    RealtimeHub *realtime = nullptr;
+    IfoodSimulator *ifood = nullptr;
+    OrderStore *orders = nullptr;
+    QString baseUrl; // http://127.0.0.1:N, no trailing slash
+    QString ifoodClientId;
+    QString ifoodClientSecret;
+    ReleaseInfo release;
+};
+
+// ISO-8601 texts in UTC, the one date form on the wire and in the database.
+inline QString isoNow()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+inline QString iso(const QDateTime &moment)
+{
+    return moment.toUTC().toString(Qt::ISODateWithMs);
+}
