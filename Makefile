@@ -1,0 +1,26 @@
+# make run   – installs what is missing, builds, starts the reference backend and the desk
+# make test  – installs what is missing, builds and runs every test
+BUILD_DIR ?= build
+BUILD_TYPE ?= Debug
+
+.PHONY: run test deps configure build format
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+configure: deps $(BUILD_DIR)/build.ninja
+
+build: configure
+	ninja -C $(BUILD_DIR)
+
+test: build
+	bash scripts/run-tests.sh $(BUILD_DIR)
+
+run: build
+	bash scripts/run-desk.sh $(BUILD_DIR)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')

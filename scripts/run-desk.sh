@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Starts the reference backend on a free port (with the demo shop, its
+# simulated orders and the control API), points the desk at it and runs the
+# desk; the backend stops when the desk exits.
+set -euo pipefail
+build_dir="${1:-build}"
+bin="$build_dir/bin"
+server="$bin/quintova-devserver"
+
+if [ ! -x "$server" ]; then
+  exec "$bin/quintova"
+fi
+
+log="$(mktemp -t quintova-devserver.XXXXXX.log)"
+"$server" --port 0 --seed demo --simulate --dev-api >"$log" 2>&1 &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
+
+base=""
+for _ in $(seq 1 100); do
+  base="$(sed -n 's/^listening on \(http:\/\/127\.0\.0\.1:[0-9]*\)$/\1/p' "$log" | head -n1)"
+  [ -n "$base" ] && break
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    echo "O servidor de desenvolvimento não iniciou:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if [ -z "$base" ]; then
+  echo "O servidor de desenvolvimento não respondeu a tempo (log em $log)" >&2
+  exit 1
+fi
+
+echo "Servidor de desenvolvimento em $base (log em $log)"
+grep -E '^(demo|conta|e-mail|senha|password|email)' -i "$log" || true
+
+export QUINTOVA_API_URL="$base/api/"
+export QUINTOVA_REALTIME_URL="${base/http:/ws:}/realtime/v1/websocket"
+export QUINTOVA_IFOOD_URL="$base/ifood/"
+export QUINTOVA_DELIVERYMUCH_URL="$base/deliverymuch/"
+export QUINTOVA_ENTREGAS_URL="$base/entregas/"
+export QUINTOVA_IFOOD_CLIENT_ID="${QUINTOVA_IFOOD_CLIENT_ID:-quintova-dev}"
+export QUINTOVA_IFOOD_CLIENT_SECRET="${QUINTOVA_IFOOD_CLIENT_SECRET:-quintova-dev-secret}"
+"$bin/quintova" "$@"

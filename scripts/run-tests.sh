@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Runs every test of the build with CTest; fails when one fails or none ran.
+set -euo pipefail
+build_dir="${1:-build}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+// A real HTTP/1.1 server on 127.0.0.1 for tests: it answers each request
+// with the next scripted reply (or a default) and records what arrived.
+class ScriptedHttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;  // without the query
+        QByteArray query; // raw, without "?"
+        QMap<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+    };
+
+    struct Reply
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+        bool closeWithoutAnswer = false;
+    };
+
+    explicit ScriptedHttpServer(QObject *parent = nullptr);
+    ~ScriptedHttpServer() override;
+
+    // Listens on a free port; returns false when it cannot.
+    bool start();
+    QUrl baseUrl() const; // "http://127.0.0.1:{port}/"
+
+    void enqueue(Reply reply);
+    void enqueue(int status, QByteArray body, QByteArray contentType = "application/json");
+    void setDefaultReply(Reply reply) { m_default = std::move(reply); }
+
+    const QList<Request> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+private:
+    void onReadyRead(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QList<Reply> m_script;
+    Reply m_default;
+    QList<Request> m_requests;
+    QMap<QTcpSocket *, QByteArray> m_buffers;
+};
