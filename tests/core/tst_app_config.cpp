@@ -39,7 +39,8 @@ private Q_SLOTS:
         QVERIFY(config.crashUrl.isEmpty());
         QVERIFY(config.ifoodClientSecret.isEmpty()); // nothing secret is built in
         QCOMPARE(AppConfig::configFilePath(env()), m_home.path() + "/.config/quintova/quintova.conf");
-        QCOMPARE(AppConfig::configFilePath(env({{"XDG_CONFIG_HOME", "/x"}})), QString("/x/quintova/quintova.conf"));
+        QCOMPARE(AppConfig::configFilePath(env({{"XDG_CONFIG_HOME", "/x"}})),
+                 QString("/x/quintova/quintova.conf"));
     }
 
     void fileThenEnvironment()
@@ -60,12 +61,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
-        QTest::newRow("not an address") << "QUINTOVA_API_URL" << "nonsense";
-        QTest::newRow("no host") << "QUINTOVA_IFOOD_URL" << "http://";
-        QTest::newRow("other scheme") << "QUINTOVA_REALTIME_URL" << "ftp://x.example/";
-        QTest::newRow("empty required address") << "QUINTOVA_DELIVERYMUCH_URL" << "";
-        QTest::newRow("app id with a path") << "QUINTOVA_APP_ID" << "../../etc";
-        QTest::newRow("app id without a dot") << "QUINTOVA_APP_ID" << "quintova";
+        QTest::newRow("not an address") << "QUINTOVA_API_URL"
+                                        << "nonsense";
+        QTest::newRow("no host") << "QUINTOVA_IFOOD_URL"
+                                 << "http://";
+        QTest::newRow("other scheme") << "QUINTOVA_REALTIME_URL"
+                                      << "ftp://x.example/";
+        QTest::newRow("empty required address") << "QUINTOVA_DELIVERYMUCH_URL"
+                                                << "";
+        QTest::newRow("app id with a path") << "QUINTOVA_APP_ID"
+                                            << "../../etc";
+        QTest::newRow("app id without a dot") << "QUINTOVA_APP_ID"
+                                              << "quintova";
     }
 
     void invalidValueNamesTheSetting()
@@ -90,9 +97,20 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ConfigError, AppConfig::load(env()));
     }
 
+    void readmeListsEverySetting()
+    {
+        QFile readme(QStringLiteral(QUINTOVA_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        for (const auto &entry : AppConfig::entries()) {
+            QVERIFY2(text.contains(QStringLiteral("| `%1` |").arg(entry.name)), entry.name);
+        }
+    }
+
     void optionalAddressesMayBeEmpty()
     {
-        const AppConfig config = AppConfig::load(env({{"QUINTOVA_CRASH_URL", ""}, {"QUINTOVA_PATCH_URL", ""}}));
+        const AppConfig config =
+            AppConfig::load(env({{"QUINTOVA_CRASH_URL", ""}, {"QUINTOVA_PATCH_URL", ""}}));
         QVERIFY(config.crashUrl.isEmpty());
         QVERIFY(config.patchUrl.isEmpty());
     }

@@ -36,7 +36,10 @@ public:
     QCoro::Task<std::optional<QJsonObject>> doCreate(CallOptions options)
     {
         co_return co_await attempt<QJsonObject>(
-            [] { return ThingService().create(QJsonObject{{"name", "x"}}); }, options);
+            [] {
+                return ThingService().create(QJsonObject{{"name", "x"}});
+            },
+            options);
     }
 };
 
@@ -86,7 +89,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
 
         QTest::newRow("422 with message") << 422 << QByteArray(R"({"message":"E-mail já cadastrado"})")
-                                          << QByteArray("application/json") << "E-mail já cadastrado" << "";
+                                          << QByteArray("application/json") << "E-mail já cadastrado"
+                                          << "";
         QTest::newRow("500 empty body") << 500 << QByteArray() << QByteArray() << kGeneric << "";
         QTest::newRow("html error page") << 502 << QByteArray("<html><body>Bad Gateway</body></html>")
                                          << QByteArray("text/html") << kGeneric << "";
@@ -96,8 +100,10 @@ private Q_SLOTS:
                                     << kGeneric << "";
         QTest::newRow("200 where 201 is expected")
             << 200 << QByteArray(R"({"id":1})") << QByteArray("application/json") << kGeneric << "";
-        QTest::newRow("error code") << 409 << QByteArray(R"({"message":"Já conectado","error_code":"duplicate"})")
-                                    << QByteArray("application/json") << "Já conectado" << "duplicate";
+        QTest::newRow("error code") << 409
+                                    << QByteArray(R"({"message":"Já conectado","error_code":"duplicate"})")
+                                    << QByteArray("application/json") << "Já conectado"
+                                    << "duplicate";
     }
 
     void failureMessages()
@@ -127,7 +133,8 @@ private Q_SLOTS:
         QCOMPARE(request.path, QByteArray("/api/things"));
         QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
         QCOMPARE(request.headers.value("accept"), QByteArray("application/json"));
-        QCOMPARE(QJsonDocument::fromJson(request.body).object(), (QJsonObject{{"name", "Pizza"}, {"price", 12.5}}));
+        QCOMPARE(QJsonDocument::fromJson(request.body).object(),
+                 (QJsonObject{{"name", "Pizza"}, {"price", 12.5}}));
     }
 
     void queryParametersAsSent()
@@ -159,13 +166,15 @@ private Q_SLOTS:
 
         m_server.enqueue(201, "{}");
         runTask(after.create({}));
-        QCOMPARE(m_server.requests().constLast().headers.value("authorization"), QByteArray("Bearer tok-123"));
+        QCOMPARE(m_server.requests().constLast().headers.value("authorization"),
+                 QByteArray("Bearer tok-123"));
 
         // Signed out after construction: the service keeps what it was built with.
         m_token.reset();
         m_server.enqueue(201, "{}");
         runTask(after.create({}));
-        QCOMPARE(m_server.requests().constLast().headers.value("authorization"), QByteArray("Bearer tok-123"));
+        QCOMPARE(m_server.requests().constLast().headers.value("authorization"),
+                 QByteArray("Bearer tok-123"));
 
         BaseService noBearer(BaseService::Options{std::nullopt, false});
         m_token = QStringLiteral("tok-123");
@@ -197,7 +206,8 @@ private Q_SLOTS:
         QCOMPARE(request.body, QByteArray("grantType=refresh_token&refreshToken=a%20b%26c"));
 
         m_server.enqueue(200, "{}");
-        MultipartBody body{{{"name", "Pizza"}, {"_method", "PUT"}}, {{"image", "foto.jpg", "JPEGBYTES", "image/jpeg"}}};
+        MultipartBody body{{{"name", "Pizza"}, {"_method", "PUT"}},
+                           {{"image", "foto.jpg", "JPEGBYTES", "image/jpeg"}}};
         runTask(service.postMultipart("catalog/items/3", body));
         request = m_server.requests().constLast();
         QVERIFY(request.headers.value("content-type").startsWith("multipart/form-data; boundary="));
@@ -217,8 +227,12 @@ private Q_SLOTS:
             {"options", QJsonArray{QJsonObject{{"name", "Borda"}, {"items", QJsonArray{1, 2}}}}},
         };
         const FormFields expected{
-            {"hidden", "0"},         {"options[0][items][0]", "1"}, {"options[0][items][1]", "2"},
-            {"options[0][name]", "Borda"}, {"price_cents", "1250"}, {"suggested", "1"},
+            {"hidden", "0"},
+            {"options[0][items][0]", "1"},
+            {"options[0][items][1]", "2"},
+            {"options[0][name]", "Borda"},
+            {"price_cents", "1250"},
+            {"suggested", "1"},
             {"tags[0]", "vegano"},
         };
         QCOMPARE(flattenFormFields(map), expected);

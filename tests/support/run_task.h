@@ -12,8 +12,7 @@
 // Runs a task to its end in a nested event loop and passes its exception on
 // (QCoro::waitFor would wait forever for a task that throws). A task still
 // running after the limit fails the call instead of hanging the suite.
-template<class T>
-T runTask(QCoro::Task<T> task, int limitMs = 30000)
+template<class T> T runTask(QCoro::Task<T> task, int limitMs = 30000)
 {
     QEventLoop loop;
     bool done = false;

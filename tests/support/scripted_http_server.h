@@ -17,8 +17,8 @@ public:
     struct Request
     {
         QByteArray method;
-        QByteArray path;  // without the query
-        QByteArray query; // raw, without "?"
+        QByteArray path;                      // without the query
+        QByteArray query;                     // raw, without "?"
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
     };
