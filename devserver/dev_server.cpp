@@ -16,6 +16,7 @@
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonDocument>
 #include <QTcpSocket>
 #include <QWebSocket>
 
@@ -87,6 +88,17 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
     m_http.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         handle(request, std::move(responder));
     });
+    // Qt hands an upgrade request to its WebSocket server only when a route claims the path; the route
+    // answers plain HTTP requests itself and leaves upgrades alone.
+    for (const QString path :
+         {QStringLiteral("/realtime/v1/websocket"), QStringLiteral("/socket/websocket")}) {
+        m_http.route(path, [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+            if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
+                responder.write(QJsonDocument(QJsonObject{
+                                    {QStringLiteral("message"), QStringLiteral("Use a WebSocket upgrade.")}}),
+                                QHttpServerResponder::StatusCode::UpgradeRequired);
+        });
+    }
     connect(&m_http, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (m_http.hasPendingWebSocketConnections())
             m_realtime->accept(m_http.nextPendingWebSocketConnection());
