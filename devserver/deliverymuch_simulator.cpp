@@ -110,13 +110,14 @@ QJsonArray createCompanies(Database &db, qint64 providerId, int count)
 void registerRoutes(Router &router, ServerContext &context)
 {
     Database &db = *context.db;
-    for (const QString action : {QStringLiteral("accept"), QStringLiteral("ready"), QStringLiteral("cancel")})
+    for (const QString &action :
+         {QStringLiteral("accept"), QStringLiteral("ready"), QStringLiteral("cancel")})
         router.add(QStringLiteral("PATCH"), QStringLiteral("/deliverymuch/orders/{}/") + action,
                    Access::Public,
                    [&context, action](ApiRequest &r) { return orderAction(context, r, action); });
     router.add(QStringLiteral("GET"), QStringLiteral("/deliverymuch/companies/{}"), Access::Public,
                [&db](ApiRequest &r) { return company(db, r); });
-    for (const QString state : {QStringLiteral("online"), QStringLiteral("offline")})
+    for (const QString &state : {QStringLiteral("online"), QStringLiteral("offline")})
         router.add(QStringLiteral("PATCH"), QStringLiteral("/deliverymuch/companies/{}/") + state,
                    Access::Public, [&db, state](ApiRequest &r) {
                        db.exec(QStringLiteral("UPDATE dm_companies SET is_online = ? WHERE uuid = ?"),

@@ -90,7 +90,7 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
     });
     // Qt hands an upgrade request to its WebSocket server only when a route claims the path; the route
     // answers plain HTTP requests itself and leaves upgrades alone.
-    for (const QString path :
+    for (const QString &path :
          {QStringLiteral("/realtime/v1/websocket"), QStringLiteral("/socket/websocket")}) {
         m_http.route(path, [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
             if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
