@@ -11,6 +11,10 @@ if [ ! -x "$server" ]; then
   exec "$bin/quintova"
 fi
 
+# The backend's iFood simulator and the desk must share the client pair.
+export QUINTOVA_IFOOD_CLIENT_ID="${QUINTOVA_IFOOD_CLIENT_ID:-quintova-dev}"
+export QUINTOVA_IFOOD_CLIENT_SECRET="${QUINTOVA_IFOOD_CLIENT_SECRET:-quintova-dev-secret}"
+
 log="$(mktemp -t quintova-devserver.XXXXXX.log)"
 "$server" --port 0 --seed demo --simulate --dev-api >"$log" 2>&1 &
 server_pid=$!
@@ -33,13 +37,11 @@ if [ -z "$base" ]; then
 fi
 
 echo "Servidor de desenvolvimento em $base (log em $log)"
-grep -E '^(demo|conta|e-mail|senha|password|email)' -i "$log" || true
+grep -i '^demo account' "$log" || true
 
 export QUINTOVA_API_URL="$base/api/"
 export QUINTOVA_REALTIME_URL="${base/http:/ws:}/realtime/v1/websocket"
 export QUINTOVA_IFOOD_URL="$base/ifood/"
 export QUINTOVA_DELIVERYMUCH_URL="$base/deliverymuch/"
 export QUINTOVA_ENTREGAS_URL="$base/entregas/"
-export QUINTOVA_IFOOD_CLIENT_ID="${QUINTOVA_IFOOD_CLIENT_ID:-quintova-dev}"
-export QUINTOVA_IFOOD_CLIENT_SECRET="${QUINTOVA_IFOOD_CLIENT_SECRET:-quintova-dev-secret}"
 "$bin/quintova" "$@"

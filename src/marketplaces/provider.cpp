@@ -1,0 +1,157 @@
+#include "marketplaces/provider.h"
+
+#include "core/json_reader.h"
+
+#include <QMetaEnum>
+
+namespace Providers {
+
+QString name(ProviderEnum provider)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<ProviderEnum>().valueToKey(int(provider)));
+}
+
+ProviderEnum fromName(const QString &name)
+{
+    bool ok = false;
+    const int value = QMetaEnum::fromType<ProviderEnum>().keyToValue(name.toLatin1().constData(), &ok);
+    if (!ok) {
+        throw JsonParseError(QStringLiteral("Marketplace desconhecido: \"%1\"").arg(name));
+    }
+    return ProviderEnum(value);
+}
+
+QString label(ProviderEnum provider)
+{
+    switch (provider) {
+    case ProviderEnum::ifood:
+        return QStringLiteral("IFood");
+    case ProviderEnum::aipede:
+        return QStringLiteral("AiPede");
+    case ProviderEnum::deliverymuch:
+        return QStringLiteral("Delivery Much");
+    case ProviderEnum::anotaai:
+        return QStringLiteral("AnotaAI");
+    case ProviderEnum::uairango:
+        return QStringLiteral("UaiRango");
+    case ProviderEnum::maisdelivery:
+        return QStringLiteral("Mais Delivery");
+    case ProviderEnum::storefront:
+        return QStringLiteral("Cardápio");
+    }
+    return {};
+}
+
+QString logoAsset(ProviderEnum provider)
+{
+    switch (provider) {
+    case ProviderEnum::ifood:
+        return QStringLiteral("assets/images/icons/ifood.png");
+    case ProviderEnum::aipede:
+        return QStringLiteral("assets/images/icons/aipede.png");
+    case ProviderEnum::deliverymuch:
+        return QStringLiteral("assets/images/icons/delivery-much.png");
+    case ProviderEnum::anotaai:
+        return QStringLiteral("assets/images/icons/anota-ai.png");
+    case ProviderEnum::uairango:
+        return QStringLiteral("assets/images/icons/uai-rango.png");
+    case ProviderEnum::maisdelivery:
+        return QStringLiteral("assets/images/icons/mais-delivery.png");
+    case ProviderEnum::storefront:
+        return QStringLiteral("assets/images/logo.png");
+    }
+    return {};
+}
+
+QList<ProviderEnum> conectaveis()
+{
+    return {ProviderEnum::ifood,   ProviderEnum::aipede,   ProviderEnum::deliverymuch,
+            ProviderEnum::anotaai, ProviderEnum::uairango, ProviderEnum::maisdelivery};
+}
+
+QString statusName(ProviderStatusEnum status)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<ProviderStatusEnum>().valueToKey(int(status)));
+}
+
+ProviderStatusEnum statusFromName(const QString &name)
+{
+    bool ok = false;
+    const int value = QMetaEnum::fromType<ProviderStatusEnum>().keyToValue(name.toLatin1().constData(), &ok);
+    if (!ok) {
+        throw JsonParseError(QStringLiteral("Situação de conexão desconhecida: \"%1\"").arg(name));
+    }
+    return ProviderStatusEnum(value);
+}
+
+QString badge(ProviderStatusEnum status)
+{
+    switch (status) {
+    case ProviderStatusEnum::active:
+        return QStringLiteral("Ativa");
+    case ProviderStatusEnum::inactive:
+        return QStringLiteral("Inativa");
+    case ProviderStatusEnum::expired:
+        return QStringLiteral("Expirada");
+    case ProviderStatusEnum::pending:
+        return QStringLiteral("Pendente");
+    }
+    return {};
+}
+
+QColor color(ProviderStatusEnum status, bool darkTheme)
+{
+    switch (status) {
+    case ProviderStatusEnum::active:
+        return QColor(darkTheme ? 0xFF4ADE80 : 0xFF1B873F);
+    case ProviderStatusEnum::inactive:
+        return QColor(darkTheme ? 0xFF9A9899 : 0xFF6B6869);
+    case ProviderStatusEnum::expired:
+        return QColor(darkTheme ? 0xFFFF6B6B : 0xFFC62828);
+    case ProviderStatusEnum::pending:
+        return QColor(0xFFB26A00);
+    }
+    return {};
+}
+
+} // namespace Providers
+
+Provider Provider::fromJson(const QJsonObject &json)
+{
+    Provider p;
+    p.id = JsonRead::requireInt(json, QStringLiteral("id"));
+    p.provider = Providers::fromName(JsonRead::requireString(json, QStringLiteral("provider")));
+    p.authData = json.value(QStringLiteral("auth_data")).toObject();
+    p.status = Providers::statusFromName(JsonRead::requireString(json, QStringLiteral("status")));
+    p.token = JsonRead::optString(json, QStringLiteral("token"));
+    p.tokenExpiration = JsonRead::optDateTime(json, QStringLiteral("token_expires_at"));
+    p.refreshToken = JsonRead::optString(json, QStringLiteral("refresh_token"));
+    p.shouldPoll = JsonRead::optBool(json, QStringLiteral("should_poll"), false);
+    return p;
+}
+
+QJsonObject Provider::toJson() const
+{
+    QJsonObject json;
+    if (id > 0) {
+        json.insert(QStringLiteral("id"), id);
+    }
+    json.insert(QStringLiteral("provider"), Providers::name(provider));
+    if (token) {
+        json.insert(QStringLiteral("token"), *token);
+    }
+    if (tokenExpiration) {
+        json.insert(QStringLiteral("token_expires_at"), tokenExpiration->toUTC().toString(Qt::ISODateWithMs));
+    }
+    if (refreshToken) {
+        json.insert(QStringLiteral("refresh_token"), *refreshToken);
+    }
+    return json;
+}
+
+QJsonObject ProviderForm::toJson() const
+{
+    QJsonObject json = provider.toJson();
+    json.insert(QStringLiteral("add_to_teams"), addToTeams);
+    return json;
+}
