@@ -1,24 +1,22 @@
 #include "marketplaces/provider.h"
 
+#include "core/enum_names.h"
 #include "core/json_reader.h"
-
-#include <QMetaEnum>
 
 namespace Providers {
 
 QString name(ProviderEnum provider)
 {
-    return QString::fromLatin1(QMetaEnum::fromType<ProviderEnum>().valueToKey(int(provider)));
+    return enumName(provider);
 }
 
 ProviderEnum fromName(const QString &name)
 {
-    bool ok = false;
-    const int value = QMetaEnum::fromType<ProviderEnum>().keyToValue(name.toLatin1().constData(), &ok);
-    if (!ok) {
+    const auto value = enumFromName<ProviderEnum>(name);
+    if (!value) {
         throw JsonParseError(QStringLiteral("Marketplace desconhecido: \"%1\"").arg(name));
     }
-    return ProviderEnum(value);
+    return *value;
 }
 
 QString label(ProviderEnum provider)
@@ -71,17 +69,16 @@ QList<ProviderEnum> conectaveis()
 
 QString statusName(ProviderStatusEnum status)
 {
-    return QString::fromLatin1(QMetaEnum::fromType<ProviderStatusEnum>().valueToKey(int(status)));
+    return enumName(status);
 }
 
 ProviderStatusEnum statusFromName(const QString &name)
 {
-    bool ok = false;
-    const int value = QMetaEnum::fromType<ProviderStatusEnum>().keyToValue(name.toLatin1().constData(), &ok);
-    if (!ok) {
+    const auto value = enumFromName<ProviderStatusEnum>(name);
+    if (!value) {
         throw JsonParseError(QStringLiteral("Situação de conexão desconhecida: \"%1\"").arg(name));
     }
-    return ProviderStatusEnum(value);
+    return *value;
 }
 
 QString badge(ProviderStatusEnum status)

@@ -1,6 +1,6 @@
 #include "team/permissao.h"
 
-#include <QMetaEnum>
+#include "core/enum_names.h"
 
 namespace Permissoes {
 
@@ -59,14 +59,12 @@ namespace Roles {
 
 QString name(RoleEnum role)
 {
-    return QString::fromLatin1(QMetaEnum::fromType<RoleEnum>().valueToKey(int(role)));
+    return enumName(role);
 }
 
 std::optional<RoleEnum> fromName(const QString &name)
 {
-    bool ok = false;
-    const int value = QMetaEnum::fromType<RoleEnum>().keyToValue(name.toLatin1().constData(), &ok);
-    return ok ? std::optional<RoleEnum>(RoleEnum(value)) : std::nullopt;
+    return enumFromName<RoleEnum>(name);
 }
 
 } // namespace Roles

@@ -68,9 +68,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.start());
-        AppConfig config = AppConfig::defaults();
-        config.apiUrl = m_server.baseUrl().resolved(QUrl("api/"));
-        AppConfig::setCurrent(config);
+        m_server.serveAsBackend();
         BaseService::setBearerSource([this] { return m_token; });
     }
 

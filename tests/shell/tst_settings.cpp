@@ -28,9 +28,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.start());
-        AppConfig config = AppConfig::defaults();
-        config.apiUrl = m_server.baseUrl().resolved(QUrl("api/"));
-        AppConfig::setCurrent(config);
+        m_server.serveAsBackend();
         Device current;
         current.packageInfo = {"Quintova", "1.4.2", "37"};
         device().set(current);

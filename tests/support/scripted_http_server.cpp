@@ -1,5 +1,7 @@
 #include "scripted_http_server.h"
 
+#include "core/app_config.h"
+
 #include <QTcpSocket>
 
 ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : QObject(parent)
@@ -32,6 +34,13 @@ bool ScriptedHttpServer::start()
 QUrl ScriptedHttpServer::baseUrl() const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()));
+}
+
+void ScriptedHttpServer::serveAsBackend() const
+{
+    AppConfig config = AppConfig::current();
+    config.apiUrl = baseUrl().resolved(QUrl(QStringLiteral("api/")));
+    AppConfig::setCurrent(config);
 }
 
 void ScriptedHttpServer::enqueue(Reply reply)

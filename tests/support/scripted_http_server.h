@@ -37,6 +37,8 @@ public:
     // Listens on a free port; returns false when it cannot.
     bool start();
     QUrl baseUrl() const; // "http://127.0.0.1:{port}/"
+    // Makes "{baseUrl}api/" the backend API base of the process.
+    void serveAsBackend() const;
 
     void enqueue(Reply reply);
     void enqueue(int status, QByteArray body, QByteArray contentType = "application/json");
