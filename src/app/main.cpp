@@ -1,3 +1,4 @@
+#include "accounts/current_user.h"
 #include "core/app_config.h"
 #include "shell/app_state.h"
 #include "shell/setting_repository.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     AppConfig::setCurrent(config);
+    installSessionBearer();
 
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quintova"));

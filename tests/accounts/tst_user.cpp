@@ -1,4 +1,6 @@
+#include "accounts/current_user.h"
 #include "accounts/user.h"
+#include "core/base_service.h"
 #include "core/errors.h"
 
 #include <QJsonArray>
@@ -135,6 +137,20 @@ private Q_SLOTS:
         fresh.provider = ProviderEnum::anotaai;
         QCOMPARE((ProviderForm{fresh, true}.toJson()),
                  (QJsonObject{{"provider", "anotaai"}, {"add_to_teams", true}}));
+    }
+
+    void bearerFollowsTheAuthenticatedUser()
+    {
+        installSessionBearer();
+        User user =
+            User::fromJson(parse(R"({"id":1,"name":"Bia","email":"b","role":"user","api_token":"tok"})"));
+        currentUser().set(user);
+        QVERIFY(BaseService().header("authorization").isEmpty()); // restored from storage, not yet confirmed
+        user.authenticated = true;
+        currentUser().set(user);
+        QCOMPARE(BaseService().header("authorization"), QByteArray("Bearer tok"));
+        currentUser().set(std::nullopt);
+        QVERIFY(BaseService().header("authorization").isEmpty());
     }
 
     void marketplaceList()
