@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// What the kit's QML needs from the desktop, and the seam through which the shell puts
+// its frame (side bar and top bar) around every CustomScaffold.
+class Kit : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    // A component whose root has `page` (the Item shown inside the frame), `showTopBar`
+    // and `showSideBar`; unset, scaffolds show their body alone.
+    Q_PROPERTY(QUrl frameSource READ frameSource WRITE setFrameSource NOTIFY frameChanged)
+    // Whether the frame may be drawn now (a signed-in, authenticated user).
+    Q_PROPERTY(bool frameEnabled READ frameEnabled WRITE setFrameEnabled NOTIFY frameChanged)
+
+public:
+    static Kit *instance();
+    static Kit *create(QQmlEngine *, QJSEngine *);
+
+    // The address of an asset such as "assets/images/logo-quintova-branco.png": from the
+    // resources, beside the executable, in the installed data folder or the source tree;
+    // an empty URL when it is nowhere.
+    Q_INVOKABLE QUrl assetUrl(const QString &path) const;
+    // Puts the text on the clipboard and shows the toast "Link copiado!".
+    Q_INVOKABLE void copyLink(const QString &text) const;
+    // A gallery zoom factor kept between 0.7 and 4.
+    Q_INVOKABLE qreal galleryZoom(qreal factor) const;
+
+    QUrl frameSource() const { return m_frameSource; }
+    void setFrameSource(const QUrl &source);
+    bool frameEnabled() const { return m_frameEnabled; }
+    void setFrameEnabled(bool enabled);
+
+Q_SIGNALS:
+    void frameChanged();
+
+private:
+    explicit Kit(QObject *parent = nullptr);
+
+    QUrl m_frameSource;
+    bool m_frameEnabled = false;
+};
