@@ -1,28 +1,36 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
+import Quintova.Kit
 
-// The toasts of the whole window, stacked at the top right above everything else.
-Item {
+// The toasts of the whole window, stacked at the top right above dialogs and the
+// waiting overlay; the rest of the window stays clickable.
+Popup {
     id: host
 
     readonly property alias count: toasts.count
     property alias duration: toasts.duration
 
-    anchors.fill: parent
-    z: 1000
+    objectName: "toastHost"
+    parent: T.Overlay.overlay
+    z: 2000
+    x: parent ? parent.width - width - 16 : 0
+    y: 16
+    width: Math.min(380, (parent ? parent.width : 412) - 32)
+    padding: 0
+    modal: false
+    closePolicy: Popup.NoAutoClose
+    visible: toasts.count > 0
+    background: null
 
     ToastListModel {
         id: toasts
     }
 
-    Column {
-        anchors.top: parent.top
-        anchors.right: parent.right
-        anchors.margins: 16
+    contentItem: Column {
         spacing: 8
-        width: Math.min(380, host.width - 32)
 
         Repeater {
             model: toasts

@@ -36,6 +36,7 @@ public:
     Q_INVOKABLE QString time(const QVariant &moment) const;
     // Empty when neither end is given.
     Q_INVOKABLE QString period(const QVariant &start, const QVariant &end) const;
+    // In the current theme; a binding should also read Theme.dark to follow a switch.
     Q_INVOKABLE QColor periodColor(const QVariant &start, const QVariant &end) const;
 
     Q_INVOKABLE QString phone(const QString &text) const;

@@ -116,7 +116,7 @@ public:
     int radiusFull() const { return 9999; }
 
     // The colour of a button's label: `background` undefined means the button keeps the
-    // primary colour.
+    // primary colour. A binding should also read onPrimary and text to follow a switch.
     Q_INVOKABLE QColor buttonLabelColor(const QVariant &background) const;
     // "compact", "medium" or "expanded" for a window of that width.
     Q_INVOKABLE QString layoutSize(qreal width) const;

@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Layouts
+import Quintova.Kit
+
+// A month calendar limited to optional minimum and maximum days.
+// Not Bound: Qt 6.4's MonthGrid gives its delegates context properties (model), which
+// bound components and required properties refuse.
+Popup {
+    id: dialog
+
+    property var selected: undefined
+    property var minimumDate: undefined
+    property var maximumDate: undefined
+    property int month: new Date().getMonth()
+    property int year: new Date().getFullYear()
+
+    signal chosen(var day)
+
+    function step(months: int) {
+        const first = new Date(year, month + months, 1);
+        month = first.getMonth();
+        year = first.getFullYear();
+    }
+
+    objectName: "calendarDialog"
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    focus: true
+    padding: 16
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onAboutToShow: {
+        const shown = selected ? new Date(selected) : new Date();
+        month = shown.getMonth();
+        year = shown.getFullYear();
+    }
+
+    background: Rectangle {
+        color: Theme.surface
+        radius: Theme.radiusLg
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            ToolButton {
+                text: "\u2039"
+                font.pixelSize: 20
+                onClicked: dialog.step(-1)
+            }
+            Text {
+                Layout.fillWidth: true
+                text: grid.title
+                font: Theme.subtitle
+                color: Theme.text
+                horizontalAlignment: Text.AlignHCenter
+            }
+            ToolButton {
+                text: "\u203A"
+                font.pixelSize: 20
+                onClicked: dialog.step(1)
+            }
+        }
+        DayOfWeekRow {
+            Layout.fillWidth: true
+            locale: grid.locale
+            delegate: Text {
+                text: model.shortName
+                font: Theme.itemLabel
+                color: Theme.mutedText
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+        MonthGrid {
+            id: grid
+
+            Layout.fillWidth: true
+            implicitWidth: 7 * 40
+            month: dialog.month
+            year: dialog.year
+            locale: Qt.locale("pt_BR")
+
+            delegate: AbstractButton {
+                id: day
+
+                readonly property bool allowed: Validators.dayAllowed(model.date, dialog.minimumDate,
+                                                                      dialog.maximumDate)
+                readonly property bool isSelected: dialog.selected !== undefined && dialog.selected !== null
+                                                   && Formats.date(model.date) === Formats.date(dialog.selected)
+
+                implicitHeight: 36
+                enabled: allowed
+                opacity: model.month === dialog.month ? 1 : 0.4
+                onClicked: {
+                    dialog.chosen(model.date);
+                    dialog.close();
+                }
+
+                background: Rectangle {
+                    anchors.centerIn: parent
+                    width: 34
+                    height: 34
+                    radius: Theme.radiusFull
+                    color: day.isSelected ? Theme.primary : day.hovered ? Theme.surfaceVariant : "transparent"
+                }
+                contentItem: Text {
+                    text: model.day
+                    font: Theme.caption
+                    color: day.isSelected ? Theme.onPrimary : day.allowed ? Theme.text : Theme.disabled
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+}

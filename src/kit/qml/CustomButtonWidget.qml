@@ -1,0 +1,98 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quintova.Kit
+
+// A filled (or outlined) button; `callback` is its action, and without one it is disabled. The label colour
+// follows the background (Theme.buttonLabelColor).
+AbstractButton {
+    id: button
+
+    // What a click does; null leaves the button disabled.
+    property var callback: null
+    // The background; undefined keeps the primary colour.
+    property var color: undefined
+    property bool outlined: false
+    property url iconSource
+    property bool iconAtEnd: false
+    // Replaces the label and icon when set.
+    property Component content: null
+
+    readonly property color background_: !enabled ? Theme.disabled
+                                                  : outlined ? "transparent"
+                                                             : (color === undefined ? Theme.primary : color)
+    readonly property color labelColor: {
+        // Read here so that the binding follows a theme switch.
+        const themed = [Theme.onPrimary, Theme.text];
+        return !enabled ? Theme.mutedText : Theme.buttonLabelColor(outlined ? "transparent" : color);
+    }
+
+    enabled: callback !== null && callback !== undefined
+    implicitHeight: 40
+    implicitWidth: Math.max(implicitContentWidth + leftPadding + rightPadding, 64)
+    horizontalPadding: 16
+    verticalPadding: 0
+    font: Theme.button
+    hoverEnabled: true
+
+    onClicked: if (callback) callback()
+
+    background: Rectangle {
+        radius: Theme.radiusSm
+        color: button.background_
+        border.width: button.outlined ? 1 : 0
+        border.color: Theme.outline
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: button.labelColor
+            opacity: button.pressed ? 0.16 : button.hovered ? 0.08 : 0
+        }
+    }
+
+    contentItem: Item {
+        implicitWidth: custom.item ? custom.implicitWidth : row.implicitWidth
+        implicitHeight: custom.item ? custom.implicitHeight : row.implicitHeight
+
+        ComponentSlot {
+            id: custom
+
+            anchors.centerIn: parent
+            width: implicitWidth
+            height: implicitHeight
+            component: button.content
+        }
+
+        RowLayout {
+            id: row
+
+            visible: custom.item === null
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width)
+            spacing: 8
+            layoutDirection: button.iconAtEnd ? Qt.RightToLeft : Qt.LeftToRight
+
+            Image {
+                visible: button.iconSource.toString() !== ""
+                source: button.iconSource
+                sourceSize.height: 20
+                Layout.preferredHeight: 20
+                Layout.preferredWidth: 20
+                fillMode: Image.PreserveAspectFit
+            }
+            Text {
+                objectName: "buttonLabel"
+                Layout.fillWidth: true
+                text: button.text
+                font: button.font
+                color: button.labelColor
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+}

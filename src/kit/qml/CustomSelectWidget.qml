@@ -1,0 +1,112 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quintova.Kit
+
+// A choice among options. With `clearable` and a value chosen, a cross replaces the
+// arrow and reports that no value is chosen (undefined).
+ColumnLayout {
+    id: root
+
+    property list<var> options
+    property var value: undefined
+    property string hint: "- Selecione -"
+    // function (option) -> the text shown for it.
+    property var labelOf: option => String(option)
+    // function (value) -> message, or empty/undefined when accepted.
+    property var check: null
+    property bool thinBorder: false
+    property bool shrink: false
+    property bool clearable: false
+    property string errorText
+    property bool validated: false
+    readonly property bool hasValue: value !== undefined && value !== null
+
+    signal activated(var value)
+
+    function validate(): bool {
+        validated = true;
+        const message = check ? check(value) : "";
+        errorText = message ? message : "";
+        return errorText.length === 0;
+    }
+    function choose(option: var) {
+        activated(option);
+        if (validated)
+            Qt.callLater(validate);
+    }
+
+    spacing: 4
+
+    ComboBox {
+        id: box
+
+        objectName: "selectBox"
+        Layout.fillWidth: !root.shrink
+        implicitHeight: 40
+        model: root.options
+        currentIndex: root.options.indexOf(root.value)
+        displayText: root.hasValue ? root.labelOf(root.value) : root.hint
+        font: Theme.subHeader
+        onActivated: index => root.choose(root.options[index])
+
+        delegate: ItemDelegate {
+            required property var modelData
+            required property int index
+
+            width: box.width
+            text: root.labelOf(modelData)
+            font: Theme.subHeader
+            highlighted: box.highlightedIndex === index
+        }
+
+        contentItem: Text {
+            leftPadding: 15
+            rightPadding: 8
+            text: box.displayText
+            font: box.font
+            color: root.hasValue ? Theme.text : Theme.hintText
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+
+        indicator: AbstractButton {
+            objectName: "selectIndicator"
+            x: box.width - width - 8
+            y: (box.height - height) / 2
+            implicitWidth: 24
+            implicitHeight: 24
+            enabled: root.clearable && root.hasValue
+            onClicked: root.choose(undefined)
+
+            contentItem: Text {
+                objectName: root.clearable && root.hasValue ? "selectClear" : "selectArrow"
+                text: root.clearable && root.hasValue ? "\u2715" : "\u25BE"
+                font.pixelSize: root.clearable && root.hasValue ? 13 : 16
+                color: Theme.mutedText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+
+        background: Rectangle {
+            implicitWidth: 160
+            radius: Theme.radiusSm
+            color: Theme.surface
+            border.width: root.errorText.length > 0 ? 1 : root.thinBorder ? 0.5 : 1
+            border.color: root.errorText.length > 0 ? Theme.danger : box.activeFocus ? Theme.secondary : Theme.border
+        }
+    }
+
+    Text {
+        Layout.fillWidth: true
+        visible: root.errorText.length > 0
+        text: root.errorText
+        font: Theme.errorText
+        color: Theme.danger
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,213 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quintova.Kit
+
+// The application's text field: hint, optional check shown under it, formatter applied
+// as the user types (cursor kept at the end), start and end icons, and the disabled look.
+ColumnLayout {
+    id: root
+
+    property string text
+    property string hint
+    // function (text: string) -> message, or empty/undefined when accepted.
+    property var check: null
+    // function (edited: string, previous: string) -> the text to show.
+    property var formatter: null
+    property int lines: 1
+    property bool password: false
+    property alias inputMethodHints: field.inputMethodHints
+    property bool readOnly: false
+    property Component startIcon: null
+    property Component endIcon: null
+    property bool autofocus: false
+    property real horizontalPadding: 15
+    property real verticalPadding: 5
+    property bool shrink: false
+    property font font: Theme.subHeader
+    // Once validated, the field checks itself again on every edit.
+    property bool validated: false
+    property string errorText
+    readonly property bool fieldFocused: field.activeFocus || area.activeFocus
+    readonly property bool hasError: errorText.length > 0
+
+    signal edited(string text)
+    signal saved(string text)
+    signal clickedOutside
+    signal clicked
+
+    // Runs the check and shows its message; true when accepted.
+    function validate(): bool {
+        validated = true;
+        const message = check ? check(text) : "";
+        errorText = message ? message : "";
+        return errorText.length === 0;
+    }
+    function save() {
+        saved(text);
+    }
+    function forceActiveFocus() {
+        (lines > 1 ? area : field).forceActiveFocus();
+    }
+
+    function takeEdit(input: Item) {
+        const shown = formatter ? formatter(input.text, root.text) : input.text;
+        if (input.text !== shown) {
+            input.text = shown;
+            input.cursorPosition = shown.length;
+        }
+        if (root.text !== shown) {
+            root.text = shown;
+            if (validated)
+                validate();
+            edited(shown);
+        }
+    }
+
+    spacing: 4
+    implicitWidth: shrink ? frame.implicitWidth : 200
+    onTextChanged: {
+        if (field.text !== text)
+            field.text = text;
+        if (area.text !== text)
+            area.text = text;
+    }
+
+    Rectangle {
+        id: frame
+
+        Layout.fillWidth: !root.shrink
+        implicitWidth: row.implicitWidth + 2 * root.horizontalPadding
+        implicitHeight: Math.max(40, row.implicitHeight + 2 * root.verticalPadding)
+        radius: Theme.radiusSm
+        color: root.enabled ? Theme.surface
+                            : Qt.rgba(Theme.disabled.r, Theme.disabled.g, Theme.disabled.b, 150 / 255)
+        border.color: root.hasError ? Theme.danger : root.fieldFocused ? Theme.secondary : Theme.disabled
+        border.width: root.hasError && root.fieldFocused ? 1.5 : root.hasError ? 1 : 0.5
+
+        RowLayout {
+            id: row
+
+            anchors.fill: parent
+            anchors.leftMargin: root.horizontalPadding
+            anchors.rightMargin: root.horizontalPadding
+            anchors.topMargin: root.verticalPadding
+            anchors.bottomMargin: root.verticalPadding
+            spacing: 8
+
+            ComponentSlot {
+                Layout.maximumWidth: 50
+                Layout.maximumHeight: 50
+                visible: component !== null
+                component: root.startIcon ?? (root.enabled ? null : lockIcon)
+            }
+            TextField {
+                id: field
+
+                objectName: "textInput"
+                visible: root.lines === 1
+                Layout.fillWidth: true
+                implicitWidth: root.shrink ? Math.max(contentWidth, placeholder.implicitWidth) + 4 : 100
+                padding: 0
+                background: null
+                font: root.font
+                color: Theme.text
+                placeholderText: root.hint
+                placeholderTextColor: Theme.hintText
+                echoMode: root.password ? TextInput.Password : TextInput.Normal
+                readOnly: root.readOnly
+                enabled: root.enabled
+                focus: root.autofocus && root.lines === 1
+                selectByMouse: true
+                onTextEdited: root.takeEdit(field)
+                onActiveFocusChanged: if (!activeFocus) root.clickedOutside()
+                onAccepted: root.save()
+
+                TextMetrics {
+                    id: placeholder
+
+                    font: root.font
+                    text: root.hint
+                }
+                TapHandler {
+                    onTapped: root.clicked()
+                }
+            }
+            TextArea {
+                id: area
+
+                objectName: "textArea"
+                visible: root.lines > 1
+                Layout.fillWidth: true
+                Layout.preferredHeight: root.lines * fontMetrics.lineSpacing
+                padding: 0
+                background: null
+                font: root.font
+                color: Theme.text
+                placeholderText: root.hint
+                placeholderTextColor: Theme.hintText
+                wrapMode: TextEdit.Wrap
+                readOnly: root.readOnly
+                enabled: root.enabled
+                focus: root.autofocus && root.lines > 1
+                onTextChanged: {
+                    if (activeFocus && text !== root.text)
+                        root.takeEdit(area);
+                }
+                onActiveFocusChanged: if (!activeFocus) root.clickedOutside()
+
+                FontMetrics {
+                    id: fontMetrics
+
+                    font: root.font
+                }
+            }
+            ComponentSlot {
+                Layout.maximumWidth: 50
+                Layout.maximumHeight: 50
+                visible: component !== null
+                component: root.endIcon
+            }
+        }
+    }
+
+    Text {
+        objectName: "errorText"
+        Layout.fillWidth: true
+        Layout.maximumWidth: frame.width
+        visible: root.hasError
+        text: root.errorText
+        font: Theme.errorText
+        color: Theme.danger
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+
+    Component {
+        id: lockIcon
+
+        Item {
+            implicitWidth: 16
+            implicitHeight: 18
+
+            Rectangle {
+                x: 3
+                width: 10
+                height: 10
+                radius: 5
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.mutedText
+            }
+            Rectangle {
+                y: 7
+                width: 16
+                height: 11
+                radius: 2
+                color: Theme.mutedText
+            }
+        }
+    }
+}

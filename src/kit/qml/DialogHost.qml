@@ -1,0 +1,79 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quintova.Kit
+
+// Opens the dialogs that logic asks for through the UI port and answers with what they
+// close with. Built in: "confirm", "requestChoice" and "alert"; other names are looked up
+// in `dialogs` (a name to a Component whose root has `signal finished(var answer)` and
+// takes the request's arguments as properties). An unknown name is dismissed.
+Item {
+    id: host
+
+    property var dialogs: ({})
+    readonly property int openCount: active.length
+    property list<QtObject> active
+
+    function open(requestId: int, name: string, args: var) {
+        let component = host.dialogs[name] ?? null;
+        let properties = args;
+        if (name === "confirm") {
+            component = confirmComponent;
+            properties = {
+                title: args.title ?? "",
+                message: args.message ?? "",
+                confirmLabel: args.confirmLabel ?? "",
+                destructive: args.destructive ?? false
+            };
+        } else if (name === "requestChoice") {
+            component = choiceComponent;
+            properties = {
+                title: args.title ?? "",
+                message: args.message ?? "",
+                confirmLabel: args.confirmLabel ?? ""
+            };
+        } else if (name === "alert") {
+            component = alertComponent;
+            properties = Object.assign({ title: "" }, args);
+        }
+        if (component === null) {
+            QmlUiPort.answerDialog(requestId, undefined);
+            return;
+        }
+        const dialog = component.createObject(host, properties);
+        if (dialog === null) {
+            QmlUiPort.answerDialog(requestId, undefined);
+            return;
+        }
+        host.active.push(dialog);
+        dialog.finished.connect(answer => {
+            QmlUiPort.answerDialog(requestId, answer);
+            host.active = Array.from(host.active).filter(d => d !== dialog);
+            dialog.destroy(500);
+        });
+        dialog.open();
+    }
+
+    Connections {
+        target: QmlUiPort
+
+        function onDialogRequested(requestId: int, name: string, args: var) {
+            host.open(requestId, name, args);
+        }
+    }
+
+    Component {
+        id: confirmComponent
+
+        ConfirmDialog {}
+    }
+    Component {
+        id: choiceComponent
+
+        RequestChoiceDialog {}
+    }
+    Component {
+        id: alertComponent
+
+        AlertDialog {}
+    }
+}

@@ -1,0 +1,43 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Quintova.Kit
+
+// A small muted label above a field and an optional helper text below it.
+ColumnLayout {
+    id: root
+
+    property string label
+    property string helper
+    default property alias field: slot.data
+
+    spacing: 4
+
+    Text {
+        Layout.fillWidth: true
+        text: root.label
+        font: Theme.itemLabel
+        color: Theme.mutedText
+        wrapMode: Text.Wrap
+    }
+    Item {
+        id: slot
+
+        Layout.fillWidth: true
+        implicitWidth: children.length > 0 ? children[0].implicitWidth : 0
+        implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
+
+        onChildrenChanged: {
+            for (const child of children)
+                child.width = Qt.binding(() => slot.width);
+        }
+    }
+    Text {
+        Layout.fillWidth: true
+        visible: text.length > 0
+        text: root.helper
+        font: Theme.caption
+        color: Theme.mutedText
+        wrapMode: Text.Wrap
+    }
+}

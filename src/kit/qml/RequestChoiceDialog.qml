@@ -1,0 +1,95 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Layouts
+import Quintova.Kit
+
+// The logo, a title, a message and two equal buttons: "Cancelar" answers false, the red
+// confirm button true; a click outside answers undefined.
+Popup {
+    id: dialog
+
+    required property string title
+    required property string message
+    required property string confirmLabel
+
+    property bool replied: false
+
+    signal finished(var answer)
+
+    function reply(answer: var) {
+        if (replied)
+            return;
+        replied = true;
+        finished(answer);
+        close();
+    }
+
+    objectName: "requestChoiceDialog"
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(400, (parent ? parent.width : 480) - 80)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 24
+    onClosed: reply(undefined)
+
+    background: Rectangle {
+        color: Theme.surface
+        radius: Theme.radiusXl
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        Image {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredHeight: 40
+            visible: status === Image.Ready
+            source: Kit.assetUrl(Theme.dark ? "assets/images/logo-quintova-branco.png"
+                                            : "assets/images/logo-quintova.png")
+            sourceSize.height: 40
+            fillMode: Image.PreserveAspectFit
+        }
+        Text {
+            Layout.fillWidth: true
+            text: dialog.title
+            font.family: Theme.fontFamily
+            font.pixelSize: 20
+            font.weight: Font.Medium
+            color: Theme.text
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+        Text {
+            Layout.fillWidth: true
+            text: dialog.message
+            font: Theme.caption
+            color: Theme.mutedText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 12
+
+            CustomButtonWidget {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: "Cancelar"
+                outlined: true
+                callback: () => dialog.reply(false)
+            }
+            CustomButtonWidget {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: dialog.confirmLabel
+                color: Theme.danger
+                callback: () => dialog.reply(true)
+            }
+        }
+    }
+}

@@ -1,0 +1,278 @@
+#include "kit/qml/qml_ui_port.h"
+#include "kit/qml/theme.h"
+#include "run_task.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
+
+// The kit's QML hosts and controls, loaded offscreen and driven through object names.
+class TestKitUi : public QObject
+{
+    Q_OBJECT
+
+private:
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+
+    template<class T = QObject> T *find(const char *name, QObject *from = nullptr)
+    {
+        T *found =
+            (from ? from : static_cast<QObject *>(m_window))->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qWarning("no object named %s", name);
+        return found;
+    }
+
+    // Children of the window's overlay layer: the open popups' items.
+    QObject *findDialog(const char *name)
+    {
+        return m_engine->rootObjects().first()->findChild<QObject *>(QString::fromLatin1(name));
+    }
+
+    // Items by object name in the visual tree (Repeater delegates and popup contents are
+    // not found through QObject children).
+    static QList<QQuickItem *> findItems(QQuickItem *from, const char *name)
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : from->childItems()) {
+            if (child->objectName() == QLatin1String(name))
+                found.append(child);
+            found += findItems(child, name);
+        }
+        return found;
+    }
+
+    void clickOn(QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    void typeInto(const char *fieldName, const QString &keys)
+    {
+        auto *input = find<QQuickItem>("textInput", find(fieldName));
+        QVERIFY(input);
+        input->forceActiveFocus();
+        QVERIFY(input->hasActiveFocus());
+        for (const QChar key : keys)
+            QTest::keyClick(m_window, key.toLatin1());
+    }
+
+    static QColor labelColour(QObject *button)
+    {
+        return button->findChild<QObject *>(QStringLiteral("buttonLabel"))->property("color").value<QColor>();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUiPort(QmlUiPort::instance());
+        m_engine = new QQmlApplicationEngine(this);
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_engine->load(QUrl::fromLocalFile(QStringLiteral(KIT_UI_DIR "/KitTestWindow.qml")));
+        QCOMPARE(m_engine->rootObjects().size(), 1);
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanupTestCase() { setUiPort(nullptr); }
+
+    void init()
+    {
+        m_window->resize(800, 600);
+        Theme::instance()->setMode(QStringLiteral("light"));
+    }
+
+    void repeatedToastIdLeavesOneToast()
+    {
+        QObject *host = find("toastHost");
+        QVERIFY(host);
+        const int before = host->property("count").toInt();
+        const auto toast = [](const char *description) {
+            uiPort().showToast({Toast::Kind::Error, QStringLiteral("Falha ao salvar"),
+                                QString::fromUtf8(description), QStringLiteral("save")});
+        };
+        toast("primeira");
+        toast("segunda");
+        QCOMPARE(host->property("count").toInt(), before + 1);
+        QStringList shown;
+        for (QQuickItem *text : findItems(m_window->contentItem(), "toastDescription"))
+            shown << text->property("text").toString();
+        QVERIFY(shown.contains(QStringLiteral("segunda")));
+        QVERIFY(!shown.contains(QStringLiteral("primeira")));
+    }
+
+    void confirmAnswers_data()
+    {
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<std::optional<bool>>("answer");
+        QTest::newRow("outside dismisses") << "outside" << std::optional<bool>();
+        QTest::newRow("cancel") << "confirmCancel" << std::optional<bool>(false);
+        QTest::newRow("confirm") << "confirmAccept" << std::optional<bool>(true);
+    }
+    void confirmAnswers()
+    {
+        QFETCH(QString, click);
+        QFETCH(std::optional<bool>, answer);
+        QTimer::singleShot(0, this, [&] {
+            QObject *dialog = findDialog("confirmDialog");
+            QVERIFY(dialog);
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            if (click == QLatin1String("outside")) {
+                QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(5, 5));
+            } else {
+                auto *button = dialog->findChild<QQuickItem *>(click);
+                QVERIFY(button);
+                clickOn(button);
+            }
+        });
+        const auto result =
+            runTask(uiPort().confirm(QStringLiteral("Excluir"), QStringLiteral("Excluir o item?"),
+                                     QStringLiteral("Excluir item"), true),
+                    5000);
+        QCOMPARE(result, answer);
+        QTRY_VERIFY(!findDialog("confirmDialog"));
+    }
+
+    void moneyFieldTypesFromTheRight_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qlonglong>("cents");
+        QTest::newRow("1234") << "1234"
+                              << "R$ 12,34" << 1234LL;
+        QTest::newRow("123456") << "123456"
+                                << "R$ 1.234,56" << 123456LL;
+    }
+    void moneyFieldTypesFromTheRight()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(qlonglong, cents);
+        QObject *field = find("money");
+        field->setProperty("text", QString());
+        typeInto("money", keys);
+        QCOMPARE(field->property("text").toString(), shown);
+        QCOMPARE(find("textInput", field)->property("text").toString(), shown);
+        QCOMPARE(field->property("cents").toLongLong(), cents);
+
+        QTest::keyClick(m_window, Qt::Key_Backspace);
+        QCOMPARE(field->property("cents").toLongLong(), cents / 10);
+    }
+
+    void requiredMoneyAtZeroAsksForThePrice()
+    {
+        QObject *field = find("requiredMoney");
+        QCOMPARE(field->property("text").toString(), QStringLiteral("R$ 0,00"));
+        bool accepted = true;
+        QVERIFY(QMetaObject::invokeMethod(field, "validate", Q_RETURN_ARG(bool, accepted)));
+        QVERIFY(!accepted);
+        QCOMPARE(field->property("errorText").toString(), QStringLiteral("Informe o preço"));
+        QVERIFY(find<QQuickItem>("errorText", field)->isVisible());
+
+        // Once checked, the field checks itself again as the user types.
+        typeInto("requiredMoney", QStringLiteral("5"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("R$ 0,05"));
+        QCOMPARE(field->property("errorText").toString(), QString());
+    }
+
+    void datePickerInsertsSlashesAndReports()
+    {
+        QObject *field = find("date");
+        connect(field, SIGNAL(picked(QVariant)), this, SLOT(recordPicked(QVariant)));
+        m_picked.clear();
+        typeInto("date", QStringLiteral("1203202499"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("12/03/2024"));
+        find<QQuickItem>("money")->findChild<QQuickItem *>(QStringLiteral("textInput"))->forceActiveFocus();
+        QCOMPARE(m_picked.size(), 1);
+        QCOMPARE(m_picked.first().toDateTime().date(), QDate(2024, 3, 12));
+    }
+
+    void alertIsASheetBelow600Wide_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("599") << 599 << true;
+        QTest::newRow("600") << 600 << false;
+    }
+    void alertIsASheetBelow600Wide()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, sheet);
+        m_window->resize(width, 700);
+        QTRY_COMPARE(m_window->contentItem()->width(), qreal(width));
+
+        QVariantMap args{{QStringLiteral("title"), QStringLiteral("Detalhes")},
+                         {QStringLiteral("message"), QStringLiteral("Conteúdo do pedido")},
+                         {QStringLiteral("responsive"), true}};
+        auto task = uiPort().openDialog(QStringLiteral("alert"), args);
+        QObject *dialog = findDialog("alertDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("sheet").toBool(), sheet);
+        const qreal w = dialog->property("width").toReal();
+        const qreal h = dialog->property("height").toReal();
+        if (sheet) {
+            QCOMPARE(w, qreal(width));
+            QCOMPARE(h, 700 * 0.95);
+            QCOMPARE(dialog->property("y").toReal() + h, 700.0);
+        } else {
+            QVERIFY2(w >= 320 && w <= 480, qPrintable(QString::number(w)));
+            QVERIFY(h < 700 * 0.95);
+        }
+        QCOMPARE(dialog->findChild<QQuickItem *>(QStringLiteral("grabBar"))->isVisible(), sheet);
+
+        // Not dismissible: a click outside leaves it open; the close button answers none.
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(dialog->property("opened").toBool());
+        clickOn(dialog->findChild<QQuickItem *>(QStringLiteral("alertClose")));
+        QVERIFY(!runTask(std::move(task), 5000).isValid());
+        QTRY_VERIFY(!findDialog("alertDialog"));
+    }
+
+    void buttonLabelFollowsTheBackground()
+    {
+        QCOMPARE(labelColour(find("defaultButton")), QColor(Qt::white));
+        QCOMPARE(labelColour(find("yellowButton")), QColor(0x2E, 0x2C, 0x2D));
+        QCOMPARE(labelColour(find("successButton")), QColor(Qt::white));
+        QCOMPARE(labelColour(find("flatButton")), QColor(0x2E, 0x2C, 0x2D));
+        QCOMPARE(labelColour(find("disabledButton")), QColor(0x6B, 0x68, 0x69));
+        QVERIFY(!find("disabledButton")->property("enabled").toBool());
+
+        Theme::instance()->setMode(QStringLiteral("dark"));
+        QCOMPARE(labelColour(find("defaultButton")), QColor(0x2B, 0x14, 0x08));
+        QCOMPARE(labelColour(find("flatButton")), QColor(0xE8, 0xE6, 0xE6));
+        // The dark success green is light enough for dark text.
+        QCOMPARE(labelColour(find("successButton")), QColor(0x2E, 0x2C, 0x2D));
+    }
+
+    void overlayFollowsThePort()
+    {
+        QObject *overlay = findDialog("loadingOverlay");
+        QVERIFY(overlay);
+        uiPort().openOverlay(QStringLiteral("Salvando..."));
+        QTRY_VERIFY(overlay->property("visible").toBool());
+        QCOMPARE(overlay->findChild<QObject *>(QStringLiteral("loadingText"))->property("text").toString(),
+                 QStringLiteral("Salvando..."));
+        // A click on the mask does not close it.
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(overlay->property("visible").toBool());
+        uiPort().closeOverlay();
+        QTRY_VERIFY(!overlay->property("visible").toBool());
+    }
+
+public Q_SLOTS:
+    void recordPicked(const QVariant &day) { m_picked.append(day); }
+
+private:
+    QVariantList m_picked;
+};
+
+QTEST_MAIN(TestKitUi)
+#include "tst_kit_ui.moc"
