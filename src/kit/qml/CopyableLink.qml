@@ -32,11 +32,36 @@ Rectangle {
             color: Theme.primary
             elide: Text.ElideMiddle
         }
-        Text {
+        Item {
             objectName: "copyMark"
-            text: link.copied ? "\u2713" : "\u2398"
-            font.pixelSize: link.compact ? 14 : 16
-            color: link.copied ? Theme.success : Theme.primary
+            implicitWidth: link.compact ? 14 : 16
+            implicitHeight: implicitWidth
+
+            Text {
+                anchors.centerIn: parent
+                visible: link.copied
+                text: "\u2713"
+                font.pixelSize: parent.width
+                font.bold: true
+                color: Theme.success
+            }
+            // Two overlapping sheets: the copy mark.
+            Repeater {
+                model: link.copied ? 0 : 2
+
+                delegate: Rectangle {
+                    required property int index
+
+                    x: index === 0 ? 0 : parent.width * 0.3
+                    y: index === 0 ? parent.height * 0.3 : 0
+                    width: parent.width * 0.7
+                    height: parent.height * 0.7
+                    radius: 2
+                    color: index === 0 ? "transparent" : link.color
+                    border.width: 1.5
+                    border.color: Theme.primary
+                }
+            }
         }
     }
 

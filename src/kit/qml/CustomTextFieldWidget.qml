@@ -108,7 +108,7 @@ ColumnLayout {
                 objectName: "textInput"
                 visible: root.lines === 1
                 Layout.fillWidth: true
-                implicitWidth: root.shrink ? Math.max(contentWidth, placeholder.implicitWidth) + 4 : 100
+                implicitWidth: root.shrink ? Math.max(contentWidth, placeholder.advanceWidth) + 4 : 100
                 padding: 0
                 background: null
                 font: root.font

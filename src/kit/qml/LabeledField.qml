@@ -28,8 +28,10 @@ ColumnLayout {
         implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
 
         onChildrenChanged: {
-            for (const child of children)
+            for (let i = 0; i < children.length; ++i) {
+                const child = children[i];
                 child.width = Qt.binding(() => slot.width);
+            }
         }
     }
     Text {

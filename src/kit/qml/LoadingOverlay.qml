@@ -24,7 +24,8 @@ Popup {
     padding: 0
     visible: QmlUiPort.overlayVisible
 
-    T.Overlay.modal: Item {}
+    // The popup's own background is the mask; no second dim below it.
+    dim: false
 
     enter: Transition {
         NumberAnimation {
