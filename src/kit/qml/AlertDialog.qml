@@ -144,7 +144,7 @@ Popup {
                 width: scroller.width - 32
                 height: implicitHeight
                 properties: dialog.contentProperties
-                component: dialog.content ?? (dialog.contentSource.toString() === "" ? null
+                component: dialog.content ?? (String(dialog.contentSource) === "" ? null
                                                 : Qt.createComponent(dialog.contentSource))
                 onLoaded: {
                     item.width = Qt.binding(() => body.width);

@@ -75,7 +75,7 @@ AbstractButton {
             layoutDirection: button.iconAtEnd ? Qt.RightToLeft : Qt.LeftToRight
 
             Image {
-                visible: button.iconSource.toString() !== ""
+                visible: String(button.iconSource) !== ""
                 source: button.iconSource
                 sourceSize.height: 20
                 Layout.preferredHeight: 20

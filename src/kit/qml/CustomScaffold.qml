@@ -14,13 +14,14 @@ Rectangle {
     property string buttonPosition: "end"
     property bool showTopBar: false
     property bool showSideBar: false
-    readonly property bool framed: Kit.frameEnabled && Kit.frameSource.toString() !== ""
+    readonly property bool framed: Kit.frameEnabled && String(Kit.frameSource) !== ""
                                    && (showTopBar || showSideBar)
 
     function place() {
         if (body === null)
             return;
         if (framed && frame.item) {
+            body.anchors.fill = undefined;
             frame.item.page = body;
         } else {
             body.parent = bare;
@@ -31,6 +32,7 @@ Rectangle {
     color: Theme.background
     onBodyChanged: place()
     onFramedChanged: place()
+    Component.onCompleted: place()
 
     Item {
         id: bare
@@ -44,11 +46,12 @@ Rectangle {
 
         anchors.fill: parent
         active: scaffold.framed
-        onLoaded: scaffold.place()
-        Component.onCompleted: setSource(Kit.frameSource, {
-            showTopBar: Qt.binding(() => scaffold.showTopBar),
-            showSideBar: Qt.binding(() => scaffold.showSideBar)
-        })
+        source: active ? Kit.frameSource : ""
+        onLoaded: {
+            item.showTopBar = Qt.binding(() => scaffold.showTopBar);
+            item.showSideBar = Qt.binding(() => scaffold.showSideBar);
+            scaffold.place();
+        }
     }
 
     Item {

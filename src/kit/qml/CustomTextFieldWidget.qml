@@ -51,18 +51,16 @@ ColumnLayout {
         (lines > 1 ? area : field).forceActiveFocus();
     }
 
-    function takeEdit(input: Item) {
-        const shown = formatter ? formatter(input.text, root.text) : input.text;
-        if (input.text !== shown) {
-            input.text = shown;
-            input.cursorPosition = shown.length;
-        }
+    // The text to show for what the user typed; takes it as the field's text.
+    function takeEdit(typed: string): string {
+        const shown = formatter ? formatter(typed, root.text) : typed;
         if (root.text !== shown) {
             root.text = shown;
             if (validated)
                 validate();
             edited(shown);
         }
+        return shown;
     }
 
     spacing: 4
@@ -120,7 +118,13 @@ ColumnLayout {
                 enabled: root.enabled
                 focus: root.autofocus && root.lines === 1
                 selectByMouse: true
-                onTextEdited: root.takeEdit(field)
+                onTextEdited: {
+                    const shown = root.takeEdit(text);
+                    if (text !== shown) {
+                        text = shown;
+                        cursorPosition = shown.length;
+                    }
+                }
                 onActiveFocusChanged: if (!activeFocus) root.clickedOutside()
                 onAccepted: root.save()
 
@@ -152,8 +156,13 @@ ColumnLayout {
                 enabled: root.enabled
                 focus: root.autofocus && root.lines > 1
                 onTextChanged: {
-                    if (activeFocus && text !== root.text)
-                        root.takeEdit(area);
+                    if (!activeFocus || text === root.text)
+                        return;
+                    const shown = root.takeEdit(text);
+                    if (text !== shown) {
+                        text = shown;
+                        cursorPosition = shown.length;
+                    }
                 }
                 onActiveFocusChanged: if (!activeFocus) root.clickedOutside()
 

@@ -15,6 +15,24 @@ ApplicationWindow {
     }
     LoadingOverlay {}
 
+    CustomScaffold {
+        objectName: "scaffold"
+        x: 0
+        y: 0
+        width: 150
+        height: 150
+        showSideBar: true
+        body: Item {
+            objectName: "scaffoldBody"
+        }
+    }
+
+    FullscreenGallery {
+        objectName: "gallery"
+        images: []
+        initialIndex: 1
+    }
+
     Column {
         x: 200
         y: 200
@@ -33,6 +51,34 @@ ApplicationWindow {
         }
         CustomDatePickerWidget {
             objectName: "date"
+        }
+        CustomSelectWidget {
+            id: select
+
+            objectName: "select"
+            width: parent.width
+            options: ["Lanches", "Bebidas"]
+            value: "Bebidas"
+            clearable: true
+            onActivated: chosen => select.value = chosen
+        }
+        Row {
+            spacing: 16
+
+            SwitchWidget {
+                objectName: "switch"
+                label: "Som"
+            }
+            CheckboxWidget {
+                objectName: "checkbox"
+                value: true
+                label: "Imprimir"
+            }
+            CopyableLink {
+                objectName: "link"
+                text: "https://loja.example/abc"
+                compact: true
+            }
         }
         Row {
             spacing: 8

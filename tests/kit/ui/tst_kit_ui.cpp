@@ -1,10 +1,16 @@
+#include "kit/qml/kit.h"
 #include "kit/qml/qml_ui_port.h"
 #include "kit/qml/theme.h"
 #include "run_task.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -197,20 +203,23 @@ private Q_SLOTS:
     void alertIsASheetBelow600Wide_data()
     {
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("responsive");
         QTest::addColumn<bool>("sheet");
-        QTest::newRow("599") << 599 << true;
-        QTest::newRow("600") << 600 << false;
+        QTest::newRow("599") << 599 << true << true;
+        QTest::newRow("600") << 600 << true << false;
+        QTest::newRow("599, not responsive") << 599 << false << false;
     }
     void alertIsASheetBelow600Wide()
     {
         QFETCH(int, width);
+        QFETCH(bool, responsive);
         QFETCH(bool, sheet);
         m_window->resize(width, 700);
         QTRY_COMPARE(m_window->contentItem()->width(), qreal(width));
 
         QVariantMap args{{QStringLiteral("title"), QStringLiteral("Detalhes")},
                          {QStringLiteral("message"), QStringLiteral("Conteúdo do pedido")},
-                         {QStringLiteral("responsive"), true}};
+                         {QStringLiteral("responsive"), responsive}};
         auto task = uiPort().openDialog(QStringLiteral("alert"), args);
         QObject *dialog = findDialog("alertDialog");
         QVERIFY(dialog);
@@ -223,7 +232,7 @@ private Q_SLOTS:
             QCOMPARE(h, 700 * 0.95);
             QCOMPARE(dialog->property("y").toReal() + h, 700.0);
         } else {
-            QVERIFY2(w >= 320 && w <= 480, qPrintable(QString::number(w)));
+            QVERIFY2(w >= 320 && w <= 480 && w <= width - 80, qPrintable(QString::number(w)));
             QVERIFY(h < 700 * 0.95);
         }
         QCOMPARE(dialog->findChild<QQuickItem *>(QStringLiteral("grabBar"))->isVisible(), sheet);
@@ -267,11 +276,141 @@ private Q_SLOTS:
         QTRY_VERIFY(!overlay->property("visible").toBool());
     }
 
+    void alertAnswersWhatItsContentClosesWith()
+    {
+        QVariantMap args{{QStringLiteral("title"), QStringLiteral("Motivo")},
+                         {QStringLiteral("contentSource"),
+                          QUrl::fromLocalFile(QStringLiteral(KIT_UI_DIR "/AlertContent.qml"))},
+                         {QStringLiteral("contentProperties"),
+                          QVariantMap{{QStringLiteral("reason"), QStringLiteral("sem estoque")}}}};
+        auto task = uiPort().openDialog(QStringLiteral("alert"), args);
+        QObject *dialog = findDialog("alertDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        auto *button = dialog->findChild<QQuickItem *>(QStringLiteral("alertContentButton"));
+        QVERIFY(button);
+        clickOn(button);
+        QCOMPARE(runTask(std::move(task), 5000), QVariant(QStringLiteral("sem estoque")));
+        QTRY_VERIFY(!findDialog("alertDialog"));
+    }
+
+    void unknownDialogIsDismissed()
+    {
+        QVERIFY(!runTask(uiPort().openDialog(QStringLiteral("nothing-by-this-name"), {}), 2000).isValid());
+    }
+
+    void selectClearButtonReportsNoValue()
+    {
+        QObject *select = find("select");
+        QObject *box = find("selectBox", select);
+        QCOMPARE(box->property("displayText").toString(), QStringLiteral("Bebidas"));
+        auto *clear = find<QQuickItem>("selectIndicator", select);
+        QCOMPARE(find("selectClear", select)->property("text").toString(), QStringLiteral("\u2715"));
+        clickOn(clear);
+        QVERIFY(!select->property("value").isValid() || select->property("value").isNull());
+        QCOMPARE(box->property("displayText").toString(), QStringLiteral("- Selecione -"));
+        QVERIFY(find("selectArrow", select));
+        select->setProperty("value", QStringLiteral("Bebidas"));
+    }
+
+    void switchAndCheckboxReportTheOpposite()
+    {
+        QObject *toggle = find("switch");
+        QSignalSpy switched(toggle, SIGNAL(toggled(bool)));
+        clickOn(qobject_cast<QQuickItem *>(toggle));
+        QCOMPARE(switched.count(), 1);
+        QCOMPARE(switched.first().first().toBool(), true);
+        // The switch only reports; its owner decides the value.
+        QCOMPARE(toggle->property("value").toBool(), false);
+
+        QObject *box = find("checkbox");
+        QSignalSpy checked(box, SIGNAL(toggled(bool)));
+        clickOn(qobject_cast<QQuickItem *>(box)->childItems().first());
+        QCOMPARE(checked.count(), 1);
+        QCOMPARE(checked.first().first().metaType(), QMetaType::fromType<bool>());
+        QCOMPARE(checked.first().first().toBool(), false);
+    }
+
+    void copyableLinkCopiesAndSaysSo()
+    {
+        QObject *host = find("toastHost");
+        QObject *link = find("link");
+        const int before = host->property("count").toInt();
+        clickOn(qobject_cast<QQuickItem *>(link));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://loja.example/abc"));
+        QVERIFY(link->property("copied").toBool());
+        QCOMPARE(host->property("count").toInt(), before + 1);
+        QStringList titles;
+        for (QQuickItem *text : findItems(m_window->contentItem(), "toastTitle"))
+            titles << text->property("text").toString();
+        QVERIFY(titles.contains(QStringLiteral("Link copiado!")));
+        QTRY_VERIFY_WITH_TIMEOUT(!link->property("copied").toBool(), 3000);
+    }
+
+    void scaffoldPutsTheBodyInTheFrameWhenAllowed()
+    {
+        QObject *scaffold = find("scaffold");
+        auto *body = find<QQuickItem>("scaffoldBody");
+        QVERIFY(scaffold && body);
+        QCOMPARE(body->parentItem()->objectName(), QString());
+        QCOMPARE(body->width(), 150.0);
+
+        Kit::instance()->setFrameSource(QUrl::fromLocalFile(QStringLiteral(KIT_UI_DIR "/TestFrame.qml")));
+        QVERIFY(!scaffold->property("framed").toBool()); // no signed-in user yet
+        Kit::instance()->setFrameEnabled(true);
+        QTRY_COMPARE(body->parentItem() ? body->parentItem()->objectName() : QString(),
+                     QStringLiteral("frameArea"));
+        QCOMPARE(body->width(), 100.0); // beside the frame's 50-wide side bar
+
+        Kit::instance()->setFrameEnabled(false);
+        QTRY_COMPARE(body->parentItem() ? body->parentItem()->objectName() : QStringLiteral("none"),
+                     QString());
+        QCOMPARE(body->width(), 150.0);
+        Kit::instance()->setFrameSource({});
+    }
+
+    void galleryCountsAndSteps()
+    {
+        QObject *gallery = find("gallery");
+        QVERIFY(gallery);
+        QStringList images;
+        for (int i = 1; i <= 3; ++i) {
+            const QString file = m_images.filePath(QStringLiteral("%1.png").arg(i));
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            QVERIFY(image.save(file));
+            images << QUrl::fromLocalFile(file).toString();
+        }
+        gallery->setProperty("images", images);
+        QMetaObject::invokeMethod(gallery, "open");
+        QTRY_VERIFY(gallery->property("opened").toBool());
+        const auto counter = [&] { return find("galleryCounter", gallery)->property("text").toString(); };
+        QCOMPARE(counter(), QStringLiteral("2 / 3"));
+        const auto arrows = [&](const char *name) {
+            const auto found = findItems(m_window->contentItem(), name);
+            return found.isEmpty() ? nullptr : found.first();
+        };
+        QQuickItem *previous = arrows("galleryPrevious");
+        QQuickItem *next = arrows("galleryNext");
+        QVERIFY(previous && next);
+        QVERIFY(previous->isVisible() && next->isVisible());
+        clickOn(next);
+        QTRY_COMPARE(counter(), QStringLiteral("3 / 3"));
+        QVERIFY(!next->isVisible());
+        clickOn(previous);
+        clickOn(previous);
+        QTRY_COMPARE(counter(), QStringLiteral("1 / 3"));
+        QVERIFY(!previous->isVisible());
+        QMetaObject::invokeMethod(gallery, "close");
+        QTRY_VERIFY(!gallery->property("visible").toBool());
+    }
+
 public Q_SLOTS:
     void recordPicked(const QVariant &day) { m_picked.append(day); }
 
 private:
     QVariantList m_picked;
+    QTemporaryDir m_images;
 };
 
 QTEST_MAIN(TestKitUi)
