@@ -64,6 +64,7 @@ ColumnLayout {
     }
 
     spacing: 4
+    Component.onCompleted: if (autofocus) forceActiveFocus()
     implicitWidth: shrink ? frame.implicitWidth : 200
     onTextChanged: {
         if (field.text !== text)
@@ -116,14 +117,14 @@ ColumnLayout {
                 echoMode: root.password ? TextInput.Password : TextInput.Normal
                 readOnly: root.readOnly
                 enabled: root.enabled
-                focus: root.autofocus && root.lines === 1
                 selectByMouse: true
                 onTextEdited: {
                     const shown = root.takeEdit(text);
-                    if (text !== shown) {
+                    if (text !== shown)
                         text = shown;
+                    // A formatted field keeps the cursor at the end.
+                    if (root.formatter)
                         cursorPosition = shown.length;
-                    }
                 }
                 onActiveFocusChanged: if (!activeFocus) root.clickedOutside()
                 onAccepted: root.save()
@@ -154,15 +155,14 @@ ColumnLayout {
                 wrapMode: TextEdit.Wrap
                 readOnly: root.readOnly
                 enabled: root.enabled
-                focus: root.autofocus && root.lines > 1
                 onTextChanged: {
                     if (!activeFocus || text === root.text)
                         return;
                     const shown = root.takeEdit(text);
-                    if (text !== shown) {
+                    if (text !== shown)
                         text = shown;
+                    if (root.formatter)
                         cursorPosition = shown.length;
-                    }
                 }
                 onActiveFocusChanged: if (!activeFocus) root.clickedOutside()
 

@@ -83,10 +83,49 @@ private Q_SLOTS:
         QCOMPARE(Money::parse(typed), cents);
     }
 
-    void moneyPaste()
+    // Edits anywhere in the text, as a cursor in the middle or a selection makes them.
+    void moneyEdits_data()
     {
-        QCOMPARE(MoneyEntry::edit(QString(), QStringLiteral("R$ 1.234,56")), QStringLiteral("R$ 1.234,56"));
-        QCOMPARE(MoneyEntry::edit(QString(), QStringLiteral("12,5")), QStringLiteral("R$ 1,25"));
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("paste into empty") << ""
+                                          << "R$ 1.234,56"
+                                          << "R$ 1.234,56";
+        QTest::newRow("paste a decimal") << ""
+                                         << "12,5"
+                                         << "R$ 1,25";
+        QTest::newRow("digit typed in the middle joins at the right") << "R$ 12,34"
+                                                                      << "R$ 192,34"
+                                                                      << "R$ 123,49";
+        QTest::newRow("digit typed at the start joins at the right") << "R$ 12,34"
+                                                                     << "7R$ 12,34"
+                                                                     << "R$ 123,47";
+        QTest::newRow("digit deleted in the middle") << "R$ 12,34"
+                                                     << "R$ 1,34"
+                                                     << "R$ 1,34";
+        QTest::newRow("comma deleted drops the last digit") << "R$ 12,34"
+                                                            << "R$ 1234"
+                                                            << "R$ 1,23";
+        QTest::newRow("thousands stop deleted") << "R$ 1.234,56"
+                                                << "R$ 1234,56"
+                                                << "R$ 123,45";
+        QTest::newRow("selection replaced by a digit") << "R$ 12,34"
+                                                       << "R$ 5,34"
+                                                       << "R$ 5,34";
+        QTest::newRow("everything selected and deleted") << "R$ 12,34"
+                                                         << ""
+                                                         << "";
+        QTest::newRow("letter typed changes nothing") << "R$ 12,34"
+                                                      << "R$ 12,34x"
+                                                      << "R$ 12,34";
+    }
+    void moneyEdits()
+    {
+        QFETCH(QString, previous);
+        QFETCH(QString, edited);
+        QFETCH(QString, shown);
+        QCOMPARE(MoneyEntry::edit(previous, edited), shown);
     }
 
     void moneyText()
