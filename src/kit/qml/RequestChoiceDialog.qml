@@ -39,6 +39,9 @@ Popup {
     background: Rectangle {
         color: Theme.surface
         radius: Theme.radiusXl
+        // In the dark theme the surface is close to the dimmed page; an edge keeps it apart.
+        border.width: Theme.dark ? 1 : 0
+        border.color: Theme.border
     }
 
     contentItem: ColumnLayout {
