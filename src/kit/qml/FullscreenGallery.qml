@@ -131,7 +131,9 @@ Popup {
 
                 background: Rectangle {
                     radius: Theme.radiusFull
-                    color: Qt.rgba(1, 1, 1, arrow.hovered ? 0.3 : 0.18)
+                    color: Qt.rgba(0, 0, 0, arrow.hovered ? 0.65 : 0.45)
+                    border.width: 1
+                    border.color: Qt.rgba(1, 1, 1, 0.3)
                 }
                 contentItem: Text {
                     text: arrow.modelData < 0 ? "\u2039" : "\u203A"

@@ -17,6 +17,13 @@ ApplicationWindow {
     DialogHost {}
     LoadingOverlay {}
 
+    FullscreenGallery {
+        objectName: "galleryView"
+        images: [String(Kit.assetUrl("assets/images/logo.png")), String(Kit.assetUrl("assets/images/logo-quintova.png")),
+            String(Kit.assetUrl("assets/images/ajuda-anota-ai.png"))]
+        initialIndex: 1
+    }
+
     CustomScaffold {
         anchors.fill: parent
         floatingButton: CustomButtonWidget {

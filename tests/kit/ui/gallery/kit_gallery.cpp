@@ -1,5 +1,5 @@
 // Shows the kit gallery, optionally in a scene that exercises the hosts, for screenshots:
-// kit_gallery [light|dark] [WIDTHxHEIGHT] [controls|dialogs|sheet|overlay|calendar|choice]
+// kit_gallery [light|dark] [WIDTHxHEIGHT] [controls|dialogs|sheet|alert|overlay|calendar|choice|gallery]
 #include "kit/qml/qml_ui_port.h"
 #include "kit/qml/theme.h"
 
@@ -55,6 +55,9 @@ int main(int argc, char *argv[])
                                  {QStringLiteral("confirmLabel"), QStringLiteral("Cancelar pedido")}});
         } else if (scene == QLatin1String("overlay")) {
             port.openOverlay(QStringLiteral("Enviando pedido..."));
+        } else if (scene == QLatin1String("gallery")) {
+            if (QObject *gallery = window->findChild<QObject *>(QStringLiteral("galleryView")))
+                QMetaObject::invokeMethod(gallery, "open");
         } else if (scene == QLatin1String("calendar")) {
             if (QObject *picker = window->findChild<QObject *>(QStringLiteral("datePicker")))
                 QMetaObject::invokeMethod(picker, "openCalendar");
