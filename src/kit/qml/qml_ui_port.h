@@ -12,7 +12,8 @@ class QQmlEngine;
 class QJSEngine;
 
 // The UI port bound to the QML hosts: ToastHost, LoadingOverlay and DialogHost listen to
-// its signals, and DialogHost answers through answerDialog().
+// its signals, and DialogHost answers through answerDialog(). The application binds it
+// with setUiPort(QmlUiPort::instance()) and puts the three hosts in its main window.
 class QmlUiPort : public QObject, public UiPort
 {
     Q_OBJECT
