@@ -147,7 +147,7 @@ Popup {
                 width: scroller.width - 32
                 height: implicitHeight
                 properties: dialog.contentProperties
-                component: dialog.content ?? (String(dialog.contentSource) === "" ? null
+                component: dialog.content !== null ? dialog.content : (String(dialog.contentSource) === "" ? null
                                                 : Qt.createComponent(dialog.contentSource))
                 onLoaded: {
                     item.width = Qt.binding(() => body.width);

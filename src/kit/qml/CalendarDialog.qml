@@ -91,16 +91,21 @@ Popup {
             delegate: AbstractButton {
                 id: day
 
-                readonly property bool allowed: Validators.dayAllowed(model.date, dialog.minimumDate,
+                // model.date reaches JavaScript as midnight UTC, the day before in Brazil;
+                // the day is rebuilt in local time.
+                readonly property date localDay: new Date(model.year, model.month, model.day)
+                readonly property bool allowed: Validators.dayAllowed(localDay, dialog.minimumDate,
                                                                       dialog.maximumDate)
                 readonly property bool isSelected: dialog.selected !== undefined && dialog.selected !== null
-                                                   && Formats.date(model.date) === Formats.date(dialog.selected)
+                                                   && Formats.date(localDay) === Formats.date(dialog.selected)
+
+                objectName: model.month === dialog.month ? "day" + model.day : ""
 
                 implicitHeight: 36
                 enabled: allowed
                 opacity: model.month === dialog.month ? 1 : 0.4
                 onClicked: {
-                    dialog.chosen(model.date);
+                    dialog.chosen(localDay);
                     dialog.close();
                 }
 

@@ -18,6 +18,8 @@ CustomTextFieldWidget {
     signal picked(var date)
 
     function openCalendar() {
+        // Written out: Qt 6.4's compiled "??" on var values answers undefined.
+        calendar.selected = typedDate !== undefined && typedDate !== null ? typedDate : value;
         calendar.open();
     }
 
@@ -85,7 +87,6 @@ CustomTextFieldWidget {
     CalendarDialog {
         id: calendar
 
-        selected: picker.typedDate ?? picker.value
         minimumDate: picker.minimumDate
         maximumDate: picker.maximumDate
         onChosen: day => {

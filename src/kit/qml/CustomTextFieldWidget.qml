@@ -99,7 +99,7 @@ ColumnLayout {
                 Layout.maximumWidth: 50
                 Layout.maximumHeight: 50
                 visible: component !== null
-                component: root.startIcon ?? (root.enabled ? null : lockIcon)
+                component: root.startIcon !== null ? root.startIcon : (root.enabled ? null : lockIcon)
             }
             TextField {
                 id: field

@@ -13,23 +13,27 @@ Item {
     readonly property int openCount: active.length
     property list<QtObject> active
 
+    function given(value: var, fallback: var): var {
+        return value === undefined || value === null ? fallback : value;
+    }
+
     function open(requestId: int, name: string, args: var) {
-        let component = host.dialogs[name] ?? null;
+        let component = given(host.dialogs[name], null);
         let properties = args;
         if (name === "confirm") {
             component = confirmComponent;
             properties = {
-                title: args.title ?? "",
-                message: args.message ?? "",
-                confirmLabel: args.confirmLabel ?? "",
-                destructive: args.destructive ?? false
+                title: given(args.title, ""),
+                message: given(args.message, ""),
+                confirmLabel: given(args.confirmLabel, ""),
+                destructive: given(args.destructive, false)
             };
         } else if (name === "requestChoice") {
             component = choiceComponent;
             properties = {
-                title: args.title ?? "",
-                message: args.message ?? "",
-                confirmLabel: args.confirmLabel ?? ""
+                title: given(args.title, ""),
+                message: given(args.message, ""),
+                confirmLabel: given(args.confirmLabel, "")
             };
         } else if (name === "alert") {
             component = alertComponent;

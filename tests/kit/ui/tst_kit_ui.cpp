@@ -198,6 +198,38 @@ private Q_SLOTS:
         find<QQuickItem>("money")->findChild<QQuickItem *>(QStringLiteral("textInput"))->forceActiveFocus();
         QCOMPARE(m_picked.size(), 1);
         QCOMPARE(m_picked.first().toDateTime().date(), QDate(2024, 3, 12));
+        disconnect(field, SIGNAL(picked(QVariant)), this, SLOT(recordPicked(QVariant)));
+    }
+
+    void calendarPicksWithinItsLimits()
+    {
+        QObject *field = find("date");
+        field->setProperty("minimumDate", QDate(2024, 3, 10).startOfDay());
+        field->setProperty("maximumDate", QDate(2024, 3, 20).startOfDay());
+        field->setProperty("text", QStringLiteral("12/03/2024"));
+        connect(field, SIGNAL(picked(QVariant)), this, SLOT(recordPicked(QVariant)));
+        m_picked.clear();
+        QMetaObject::invokeMethod(field, "openCalendar");
+        QObject *calendar = find("calendarDialog", field);
+        QVERIFY(calendar);
+        QTRY_VERIFY(calendar->property("opened").toBool());
+        const auto day = [&](int d) {
+            const auto found = findItems(m_window->contentItem(), qPrintable(QStringLiteral("day%1").arg(d)));
+            return found.isEmpty() ? nullptr : found.first();
+        };
+        QVERIFY(day(9) && day(10) && day(20) && day(21));
+        QVERIFY(!day(9)->isEnabled());
+        QVERIFY(day(10)->isEnabled());
+        QVERIFY(day(20)->isEnabled());
+        QVERIFY(!day(21)->isEnabled());
+        QVERIFY(day(12)->property("isSelected").toBool());
+
+        clickOn(day(15));
+        QTRY_VERIFY(!calendar->property("visible").toBool());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("15/03/2024"));
+        QCOMPARE(m_picked.size(), 1);
+        QCOMPARE(m_picked.first().toDateTime().date(), QDate(2024, 3, 15));
+        disconnect(field, SIGNAL(picked(QVariant)), this, SLOT(recordPicked(QVariant)));
     }
 
     void alertIsASheetBelow600Wide_data()
