@@ -52,6 +52,28 @@ ApplicationWindow {
         CustomDatePickerWidget {
             objectName: "date"
         }
+        Row {
+            spacing: 8
+
+            CustomTextFieldWidget {
+                objectName: "phone"
+                width: 180
+                hint: "(00) 00000-0000"
+                formatter: edited => Formats.phone(edited)
+                check: text => Validators.minLength(text, 14)
+            }
+            CustomTextFieldWidget {
+                objectName: "notes"
+                width: 120
+                lines: 3
+            }
+            CustomTextFieldWidget {
+                objectName: "locked"
+                width: 100
+                text: "fixo"
+                enabled: false
+            }
+        }
         CustomSelectWidget {
             id: select
 

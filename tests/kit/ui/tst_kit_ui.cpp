@@ -188,6 +188,47 @@ private Q_SLOTS:
         QCOMPARE(field->property("errorText").toString(), QString());
     }
 
+    void textFieldFormatsChecksAndLocks()
+    {
+        QObject *phone = find("phone");
+        QSignalSpy edited(phone, SIGNAL(edited(QString)));
+        typeInto("phone", QStringLiteral("119876"));
+        QCOMPARE(phone->property("text").toString(), QStringLiteral("(11) 9876"));
+        QCOMPARE(edited.last().first().toString(), QStringLiteral("(11) 9876"));
+        bool accepted = true;
+        QVERIFY(QMetaObject::invokeMethod(phone, "validate", Q_RETURN_ARG(bool, accepted)));
+        QVERIFY(!accepted);
+        QCOMPARE(phone->property("errorText").toString(),
+                 QStringLiteral("⚠ Por favor, digite pelo menos 14 caracteres."));
+        // Checked once, the field checks again as the user goes on typing.
+        for (const char key : QByteArray("54321"))
+            QTest::keyClick(m_window, key);
+        QCOMPARE(phone->property("text").toString(), QStringLiteral("(11) 98765-4321"));
+        QCOMPARE(phone->property("errorText").toString(), QString());
+
+        QObject *notes = find("notes");
+        auto *area = find<QQuickItem>("textArea", notes);
+        QVERIFY(area && area->isVisible());
+        QVERIFY(!find<QQuickItem>("textInput", notes)->isVisible());
+        area->forceActiveFocus();
+        for (const char key : QByteArray("ok"))
+            QTest::keyClick(m_window, key);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTest::keyClick(m_window, 'x');
+        QCOMPARE(notes->property("text").toString(), QStringLiteral("ok\nx"));
+
+        // A disabled field shows the lock at its start.
+        QObject *locked = find("locked");
+        const auto children = locked->findChildren<QQuickItem *>();
+        bool lockShown = false;
+        for (QQuickItem *item : children) {
+            if (QByteArray(item->metaObject()->className()).startsWith("ComponentSlot"))
+                lockShown = lockShown || (item->isVisible() && item->property("item").value<QQuickItem *>());
+        }
+        QVERIFY(lockShown);
+        QVERIFY(!find<QQuickItem>("textInput", locked)->isEnabled());
+    }
+
     void datePickerInsertsSlashesAndReports()
     {
         QObject *field = find("date");
