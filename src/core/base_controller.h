@@ -45,6 +45,11 @@ protected:
     void setLoading(bool loading);
 
     // Runs the call inside the pattern and passes a failure on after showing it.
+    // The call should be a plain lambda that returns a coroutine's task, its
+    // arguments copied into the coroutine's parameters; keep it and the
+    // options in named variables and move them in. GCC 12 destroys a
+    // std::function temporary built inside a co_await expression twice, and
+    // a coroutine lambda keeps referring to its captures.
     template<class T> QCoro::Task<T> perform(std::function<QCoro::Task<T>()> call, CallOptions options = {});
 
     // Same, but a failure gives none (or false for calls without a result).

@@ -19,7 +19,7 @@ LocalStorage &SettingRepository::storage() const
     return m_storage ? *m_storage : LocalStorage::instance();
 }
 
-QCoro::Task<Setting> SettingRepository::getSettingData()
+QCoro::Task<Setting> SettingRepository::getSettingData() const
 {
     const std::optional<QString> stored = co_await storage().read(kSettingKey);
     if (stored) {
@@ -32,7 +32,7 @@ QCoro::Task<Setting> SettingRepository::getSettingData()
     co_return settings().value();
 }
 
-QCoro::Task<> SettingRepository::setSettingData(std::optional<Setting> setting)
+QCoro::Task<> SettingRepository::setSettingData(std::optional<Setting> setting) const
 {
     if (setting) {
         co_await storage().write(kSettingKey, QString::fromUtf8(setting->toJson()));
@@ -45,13 +45,15 @@ QCoro::Task<> SettingRepository::setSettingData(std::optional<Setting> setting)
 
 QCoro::Task<Setting> SettingRepository::fetchSettingsFromServer()
 {
-    const Setting current = co_await getSettingData();
+    // A repository is often a temporary: keep a copy for after the waits.
+    const SettingRepository self = *this;
+    const Setting current = co_await self.getSettingData();
     SettingService service;
     Setting fresh = co_await service.getSettings();
     fresh.autoPrinter = current.autoPrinter;
     fresh.soundEnabled = current.soundEnabled;
     fresh.orderPopup = current.orderPopup;
-    co_await setSettingData(fresh);
+    co_await self.setSettingData(fresh);
     co_return fresh;
 }
 
@@ -62,12 +64,13 @@ QCoro::Task<> SettingRepository::savePendingInstallerPath(QString path)
 
 QCoro::Task<> SettingRepository::cleanupPendingInstaller()
 {
-    const std::optional<QString> path = co_await storage().read(kPendingInstallerKey);
+    LocalStorage &store = storage();
+    const std::optional<QString> path = co_await store.read(kPendingInstallerKey);
     if (!path) {
         co_return;
     }
     if (!path->isEmpty() && QFile::exists(*path)) {
         QFile::remove(*path); // a failure here is not worth stopping the start for
     }
-    co_await storage().remove(kPendingInstallerKey);
+    co_await store.remove(kPendingInstallerKey);
 }

@@ -14,8 +14,8 @@ class SettingRepository
 public:
     explicit SettingRepository(LocalStorage *storage = nullptr);
 
-    QCoro::Task<Setting> getSettingData();
-    QCoro::Task<> setSettingData(std::optional<Setting> setting);
+    QCoro::Task<Setting> getSettingData() const;
+    QCoro::Task<> setSettingData(std::optional<Setting> setting) const;
     // The backend decides the links and update flags; the desk's own
     // preferences survive every refresh.
     QCoro::Task<Setting> fetchSettingsFromServer();

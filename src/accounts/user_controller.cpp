@@ -1,0 +1,133 @@
+#include "accounts/user_controller.h"
+
+#include "accounts/current_user.h"
+#include "accounts/user_repository.h"
+#include "accounts/user_service.h"
+#include "shell/app_settings.h"
+#include "shell/app_state.h"
+#include "shell/controllers_manager.h"
+#include "shell/navigator.h"
+#include "shell/setting_repository.h"
+
+namespace {
+
+using Call = std::function<QCoro::Task<>()>;
+
+BaseController::CallOptions validating()
+{
+    return {UserController::kValidating, std::nullopt, false};
+}
+
+} // namespace
+
+UserController &UserController::instance()
+{
+    return sharedController<UserController>();
+}
+
+std::pair<QString, QString> UserController::splitPendingToken(const QString &pending)
+{
+    const qsizetype first = pending.indexOf(QStringLiteral("||"));
+    if (first < 0) {
+        return {pending, QString()};
+    }
+    const qsizetype next = pending.indexOf(QStringLiteral("||"), first + 2);
+    return {pending.left(first), pending.mid(first + 2, next < 0 ? -1 : next - first - 2)};
+}
+
+QCoro::Task<> UserController::loginFlow(QString email, QString password)
+{
+    UserService service;
+    co_await signIn(co_await service.login(std::move(email), std::move(password)));
+}
+
+QCoro::Task<> UserController::registerFlow(User user)
+{
+    UserService service;
+    co_await signIn(co_await service.registerUser(std::move(user)));
+}
+
+QCoro::Task<> UserController::loginTokenFlow(QString token)
+{
+    UserService service;
+    co_await signIn(co_await service.loginToken(std::move(token)));
+}
+
+QCoro::Task<User> UserController::updateFlow(User user)
+{
+    UserService service;
+    co_return co_await service.update(std::move(user));
+}
+
+QCoro::Task<> UserController::signIn(User user)
+{
+    co_await UserRepository().setUserData(user);
+    co_await SettingRepository().getSettingData();
+    if (auto current = currentUser().value()) {
+        current->authenticated = true;
+        currentUser().set(current);
+    }
+}
+
+QCoro::Task<bool> UserController::doLogin(QString email, QString password)
+{
+    Call call = [email, password] { return loginFlow(email, password); };
+    const bool ok = co_await attempt(std::move(call), validating());
+    if (ok) {
+        nextScreen();
+    }
+    co_return ok;
+}
+
+QCoro::Task<bool> UserController::doRegister(User user)
+{
+    Call call = [user] { return registerFlow(user); };
+    const bool ok = co_await attempt(std::move(call), validating());
+    if (ok) {
+        nextScreen();
+    }
+    co_return ok;
+}
+
+QCoro::Task<bool> UserController::doLoginToken()
+{
+    const auto pending = device().value().pendingToken;
+    if (!pending) {
+        co_return false;
+    }
+    // Plain variables: GCC 12 miscopies structured bindings captured by a
+    // coroutine lambda.
+    const auto parts = splitPendingToken(*pending);
+    const QString token = parts.first;
+    const QString options = parts.second;
+    Call call = [token] { return loginTokenFlow(token); };
+    const bool ok = co_await attempt(std::move(call), validating());
+
+    // The token is used once, whatever the outcome.
+    Device current = device().value();
+    current.pendingToken.reset();
+    if (ok) {
+        current.openAddConnection = !options.contains(QStringLiteral("notaddprovider"));
+    }
+    device().set(current);
+    if (ok) {
+        AppSettings::navigateTo(PagesEnum::providers);
+        nextScreen();
+    }
+    co_return ok;
+}
+
+QCoro::Task<> UserController::doUpdateUser(User user)
+{
+    std::function<QCoro::Task<User>()> call = [user] { return updateFlow(user); };
+    CallOptions options{QStringLiteral("Atualizando dados de conta, por favor aguarde..."),
+                        QStringLiteral("Dados atualizados com sucesso!"), false};
+    const User updated = co_await perform<User>(std::move(call), std::move(options));
+    auto storing = UserRepository().setUserData(updated); // not waited for
+    Q_EMIT changed();
+}
+
+void UserController::nextScreen()
+{
+    Navigator::instance().replace(Navigator::Screen::Home);
+}

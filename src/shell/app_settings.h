@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/observable.h"
+#include "team/permissao.h"
+
+#include <QList>
+#include <QObject>
+
+#include <optional>
+
+namespace PagesNs {
+Q_NAMESPACE
+// The pages of the home screen; the order is the fallback landing order.
+enum class PagesEnum
+{
+    orders,
+    catalog,
+    storeSettings,
+    providers,
+    teams,
+    reportOrders,
+    reportAnalytic,
+    printers
+};
+Q_ENUM_NS(PagesEnum)
+} // namespace PagesNs
+
+using PagesNs::PagesEnum;
+
+// Navigation state of the process and the permission checks behind it.
+namespace AppSettings {
+
+Observable<PagesEnum> &currentScreen();
+// Whether the side bar is open; its first value comes from the window width.
+Observable<bool> &drawerVisible();
+void initDrawer(qreal windowWidth);
+
+// Process-wide flags: the home screen is showing (the close button hides
+// instead of quitting); a tray host answered at start-up.
+Observable<bool> &onHomeScreen();
+Observable<bool> &trayAvailable();
+
+// The permission a page needs; none for printers.
+std::optional<Permissao> permissionFor(PagesEnum page);
+QList<PagesEnum> allPages();
+
+bool pode(Permissao permission);
+bool podeAcessar(PagesEnum page);
+QList<PagesEnum> paginasVisiveis();
+// Whether a new order pops up: the desk preference and the permission.
+bool avisaPedidoNovo();
+
+// Ignored (silently) when the page is not allowed or already current.
+void navigateTo(PagesEnum page);
+// Orders when allowed, else the first visible page, else orders.
+PagesEnum landingPage();
+
+} // namespace AppSettings

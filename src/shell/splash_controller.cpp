@@ -1,0 +1,108 @@
+#include "shell/splash_controller.h"
+
+#include "accounts/current_user.h"
+#include "accounts/user_repository.h"
+#include "accounts/user_service.h"
+#include "platform/patch_updater.h"
+#include "shell/app_state.h"
+#include "shell/setting_repository.h"
+
+#include <QCoroTimer>
+
+SplashController::SplashController(Ports ports, QObject *parent)
+    : BaseController(parent), m_ports(std::move(ports))
+{
+    if (!m_ports.patchUpdater) {
+        m_ports.patchUpdater = std::make_shared<NoPatchUpdater>();
+    }
+}
+
+void SplashController::setStatus(const QString &status)
+{
+    if (m_status != status) {
+        m_status = status;
+        Q_EMIT statusChanged();
+    }
+}
+
+QCoro::Task<Navigator::Screen> SplashController::run()
+{
+    setStatus(kLoadingData);
+    std::optional<User> stored;
+    try {
+        stored = co_await UserRepository().getUserData();
+    } catch (const std::exception &) {
+        // An unreadable store counts as no stored user; start-up goes on.
+    }
+
+    if (m_ports.registerLaunchAtLogin) {
+        m_ports.registerLaunchAtLogin();
+    }
+
+    setStatus(kLoadingSettings);
+    co_await loadSettings();
+
+    if (stored) {
+        setStatus(kVerifying);
+        co_await verifySession();
+    }
+
+    setStatus(QString());
+    co_return co_await chooseNextScreen();
+}
+
+QCoro::Task<> SplashController::loadSettings()
+{
+    for (;;) {
+        try {
+            SettingRepository repository;
+            co_await repository.getSettingData();
+            co_await repository.fetchSettingsFromServer();
+            break;
+        } catch (const std::exception &) {
+        }
+        co_await QCoro::sleepFor(m_ports.retryDelay);
+    }
+    if (m_ports.loadPrinters) {
+        try {
+            co_await m_ports.loadPrinters();
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+QCoro::Task<> SplashController::verifySession()
+{
+    for (;;) {
+        try {
+            UserService service;
+            const std::optional<User> verified = co_await service.verify();
+            co_await UserRepository().setUserData(verified);
+            co_return;
+        } catch (const std::exception &) {
+        }
+        co_await QCoro::sleepFor(m_ports.retryDelay);
+    }
+}
+
+QCoro::Task<Navigator::Screen> SplashController::chooseNextScreen()
+{
+    Navigator::Screen next = Navigator::Screen::Login;
+    const Setting &setting = settings().value();
+    if (setting.updateAvailable && setting.updateUrl) {
+        next = Navigator::Screen::UpdateRequired;
+    } else {
+        PatchUpdater::Status patch = PatchUpdater::Status::UpToDate;
+        try {
+            patch = co_await m_ports.patchUpdater->checkForUpdate();
+        } catch (const std::exception &) {
+        }
+        if (patch == PatchUpdater::Status::Outdated) {
+            next = Navigator::Screen::PatchUpdate;
+        } else if (currentUser().value() && currentUser().value()->authenticated) {
+            next = Navigator::Screen::Home;
+        }
+    }
+    Navigator::instance().replace(next);
+    co_return next;
+}

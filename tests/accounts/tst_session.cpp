@@ -1,0 +1,273 @@
+#include "accounts/current_user.h"
+#include "accounts/user_controller.h"
+#include "accounts/user_repository.h"
+#include "core/base_service.h"
+#include "recording_ui_port.h"
+#include "run_task.h"
+#include "scripted_http_server.h"
+#include "shell/app_settings.h"
+#include "shell/app_state.h"
+#include "shell/controllers_manager.h"
+#include "shell/local_storage.h"
+#include "shell/navigator.h"
+#include "shell/splash_controller.h"
+#include "shell/theme_repository.h"
+#include "unavailable_keyring.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray kSettings = "{\"update_available\":false,\"support_url\":\"https://ajuda.example/\"}";
+
+QByteArray userBody(const char *role, const char *permissions, const char *token = "\"tok-1\"")
+{
+    return QByteArray("{\"data\":{\"id\":7,\"name\":\"Ana Souza\",\"email\":\"ana@loja.com\",\"role\":\"") +
+           role + "\",\"api_token\":" + token +
+           (permissions ? QByteArray(",\"permissions\":") + permissions : "") + "}}";
+}
+
+} // namespace
+
+class TestSession : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScriptedHttpServer m_server;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LocalStorage> m_storage;
+
+    std::unique_ptr<SplashController> splash()
+    {
+        SplashController::Ports ports;
+        ports.retryDelay = std::chrono::milliseconds(30);
+        return std::make_unique<SplashController>(ports);
+    }
+
+    void storeUser(const QByteArray &json) { runTask(m_storage->write("user", QString::fromUtf8(json))); }
+
+    int requestsTo(const QByteArray &path) const
+    {
+        return int(std::count_if(m_server.requests().begin(), m_server.requests().end(),
+                                 [&](const auto &r) { return r.path == path; }));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_server.serveAsBackend();
+        installSessionBearer();
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_storage = std::make_unique<LocalStorage>(std::make_unique<UnavailableKeyring>(),
+                                                   m_dir->path() + "/app/storage.json");
+        LocalStorage::setInstance(m_storage.get());
+        currentUser().set(std::nullopt);
+        settings().set(Setting{});
+        device().set(Device{});
+        m_server.clearRequests();
+        m_server.setDefaultReply({});
+    }
+
+    void cleanup() { LocalStorage::setInstance(nullptr); }
+
+    void settingsUnreachableRetries()
+    {
+        auto controller = splash();
+        m_server.enqueue(503, "");
+        m_server.enqueue(503, "");
+        m_server.enqueue(503, "");
+        m_server.enqueue(200, kSettings);
+        const auto screen = runTask(controller->run());
+        QCOMPARE(requestsTo("/api/settings"), 4);
+        QCOMPARE(screen, Navigator::Screen::Login);
+        QCOMPARE(Navigator::instance().current(), Navigator::Screen::Login);
+        QVERIFY(settings().value().supportUrl);
+        QCOMPARE(controller->status(), QString());
+    }
+
+    void statusWhileWaiting()
+    {
+        auto controller = splash();
+        m_server.setDefaultReply({503, {}, {}, false});
+        auto running = controller->run();
+        QTRY_VERIFY(requestsTo("/api/settings") >= 2);
+        QCOMPARE(controller->status(), SplashController::kLoadingSettings);
+        m_server.setDefaultReply({200, kSettings, "application/json", false});
+        runTask(std::move(running));
+    }
+
+    void verify401SignsOut()
+    {
+        storeUser(R"({"id":7,"name":"Ana","email":"a@b.c","role":"user","api_token":"old"})");
+        m_server.enqueue(200, kSettings);
+        m_server.enqueue(401, R"({"message":"Unauthenticated."})");
+        const auto screen = runTask(splash()->run());
+        QCOMPARE(screen, Navigator::Screen::Login);
+        QVERIFY(!currentUser().value());
+        QCOMPARE(runTask(m_storage->read("user")), std::nullopt);
+        const auto &verify = m_server.requests().constLast();
+        QCOMPARE(verify.path, QByteArray("/api/user/verify"));
+        QCOMPARE(verify.headers.value("authorization"), QByteArray("Bearer old"));
+    }
+
+    void verifyWithoutTokenKeepsBearer()
+    {
+        storeUser(R"({"id":7,"name":"Ana","email":"a@b.c","role":"user","api_token":"kept"})");
+        m_server.enqueue(200, kSettings);
+        m_server.enqueue(500, ""); // a failure is retried
+        m_server.enqueue(200, R"({"data":{"id":7,"name":"Ana Souza","email":"a@b.c","role":"user"}})");
+        const auto screen = runTask(splash()->run());
+        QCOMPARE(screen, Navigator::Screen::Home);
+        QVERIFY(currentUser().value()->authenticated);
+        QCOMPARE(currentUser().value()->name, QString("Ana Souza"));
+        QCOMPARE(BaseService().header("authorization"), QByteArray("Bearer kept"));
+    }
+
+    void updateGateComesFirst()
+    {
+        m_server.enqueue(200, "{\"update_available\":true,\"update_url\":\"https://quintova.example/nova\"}");
+        QCOMPARE(runTask(splash()->run()), Navigator::Screen::UpdateRequired);
+    }
+
+    void pendingToken_data()
+    {
+        QTest::addColumn<QString>("pending");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("openAddConnection");
+        QTest::newRow("no add") << "abc||notaddprovider"
+                                << "abc" << false;
+        QTest::newRow("other option") << "abc||outra||notaddprovider"
+                                      << "abc" << true;
+        QTest::newRow("no options") << "abc"
+                                    << "abc" << true;
+    }
+
+    void pendingToken()
+    {
+        QFETCH(QString, pending);
+        QFETCH(QString, token);
+        QFETCH(bool, openAddConnection);
+        RecordingUiPort ui;
+        Device current;
+        current.pendingToken = pending;
+        device().set(current);
+        m_server.enqueue(200, userBody("user", nullptr));
+        QVERIFY(runTask(UserController::instance().doLoginToken()));
+        QCOMPARE(
+            QJsonDocument::fromJson(m_server.requests().constLast().body).object().value("token").toString(),
+            token);
+        QVERIFY(!device().value().pendingToken);
+        QCOMPARE(device().value().openAddConnection, openAddConnection);
+        QVERIFY(currentUser().value()->authenticated);
+        QCOMPARE(Navigator::instance().current(), Navigator::Screen::Home);
+        QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::providers);
+        QCOMPARE(ui.events, (QStringList{"open:" + UserController::kValidating, "close"}));
+    }
+
+    void failedTokenSignInClearsIt()
+    {
+        RecordingUiPort ui;
+        Device current;
+        current.pendingToken = "expired||notaddprovider";
+        device().set(current);
+        m_server.enqueue(422, R"({"message":"Token inválido"})");
+        QVERIFY(!runTask(UserController::instance().doLoginToken()));
+        QVERIFY(!device().value().pendingToken);
+        QVERIFY(!currentUser().value());
+        QCOMPARE(ui.toasts.size(), 1);
+        QCOMPARE(ui.toasts[0].description.value_or(""), QString("Token inválido"));
+    }
+
+    void loginAndLanding_data()
+    {
+        QTest::addColumn<QByteArray>("role");
+        QTest::addColumn<QByteArray>("permissions");
+        QTest::addColumn<PagesEnum>("landing");
+        QTest::addColumn<QList<PagesEnum>>("visible");
+        QTest::newRow("cashier defaults") << QByteArray("cashier") << QByteArray() << PagesEnum::orders
+                                          << QList<PagesEnum>{PagesEnum::orders, PagesEnum::printers};
+        QTest::newRow("cashier without permissions")
+            << QByteArray("cashier") << QByteArray("[]") << PagesEnum::printers
+            << QList<PagesEnum>{PagesEnum::printers};
+        QTest::newRow("owner") << QByteArray("user") << QByteArray("[]") << PagesEnum::orders
+                               << AppSettings::allPages();
+    }
+
+    void loginAndLanding()
+    {
+        QFETCH(QByteArray, role);
+        QFETCH(QByteArray, permissions);
+        QFETCH(PagesEnum, landing);
+        QFETCH(QList<PagesEnum>, visible);
+        RecordingUiPort ui;
+        m_server.enqueue(200, userBody(role, permissions.isEmpty() ? nullptr : permissions.constData()));
+        QVERIFY(runTask(UserController::instance().doLogin("ana@loja.com", " senha com espaço ")));
+        const auto body = QJsonDocument::fromJson(m_server.requests().constLast().body).object();
+        QCOMPARE(body.value("password").toString(), QString(" senha com espaço "));
+        QCOMPARE(AppSettings::landingPage(), landing);
+        QCOMPARE(AppSettings::paginasVisiveis(), visible);
+        QVERIFY(ui.toasts.isEmpty());
+    }
+
+    void heartbeatReplacesPermissionsOnlyWhenTheyChange()
+    {
+        RecordingUiPort ui;
+        m_server.enqueue(200, userBody("cashier", R"(["orders.view","orders.status","catalog.view"])"));
+        QVERIFY(runTask(UserController::instance().doLogin("a", "b")));
+        QVERIFY(AppSettings::podeAcessar(PagesEnum::catalog));
+        QSignalSpy notified(&currentUser(), &ObservableNotifier::changed);
+
+        m_server.enqueue(200,
+                         R"({"permissions":["catalog.view","orders.view","orders.status"],"polling":[]})");
+        runTask(userHeartbeat());
+        QCOMPARE(notified.count(), 0);
+
+        m_server.enqueue(
+            200,
+            R"({"permissions":["orders.view","orders.status"],"polling":[],"storefront":{"no_ar":true}})");
+        runTask(userHeartbeat());
+        QCOMPARE(notified.count(), 1);
+        QVERIFY(!AppSettings::podeAcessar(PagesEnum::catalog));
+        QVERIFY(!AppSettings::paginasVisiveis().contains(PagesEnum::catalog));
+    }
+
+    void failedLoginShowsTheMessage()
+    {
+        RecordingUiPort ui;
+        m_server.enqueue(401, R"({"message":"E-mail ou senha inválidos"})");
+        QVERIFY(!runTask(UserController::instance().doLogin("a", "b")));
+        QCOMPARE(ui.toasts.size(), 1);
+        QCOMPARE(ui.toasts[0].title.value_or(""), QString("Ocorreu um erro ao processar sua solicitação"));
+        QCOMPARE(ui.toasts[0].description.value_or(""), QString("E-mail ou senha inválidos"));
+        QVERIFY(!currentUser().value());
+    }
+
+    void themePersists()
+    {
+        runTask(ThemeRepository().set(ThemeMode::dark));
+        QCOMPARE(themeMode().value(), ThemeMode::dark);
+        themeMode().set(ThemeMode::system); // a new start
+        QCOMPARE(runTask(ThemeRepository().load()), ThemeMode::dark);
+        runTask(m_storage->write("theme_mode", "sepia"));
+        QCOMPARE(runTask(ThemeRepository().load()), ThemeMode::system);
+    }
+
+    void resetAllDropsSharedControllers()
+    {
+        UserController *before = &UserController::instance();
+        ControllersManager::resetAll();
+        QVERIFY(&UserController::instance() != before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
