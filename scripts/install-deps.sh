@@ -17,7 +17,7 @@ PACKAGES=(
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qtqml qml6-module-qtmultimedia
   qml6-module-qtwebengine qml6-module-qtquick-shapes qml6-module-qt-labs-platform
-  qml6-module-qtqml-models qml6-module-qttest
+  qml6-module-qtqml-models qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   # fonts and assets
   fonts-inter
   # tests: keyring, virtual display, pdf tools, benchmarks

@@ -83,6 +83,12 @@ ICONS=(
   "menu:menu:#2E2C2D"
   "logout:log-out:#2E2C2D"
   "calendar:calendar:#C4441F"
+  "eye:eye:#2E2C2D"
+  "eye-off:eye-off:#2E2C2D"
+  "arrow-right:arrow-right:#2E2C2D"
+  "plus:plus:#2E2C2D"
+  "chevron-down:chevron-down:#2E2C2D"
+  "circle-alert:circle-alert:#2E2C2D"
 )
 for entry in "${ICONS[@]}"; do
   IFS=: read -r name lucide colour <<<"$entry"

@@ -1,15 +1,69 @@
 #include "accounts/current_user.h"
+#include "accounts/user_repository.h"
 #include "core/app_config.h"
+#include "platform/token_channel.h"
+#include "platform/tray_probe.h"
+#include "qml_ui_port.h"
+#include "shell/app_settings.h"
 #include "shell/app_state.h"
 #include "shell/setting_repository.h"
+#include "shell/theme_repository.h"
 
 #include <QCoroTask>
+#include <QDirIterator>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QTextStream>
 #include <QtQml/QQmlExtensionPlugin>
 
+Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
+
+namespace {
+
+void loadFonts()
+{
+    QDirIterator fonts(QStringLiteral(":/assets/fonts"));
+    while (fonts.hasNext()) {
+        QFontDatabase::addApplicationFont(fonts.next());
+    }
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(16);
+    QGuiApplication::setFont(font);
+}
+
+// The start-up steps, in order; each waits for the one before.
+QCoro::Task<> startUp(QQmlApplicationEngine *engine, QStringList arguments)
+{
+    // The theme (the hosted backend client starts with the home screen).
+    co_await ThemeRepository().load();
+
+    // An installer left by an update is removed on the next start.
+    try {
+        co_await SettingRepository().cleanupPendingInstaller();
+    } catch (const std::exception &) {
+    }
+
+    AppSettings::trayAvailable().set(co_await probeTray());
+
+    // A sign-in token handed over by the URL scheme replaces any session.
+    if (const auto token = TokenChannel::initialToken(arguments)) {
+        try {
+            co_await UserRepository().setUserData(std::nullopt);
+            co_await SettingRepository().setSettingData(std::nullopt);
+        } catch (const std::exception &error) {
+            QTextStream(stdout) << "Erro ao buscar token inicial: " << error.what() << Qt::endl;
+        }
+        Device current = device().value();
+        current.pendingToken = *token;
+        device().set(current);
+    }
+
+    engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Shell/qml/Main.qml")));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -27,28 +81,21 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Quintova"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUINTOVA_VERSION));
     QGuiApplication::setDesktopFileName(config.appId);
+    loadFonts();
 
     Device current = device().value();
     current.packageInfo = {QStringLiteral("Quintova"), QStringLiteral(QUINTOVA_VERSION),
                            QStringLiteral(QUINTOVA_BUILD_NUMBER)};
     device().set(current);
 
+    setUiPort(QmlUiPort::instance());
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Shell/qml/Main.qml")));
 
-    // An installer downloaded by an update is removed on the next start.
-    QCoro::connect(
-        []() -> QCoro::Task<> {
-            try {
-                co_await SettingRepository().cleanupPendingInstaller();
-            } catch (const std::exception &) {
-            }
-        }(),
-        &app, [] {});
-
+    auto starting = startUp(&engine, QCoreApplication::arguments());
     return app.exec();
 }

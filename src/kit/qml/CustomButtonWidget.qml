@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Quintova.Kit
 
 // A filled (or outlined) button; `callback` is its action, and without one it is disabled. The label colour
@@ -16,6 +17,8 @@ AbstractButton {
     property bool outlined: false
     property url iconSource
     property bool iconAtEnd: false
+    // Draws a one-colour icon in the label's colour; off for coloured images.
+    property bool tintIcon: true
     // Replaces the label and icon when set.
     property Component content: null
 
@@ -74,13 +77,27 @@ AbstractButton {
             spacing: 8
             layoutDirection: button.iconAtEnd ? Qt.RightToLeft : Qt.LeftToRight
 
-            Image {
+            Item {
                 visible: String(button.iconSource) !== ""
-                source: button.iconSource
-                sourceSize.height: 20
                 Layout.preferredHeight: 20
                 Layout.preferredWidth: 20
-                fillMode: Image.PreserveAspectFit
+
+                Image {
+                    id: iconImage
+
+                    anchors.fill: parent
+                    source: button.iconSource
+                    sourceSize.height: 40
+                    fillMode: Image.PreserveAspectFit
+                    visible: !button.tintIcon
+                }
+                // One-colour icons take the label's colour.
+                ColorOverlay {
+                    anchors.fill: parent
+                    visible: button.tintIcon
+                    source: iconImage
+                    color: button.labelColor
+                }
             }
             Text {
                 objectName: "buttonLabel"

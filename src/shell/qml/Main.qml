@@ -1,5 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import Quintova.Kit
+import Quintova.Shell
 
 ApplicationWindow {
     id: window
@@ -10,13 +13,122 @@ ApplicationWindow {
     minimumHeight: 600
     visible: true
     title: "Quintova"
-    color: "#F4F5F7"
+    color: Theme.background
+    font: Theme.subHeader
 
-    Label {
-        anchors.centerIn: parent
-        text: "Quintova"
-        font.pixelSize: 32
-        font.weight: Font.DemiBold
-        color: "#C4441F"
+    Behavior on color {
+        ColorAnimation {
+            duration: 200
+        }
+    }
+
+    function screenComponent(screen: int): Component {
+        switch (screen) {
+        case 1:
+            return loginScreen;
+        case 2:
+            return homeScreen;
+        case 3:
+        case 4:
+            return updateScreen;
+        case 5:
+            return passwordResetScreen;
+        default:
+            return splashScreen;
+        }
+    }
+
+    // Closing on the home screen keeps the desk running (orders keep
+    // arriving); anywhere else it ends the process.
+    onClosing: close => {
+        if (Shell.keepRunningOnClose()) {
+            close.accepted = false;
+            if (Shell.trayAvailable())
+                window.hide();
+            else
+                window.showMinimized();
+        }
+    }
+
+    StackView {
+        id: stack
+
+        objectName: "rootStack"
+        anchors.fill: parent
+        initialItem: splashScreen
+    }
+
+    Connections {
+        target: Shell
+
+        function onScreenReplaced(screen: int) {
+            stack.replace(null, window.screenComponent(screen));
+        }
+        function onScreenReplacedAll(screen: int) {
+            stack.clear();
+            stack.push(window.screenComponent(screen));
+        }
+        function onScreenPushed(screen: int) {
+            stack.push(window.screenComponent(screen));
+        }
+        function onScreenPopped() {
+            if (stack.depth > 1)
+                stack.pop();
+        }
+    }
+
+    Component {
+        id: splashScreen
+
+        SplashScreen {}
+    }
+    Component {
+        id: loginScreen
+
+        LoginScreen {}
+    }
+    Component {
+        id: homeScreen
+
+        HomeScreen {}
+    }
+    Component {
+        id: updateScreen
+
+        PlaceholderScreen {
+            title: "Atualização disponível"
+        }
+    }
+    Component {
+        id: passwordResetScreen
+
+        PlaceholderScreen {
+            title: "Recuperar senha"
+            showBack: true
+        }
+    }
+
+    ToastHost {
+        objectName: "toastHost"
+    }
+    DialogHost {
+        objectName: "dialogHost"
+    }
+    LoadingOverlay {}
+
+    // The frame goes around the screens that ask for it once a user is signed in.
+    Binding {
+        target: Kit
+        property: "frameEnabled"
+        value: Shell.authenticated
+    }
+    Binding {
+        target: Theme
+        property: "mode"
+        value: Shell.themeMode
+    }
+    Component.onCompleted: {
+        Kit.frameSource = Qt.resolvedUrl("NavbarWidget.qml");
+        Shell.initDrawer(width);
     }
 }

@@ -1,0 +1,28 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Quintova.Kit
+import Quintova.Shell
+
+// The home screen: the frame around the page the user is on.
+CustomScaffold {
+    id: home
+
+    objectName: "homeScreen"
+    showSideBar: true
+    showTopBar: true
+
+    Component.onCompleted: Shell.homeStarted()
+
+    body: PageHost {}
+
+    floatingButton: CustomButtonWidget {
+        objectName: "newOrderButton"
+        visible: Shell.currentPage === 0 && Shell.canCreateOrder
+        text: "Novo pedido"
+        iconSource: Kit.assetUrl("assets/images/icons/plus.png")
+        implicitHeight: 48
+        // Opens the counter order entry; it comes with that screen.
+        callback: () => {}
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quintova.Kit
+import Quintova.Shell
+
+// Shows the current page; pages not built yet show their name.
+Item {
+    id: host
+
+    objectName: "pageHost"
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.radiusMd
+        color: Theme.surface
+        border.color: Theme.border
+
+        ColumnLayout {
+            anchors.centerIn: parent
+            spacing: 8
+
+            Label {
+                objectName: "pageTitle"
+                Layout.alignment: Qt.AlignHCenter
+                text: Shell.currentPageTitle
+                font: Theme.title
+                color: Theme.text
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "Esta página chega em breve."
+                font: Theme.subHeader
+                color: Theme.mutedText
+            }
+        }
+    }
+}

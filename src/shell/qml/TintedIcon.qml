@@ -1,0 +1,28 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Quintova.Kit
+
+// A one-colour icon asset drawn in the given colour.
+Item {
+    id: icon
+
+    property string asset
+    property color color: Theme.text
+
+    implicitWidth: 20
+    implicitHeight: 20
+
+    Image {
+        id: image
+
+        anchors.fill: parent
+        source: Kit.assetUrl(icon.asset)
+        sourceSize: Qt.size(icon.width * 2, icon.height * 2)
+        visible: false
+    }
+    ColorOverlay {
+        anchors.fill: parent
+        source: image
+        color: icon.color
+    }
+}

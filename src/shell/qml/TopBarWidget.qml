@@ -1,0 +1,207 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quintova.Kit
+import Quintova.Shell
+
+Rectangle {
+    id: topBar
+
+    property bool showMenu: true
+    // The new-order alert button goes here when its screen exists.
+    property Component alertButton: null
+
+    objectName: "topBar"
+    color: Theme.surface
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: Theme.border
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 16
+        spacing: 12
+
+        ToolButton {
+            objectName: "menuButton"
+            visible: topBar.showMenu
+            onClicked: Shell.drawerVisible = !Shell.drawerVisible
+            contentItem: TintedIcon {
+                asset: "assets/images/icons/menu.png"
+                width: 22
+                height: 22
+            }
+            background: Rectangle {
+                radius: Theme.radiusSm
+                color: parent.hovered ? Qt.alpha(Theme.text, 0.06) : "transparent"
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+        }
+
+        Loader {
+            visible: Shell.canSeeOrders && topBar.alertButton !== null
+            sourceComponent: topBar.alertButton
+        }
+
+        AbstractButton {
+            id: userButton
+
+            objectName: "userButton"
+            hoverEnabled: true
+            implicitHeight: 40
+            implicitWidth: userRow.implicitWidth + 12
+            onClicked: userMenu.open()
+
+            ToolTip.visible: hovered
+            ToolTip.text: Shell.firstName
+
+            background: Rectangle {
+                radius: Theme.radiusSm
+                color: userButton.hovered ? Qt.alpha(Theme.text, 0.06) : "transparent"
+            }
+
+            contentItem: Row {
+                id: userRow
+
+                spacing: 8
+                leftPadding: 6
+
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 30
+                    height: 30
+                    radius: 15
+                    color: Theme.primary
+
+                    Label {
+                        objectName: "userInitials"
+                        anchors.centerIn: parent
+                        text: Shell.initials
+                        color: Theme.onPrimary
+                        font: Theme.itemLabel
+                    }
+                }
+                Label {
+                    objectName: "userFirstName"
+                    visible: topBar.width >= 300
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Shell.firstName
+                    font: Theme.subHeader
+                    color: Theme.text
+                }
+                TintedIcon {
+                    visible: topBar.width >= 300
+                    anchors.verticalCenter: parent.verticalCenter
+                    asset: "assets/images/icons/chevron-down.png"
+                    width: 16
+                    height: 16
+                    color: Theme.mutedText
+                }
+            }
+
+            Popup {
+                id: userMenu
+
+                objectName: "userMenu"
+                y: 50
+                x: userButton.width - width
+                width: Math.min(300, Math.max(150, menuColumn.implicitWidth + 24))
+                padding: 12
+                background: Rectangle {
+                    radius: Theme.radiusMd
+                    color: Theme.surface
+                    border.color: Theme.border
+                }
+
+                ColumnLayout {
+                    id: menuColumn
+
+                    width: parent.width
+                    spacing: 8
+
+                    Label {
+                        text: "Tema"
+                        font: Theme.itemLabel
+                        color: Theme.mutedText
+                    }
+                    RowLayout {
+                        spacing: 4
+
+                        Repeater {
+                            model: [["system", "Automático"], ["light", "Claro"], ["dark", "Escuro"]]
+
+                            delegate: AbstractButton {
+                                id: choice
+
+                                required property var modelData
+                                readonly property bool chosen: Shell.themeMode === modelData[0]
+
+                                objectName: "theme_" + modelData[0]
+                                implicitHeight: 30
+                                implicitWidth: choiceLabel.implicitWidth + 16
+                                onClicked: Shell.themeMode = modelData[0]
+
+                                background: Rectangle {
+                                    radius: Theme.radiusSm
+                                    color: choice.chosen ? Theme.primary : Theme.surfaceVariant
+                                }
+                                contentItem: Label {
+                                    id: choiceLabel
+
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                    text: choice.modelData[1]
+                                    font: Theme.caption
+                                    color: choice.chosen ? Theme.onPrimary : Theme.text
+                                }
+                            }
+                        }
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        height: 1
+                        color: Theme.border
+                    }
+                    ItemDelegate {
+                        objectName: "signOut"
+                        Layout.fillWidth: true
+                        onClicked: {
+                            userMenu.close();
+                            Shell.signOut();
+                        }
+                        background: Rectangle {
+                            radius: Theme.radiusSm
+                            color: parent.hovered ? Qt.alpha(Theme.text, 0.06) : "transparent"
+                        }
+                        contentItem: Row {
+                            spacing: 8
+
+                            TintedIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                asset: "assets/images/icons/logout.png"
+                                width: 18
+                                height: 18
+                                color: Theme.danger
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Sair"
+                                font: Theme.subHeader
+                                color: Theme.danger
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,272 @@
+#include "shell/shell_bridge.h"
+
+#include "accounts/current_user.h"
+#include "accounts/session_state.h"
+#include "accounts/user_controller.h"
+#include "accounts/user_repository.h"
+#include "core/app_config.h"
+#include "core/enum_names.h"
+#include "platform/desktop_paths.h"
+#include "platform/launch_at_login.h"
+#include "shell/app_settings.h"
+#include "shell/app_state.h"
+#include "shell/controllers_manager.h"
+#include "shell/setting_repository.h"
+#include "shell/splash_controller.h"
+#include "shell/theme_repository.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QRegularExpression>
+
+ShellBridge &ShellBridge::instance()
+{
+    static ShellBridge *bridge = new ShellBridge();
+    return *bridge;
+}
+
+ShellBridge *ShellBridge::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+    return &instance();
+}
+
+ShellBridge::ShellBridge()
+{
+    connect(&currentUser(), &ObservableNotifier::changed, this, &ShellBridge::userChanged);
+    connect(&AppSettings::currentScreen(), &ObservableNotifier::changed, this,
+            &ShellBridge::currentPageChanged);
+    connect(&AppSettings::drawerVisible(), &ObservableNotifier::changed, this,
+            &ShellBridge::drawerVisibleChanged);
+    connect(&::themeMode(), &ObservableNotifier::changed, this, &ShellBridge::themeModeChanged);
+    connect(&device(), &ObservableNotifier::changed, this, &ShellBridge::pendingTokenChanged);
+
+    Navigator &navigator = Navigator::instance();
+    connect(&navigator, &Navigator::replaced, this,
+            [this](Navigator::Screen s) { Q_EMIT screenReplaced(int(s)); });
+    connect(&navigator, &Navigator::replacedAll, this,
+            [this](Navigator::Screen s) { Q_EMIT screenReplacedAll(int(s)); });
+    connect(&navigator, &Navigator::pushed, this,
+            [this](Navigator::Screen s) { Q_EMIT screenPushed(int(s)); });
+    connect(&navigator, &Navigator::popped, this, &ShellBridge::screenPopped);
+}
+
+QString ShellBridge::initialsOf(const QString &name)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList parts = name.trimmed().split(blanks, Qt::SkipEmptyParts);
+    if (parts.isEmpty()) {
+        return QStringLiteral("?");
+    }
+    QString initials = parts.first().left(1);
+    if (parts.size() > 1) {
+        initials += parts.last().left(1);
+    }
+    return initials.toUpper();
+}
+
+QString ShellBridge::pageTitle(int page)
+{
+    switch (PagesEnum(page)) {
+    case PagesEnum::orders:
+        return QStringLiteral("Pedidos");
+    case PagesEnum::catalog:
+        return QStringLiteral("Cardápio");
+    case PagesEnum::storeSettings:
+        return QStringLiteral("Minha loja");
+    case PagesEnum::providers:
+        return QStringLiteral("Conexões");
+    case PagesEnum::teams:
+        return QStringLiteral("Equipe");
+    case PagesEnum::reportOrders:
+        return QStringLiteral("Relatório de pedidos");
+    case PagesEnum::reportAnalytic:
+        return QStringLiteral("Relatório analítico");
+    case PagesEnum::printers:
+        return QStringLiteral("Impressoras");
+    }
+    return {};
+}
+
+bool ShellBridge::authenticated() const
+{
+    return currentUser().value() && currentUser().value()->authenticated;
+}
+
+QString ShellBridge::userName() const
+{
+    return currentUser().value() ? currentUser().value()->name : QString();
+}
+
+QString ShellBridge::firstName() const
+{
+    return currentUser().value() ? currentUser().value()->getFirstName() : QString();
+}
+
+QString ShellBridge::initials() const
+{
+    return initialsOf(userName());
+}
+
+bool ShellBridge::canSeeOrders() const
+{
+    return AppSettings::pode(Permissao::verPedidos);
+}
+
+bool ShellBridge::canCreateOrder() const
+{
+    return AppSettings::pode(Permissao::lancarPedido);
+}
+
+int ShellBridge::currentPage() const
+{
+    return int(AppSettings::currentScreen().value());
+}
+
+bool ShellBridge::drawerVisible() const
+{
+    return AppSettings::drawerVisible().value();
+}
+
+void ShellBridge::setDrawerVisible(bool visible)
+{
+    if (visible != drawerVisible()) {
+        AppSettings::drawerVisible().set(visible);
+    }
+}
+
+QString ShellBridge::themeMode() const
+{
+    return enumName(::themeMode().value());
+}
+
+void ShellBridge::setThemeMode(const QString &mode)
+{
+    const auto value = enumFromName<ThemeMode>(mode);
+    if (value && *value != ::themeMode().value()) {
+        auto storing = ThemeRepository().set(*value); // switches at once, stores after
+    }
+}
+
+QString ShellBridge::splashStatus() const
+{
+    return m_splash ? m_splash->status() : QString();
+}
+
+bool ShellBridge::hasPendingToken() const
+{
+    return device().value().pendingToken.has_value();
+}
+
+void ShellBridge::startSplash()
+{
+    SplashController::Ports ports;
+    ports.registerLaunchAtLogin = [] {
+        LaunchAtLogin(AppConfig::current().appId, QCoreApplication::applicationName())
+            .registerAndEnable(DesktopPaths::applicationPath());
+    };
+    m_splash = std::make_unique<SplashController>(std::move(ports));
+    connect(m_splash.get(), &SplashController::statusChanged, this, &ShellBridge::splashStatusChanged);
+    auto running = m_splash->run();
+}
+
+void ShellBridge::splashDrawn()
+{
+    AppSettings::onHomeScreen().set(false);
+}
+
+void ShellBridge::homeStarted()
+{
+    AppSettings::onHomeScreen().set(true);
+    AppSettings::currentScreen().set(AppSettings::landingPage());
+    auto landing = []() -> QCoro::Task<> {
+        // A shop that may manage its connections and has none active is led
+        // to them, unless its storefront is already on the air.
+        if (!AppSettings::podeAcessar(PagesEnum::providers)) {
+            co_return;
+        }
+        const auto &user = currentUser().value();
+        const bool anyActive =
+            user && std::any_of(user->providers.begin(), user->providers.end(),
+                                [](const Provider &p) { return p.status == ProviderStatusEnum::active; });
+        if (anyActive) {
+            co_return;
+        }
+        co_await userHeartbeat();
+        const auto &storefront = storefrontStatusJson().value();
+        if (!(storefront && storefront->value(QStringLiteral("no_ar")).toBool())) {
+            AppSettings::navigateTo(PagesEnum::providers);
+        }
+    }();
+}
+
+void ShellBridge::navigateTo(int page)
+{
+    AppSettings::navigateTo(PagesEnum(page));
+}
+
+void ShellBridge::initDrawer(qreal windowWidth)
+{
+    AppSettings::initDrawer(windowWidth);
+}
+
+void ShellBridge::layoutCompactChanged(bool compact)
+{
+    setDrawerVisible(!compact);
+}
+
+void ShellBridge::login(const QString &email, const QString &password)
+{
+    auto running = UserController::instance().doLogin(email, password);
+}
+
+void ShellBridge::registerAccount(const QString &name, const QString &email, const QString &password)
+{
+    User user;
+    user.id = 0;
+    user.name = name.trimmed();
+    user.email = email.trimmed();
+    user.role = RoleEnum::user;
+    user.permissions = {};
+    user.entregasExpressasActive = false;
+    user.password = password;
+    auto running = UserController::instance().doRegister(user);
+}
+
+void ShellBridge::loginWithPendingToken()
+{
+    auto running = UserController::instance().doLoginToken();
+}
+
+void ShellBridge::signOut()
+{
+    auto running = []() -> QCoro::Task<> {
+        try {
+            co_await UserRepository().setUserData(std::nullopt);
+            co_await SettingRepository().setSettingData(std::nullopt);
+        } catch (const std::exception &) {
+        }
+        ControllersManager::resetAll();
+        Navigator::instance().replaceAll(Navigator::Screen::Splash);
+    }();
+}
+
+void ShellBridge::openPasswordReset()
+{
+    Navigator::instance().push(Navigator::Screen::PasswordReset);
+}
+
+void ShellBridge::back()
+{
+    Navigator::instance().pop();
+}
+
+bool ShellBridge::keepRunningOnClose() const
+{
+    return AppSettings::onHomeScreen().value();
+}
+
+bool ShellBridge::trayAvailable() const
+{
+    return AppSettings::trayAvailable().value();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "shell/navigator.h"
+#include "shell/side_bar_model.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+class SplashController;
+
+// What the shell's screens read and call: the signed-in user as the frame
+// shows it, navigation, the theme, sign-in and sign-out. The logic lives in
+// the controllers and repositories; this only relays.
+class ShellBridge : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Shell)
+    QML_SINGLETON
+
+    Q_PROPERTY(bool authenticated READ authenticated NOTIFY userChanged)
+    Q_PROPERTY(QString userName READ userName NOTIFY userChanged)
+    Q_PROPERTY(QString firstName READ firstName NOTIFY userChanged)
+    Q_PROPERTY(QString initials READ initials NOTIFY userChanged)
+    Q_PROPERTY(bool canSeeOrders READ canSeeOrders NOTIFY userChanged)
+    Q_PROPERTY(bool canCreateOrder READ canCreateOrder NOTIFY userChanged)
+    Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
+    Q_PROPERTY(QString currentPageTitle READ currentPageTitle NOTIFY currentPageChanged)
+    Q_PROPERTY(bool drawerVisible READ drawerVisible WRITE setDrawerVisible NOTIFY drawerVisibleChanged)
+    Q_PROPERTY(QString themeMode READ themeMode WRITE setThemeMode NOTIFY themeModeChanged)
+    Q_PROPERTY(QString splashStatus READ splashStatus NOTIFY splashStatusChanged)
+    Q_PROPERTY(bool hasPendingToken READ hasPendingToken NOTIFY pendingTokenChanged)
+    Q_PROPERTY(SideBarModel *sideBar READ sideBar CONSTANT)
+
+public:
+    static ShellBridge &instance();
+    static ShellBridge *create(QQmlEngine *, QJSEngine *);
+
+    // "Ana Maria Souza" gives "AS"; no name gives "?".
+    static QString initialsOf(const QString &name);
+    static QString pageTitle(int page);
+
+    bool authenticated() const;
+    QString userName() const;
+    QString firstName() const;
+    QString initials() const;
+    bool canSeeOrders() const;
+    bool canCreateOrder() const;
+    int currentPage() const;
+    QString currentPageTitle() const { return pageTitle(currentPage()); }
+    bool drawerVisible() const;
+    void setDrawerVisible(bool visible);
+    QString themeMode() const;
+    void setThemeMode(const QString &mode);
+    QString splashStatus() const;
+    bool hasPendingToken() const;
+    SideBarModel *sideBar() { return &m_sideBar; }
+
+    Q_INVOKABLE void startSplash();
+    Q_INVOKABLE void splashDrawn();
+    Q_INVOKABLE void homeStarted();
+    Q_INVOKABLE void navigateTo(int page);
+    Q_INVOKABLE void initDrawer(qreal windowWidth);
+    // Entering the compact layout closes the side bar; leaving it opens it.
+    Q_INVOKABLE void layoutCompactChanged(bool compact);
+    Q_INVOKABLE void login(const QString &email, const QString &password);
+    Q_INVOKABLE void registerAccount(const QString &name, const QString &email, const QString &password);
+    Q_INVOKABLE void loginWithPendingToken();
+    Q_INVOKABLE void signOut();
+    Q_INVOKABLE void openPasswordReset();
+    Q_INVOKABLE void back();
+    // Whether the window's close button should only hide the window.
+    Q_INVOKABLE bool keepRunningOnClose() const;
+    Q_INVOKABLE bool trayAvailable() const;
+
+Q_SIGNALS:
+    void userChanged();
+    void currentPageChanged();
+    void drawerVisibleChanged();
+    void themeModeChanged();
+    void splashStatusChanged();
+    void pendingTokenChanged();
+    void screenReplaced(int screen);
+    void screenReplacedAll(int screen);
+    void screenPushed(int screen);
+    void screenPopped();
+
+private:
+    ShellBridge();
+
+    SideBarModel m_sideBar;
+    std::unique_ptr<SplashController> m_splash;
+};
