@@ -70,14 +70,15 @@ Rectangle {
 
     Flickable {
         anchors.fill: parent
+        contentWidth: width
         contentHeight: column.implicitHeight + 64
         clip: true
 
         ColumnLayout {
             id: column
 
-            width: Math.min(parent.width - 48, 1000)
-            x: (parent.width - width) / 2
+            width: Math.min(screen.width - 48, 1000)
+            x: (screen.width - width) / 2
             y: 32
             spacing: 24
 
@@ -92,6 +93,7 @@ Rectangle {
 
             Rectangle {
                 Layout.fillWidth: true
+                Layout.maximumWidth: column.width
                 implicitHeight: form.implicitHeight + 64
                 radius: Theme.radiusLg
                 color: Theme.surface
@@ -119,6 +121,7 @@ Rectangle {
 
                     LabeledField {
                         Layout.fillWidth: true
+                        Layout.maximumWidth: form.width
                         visible: screen.signUp
                         label: "Nome"
 
@@ -131,6 +134,7 @@ Rectangle {
                     }
                     LabeledField {
                         Layout.fillWidth: true
+                        Layout.maximumWidth: form.width
                         label: "E-mail"
 
                         CustomTextFieldWidget {
@@ -143,6 +147,7 @@ Rectangle {
                     }
                     LabeledField {
                         Layout.fillWidth: true
+                        Layout.maximumWidth: form.width
                         label: "Senha"
 
                         CustomTextFieldWidget {
@@ -156,6 +161,7 @@ Rectangle {
                     }
                     LabeledField {
                         Layout.fillWidth: true
+                        Layout.maximumWidth: form.width
                         visible: screen.signUp
                         label: "Confirme a senha"
 
@@ -189,6 +195,7 @@ Rectangle {
                     CustomButtonWidget {
                         objectName: "submitButton"
                         Layout.fillWidth: true
+                        Layout.maximumWidth: form.width
                         text: screen.signUp ? "Criar conta" : "Continuar"
                         iconSource: Kit.assetUrl("assets/images/icons/arrow-right.png")
                         iconAtEnd: true

@@ -16,10 +16,15 @@ Item {
 
     objectName: "navbar"
 
+    // Sized by bindings, not anchors: the scaffold clears the page's anchors
+    // whenever it places it again.
     onPageChanged: {
         if (page) {
             page.parent = pageSlot;
-            page.anchors.fill = pageSlot;
+            page.x = 0;
+            page.y = 0;
+            page.width = Qt.binding(() => pageSlot.width);
+            page.height = Qt.binding(() => pageSlot.height);
         }
     }
     onLayoutClassChanged: {

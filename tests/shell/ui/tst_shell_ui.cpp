@@ -1,0 +1,248 @@
+#include "core/app_config.h"
+#include "qml_ui_port.h"
+#include "shell/app_settings.h"
+#include "shell/shell_bridge.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
+
+// The desk's screens against the reference backend, offscreen: sign-in,
+// the frame by role and window width, theme and sign-out. With
+// QUINTOVA_SCREENSHOTS set to a folder, the screens are also written there
+// as PNG files.
+class TestShellUi : public QObject
+{
+    Q_OBJECT
+
+private:
+    QProcess m_server;
+    QTemporaryDir m_home;
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+    QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
+
+    // Screens live in the root stack, whose items are not QObject children
+    // of the window's content item; search from the current screen too.
+    QQuickItem *find(const char *name) const
+    {
+        if (!m_window) {
+            return nullptr;
+        }
+        const QLatin1String objectName(name);
+        if (auto item = m_window->findChild<QQuickItem *>(objectName)) {
+            return item;
+        }
+        auto stack = m_window->findChild<QQuickItem *>("rootStack");
+        auto current = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        if (!current) {
+            return nullptr;
+        }
+        return current->objectName() == objectName ? current : current->findChild<QQuickItem *>(objectName);
+    }
+
+    QString describe() const
+    {
+        auto stack = m_window->findChild<QQuickItem *>("rootStack");
+        auto current = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        return QStringLiteral("stack %1 depth %2 current %3 navigator %4")
+            .arg(stack != nullptr)
+            .arg(stack ? stack->property("depth").toInt() : -1)
+            .arg(current ? current->objectName() + "/" + current->metaObject()->className() : "none")
+            .arg(int(Navigator::instance().current()));
+    }
+
+    void shoot(const QString &name, bool settle = true)
+    {
+        if (m_shots.isEmpty()) {
+            return;
+        }
+        if (settle) {
+            QTest::qWait(400); // let animations settle
+        }
+        QDir().mkpath(m_shots);
+        QVERIFY(m_window->grabWindow().save(m_shots + "/" + name + ".png"));
+    }
+
+    void signIn(const char *email, const char *password)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
+        QQuickItem *login = find("loginScreen");
+        find("emailField")->setProperty("text", QString::fromLatin1(email));
+        find("passwordField")->setProperty("text", QString::fromLatin1(password));
+        QMetaObject::invokeMethod(login, "submit");
+        QTRY_VERIFY_WITH_TIMEOUT(find("homeScreen") && find("sideBar"), 15000);
+    }
+
+    QStringList sideBarLabels() const
+    {
+        QStringList labels;
+        const auto &rows = ShellBridge::instance().sideBar()->rows();
+        for (const auto &row : rows) {
+            labels.append(row.label);
+        }
+        return labels;
+    }
+
+    void resize(int width)
+    {
+        // The desk's window never gets narrower than 800; the layout classes
+        // below that are checked by lifting the limit.
+        m_window->setMinimumWidth(0);
+        m_window->resize(width, 720);
+        QTest::qWait(50);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString server = QStringLiteral(QUINTOVA_DEVSERVER_BIN);
+        if (!QFile::exists(server)) {
+            QSKIP("the reference backend is not built");
+        }
+        m_server.setProgram(server);
+        m_server.setArguments({"--port", "0", "--db", ":memory:", "--seed", "demo"});
+        m_server.start();
+        QVERIFY(m_server.waitForStarted());
+        QString base;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                while (m_server.canReadLine()) {
+                    const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
+                    if (line.startsWith("listening on ")) {
+                        base = line.mid(13);
+                    }
+                }
+                return !base.isEmpty();
+            }(),
+            10000);
+
+        AppConfig config = AppConfig::defaults();
+        config.apiUrl = QUrl(base + "/api/");
+        config.appId = "br.com.quintova.uitest";
+        AppConfig::setCurrent(config);
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8() + "/data");
+        qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8() + "/config");
+
+        QDirIterator fonts(":/assets/fonts");
+        while (fonts.hasNext()) {
+            QFontDatabase::addApplicationFont(fonts.next());
+        }
+        QGuiApplication::setFont(QFont("Inter", 16));
+        setUiPort(QmlUiPort::instance());
+
+        m_engine = new QQmlApplicationEngine(this);
+        m_engine->addImportPath("qrc:/qt/qml");
+        m_engine->load(QUrl("qrc:/qt/qml/Quintova/Shell/qml/Main.qml"));
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        shoot("splash-light-1280", false);
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_engine;
+        m_server.terminate();
+        m_server.waitForFinished(3000);
+    }
+
+    void signInScreens()
+    {
+        QTRY_VERIFY2_WITH_TIMEOUT(find("loginScreen"), qPrintable(describe()), 15000);
+        QCOMPARE(find("loginTitle")->property("text").toString(), QString("Bem vindo novamente"));
+        shoot("signin-light-1280");
+        resize(599);
+        shoot("signin-light-599");
+        resize(1280);
+
+        // Nothing is sent while a field is invalid.
+        QMetaObject::invokeMethod(find("loginScreen"), "submit");
+        QVERIFY(!find("emailField")->property("errorText").toString().isEmpty());
+        QVERIFY(find("loginScreen"));
+
+        QMetaObject::invokeMethod(find("loginScreen"), "toggleMode");
+        QTRY_COMPARE(find("loginTitle")->property("text").toString(), QString("Criar sua conta"));
+        QTRY_COMPARE(find("loginScreen")->property("switching").toBool(), false);
+        shoot("signup-light-1280");
+        QMetaObject::invokeMethod(find("loginScreen"), "toggleMode");
+        QTRY_COMPARE(find("loginTitle")->property("text").toString(), QString("Bem vindo novamente"));
+        QTRY_COMPARE(find("loginScreen")->property("switching").toBool(), false);
+    }
+
+    void ownerFrame()
+    {
+        signIn("demo@quintova.dev", "quintova123");
+        QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Conexões", "Equipe", "Cardápio", "Minha loja",
+                                               "Relatórios", "Impressoras", "Suporte"}));
+        QCOMPARE(find("pageTitle")->property("text").toString(), QString("Pedidos"));
+        QCOMPARE(find("userInitials")->property("text").toString(),
+                 ShellBridge::initialsOf(ShellBridge::instance().userName()));
+        shoot("home-light-1280");
+
+        // 599: compact, side bar closed; 600: medium, icons only; 1200: full.
+        resize(599);
+        QTRY_COMPARE(find("sideBar")->width(), 0.0);
+        shoot("home-light-599");
+        resize(600);
+        QTRY_COMPARE(find("sideBar")->width(), 76.0);
+        QVERIFY(find("sideBar")->property("iconOnly").toBool());
+        resize(1200);
+        QTRY_COMPARE(find("sideBar")->width(), 260.0);
+        resize(1280);
+
+        ShellBridge::instance().setThemeMode("dark");
+        shoot("home-dark-1280");
+        resize(599);
+        QTRY_COMPARE(find("sideBar")->width(), 0.0);
+        shoot("home-dark-599");
+        resize(1280);
+        ShellBridge::instance().signOut();
+        QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
+        shoot("signin-dark-1280");
+        ShellBridge::instance().setThemeMode("light");
+    }
+
+    void cashierFrame()
+    {
+        signIn("caixa@quintova.dev", "caixa1234");
+        QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Impressoras", "Suporte"}));
+        QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::orders);
+        ShellBridge::instance().signOut();
+        QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
+    }
+
+    void initialsTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("three words with blanks") << "  ana  maria\tsouza "
+                                                 << "AS";
+        QTest::newRow("one word") << "carla"
+                                  << "C";
+        QTest::newRow("empty") << "   "
+                               << "?";
+    }
+
+    void initialsTable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, initials);
+        QCOMPARE(ShellBridge::initialsOf(name), initials);
+    }
+};
+
+QTEST_MAIN(TestShellUi)
+#include "tst_shell_ui.moc"
