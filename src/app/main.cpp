@@ -1,6 +1,9 @@
 #include "accounts/current_user.h"
 #include "accounts/user_repository.h"
 #include "core/app_config.h"
+#include "platform/crash_reporter.h"
+#include "platform/desktop_integration.h"
+#include "platform/desktop_paths.h"
 #include "platform/token_channel.h"
 #include "platform/tray_probe.h"
 #include "qml_ui_port.h"
@@ -47,6 +50,11 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine, QStringList arguments)
 
     AppSettings::trayAvailable().set(co_await probeTray());
 
+    // In the background: the desktop entry, the icon and the URL scheme.
+    auto integrating =
+        DesktopIntegration(AppConfig::current().appId, QStringLiteral(":/assets/images/logo.png"))
+            .run(DesktopPaths::applicationPath());
+
     // A sign-in token handed over by the URL scheme replaces any session.
     if (const auto token = TokenChannel::initialToken(arguments)) {
         try {
@@ -60,6 +68,7 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine, QStringList arguments)
         device().set(current);
     }
 
+    CrashReporter::init(AppConfig::current().crashUrl);
     engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Shell/qml/Main.qml")));
 }
 

@@ -16,11 +16,16 @@ QString quoteExec(const QString &path)
     quoted.reserve(path.size() + 8);
     quoted += QLatin1Char('"');
     for (const QChar c : path) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
-            c == QLatin1Char('\\')) {
-            quoted += QStringLiteral("\\\\");
+        if (c == QLatin1Char('\\')) {
+            // The Exec quoting makes it two, and the string-level escaping
+            // doubles both: four in the file, one after both unescapings.
+            quoted += QStringLiteral("\\\\\\\\");
+        } else {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')) {
+                quoted += QStringLiteral("\\\\");
+            }
+            quoted += c;
         }
-        quoted += c;
     }
     quoted += QLatin1Char('"');
     return quoted;

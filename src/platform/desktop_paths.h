@@ -10,7 +10,8 @@ namespace DesktopPaths {
 QString applicationPath(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 
 // A path quoted for the Exec key of a desktop entry: inside double quotes,
-// with '"', '`', '$' and '\' each preceded by two backslashes.
+// '"', '`' and '$' preceded by two backslashes and '\' written as four
+// (the Exec quoting, then the string-level escaping on top).
 QString quoteExec(const QString &path);
 
 // XDG_CONFIG_HOME, or "$HOME/.config".
