@@ -1,12 +1,18 @@
 #include "core/app_config.h"
 #include "qml_ui_port.h"
 #include "shell/app_settings.h"
+#include "shell/app_state.h"
+#include "shell/navigator.h"
 #include "shell/shell_bridge.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -32,6 +38,7 @@ private:
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
     QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
+    QString m_base;
 
     // Screens live in the root stack, whose items are not QObject children
     // of the window's content item; search from the current screen too.
@@ -112,7 +119,7 @@ private Q_SLOTS:
             QSKIP("the reference backend is not built");
         }
         m_server.setProgram(server);
-        m_server.setArguments({"--port", "0", "--db", ":memory:", "--seed", "demo"});
+        m_server.setArguments({"--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api"});
         m_server.start();
         QVERIFY(m_server.waitForStarted());
         QString base;
@@ -128,6 +135,7 @@ private Q_SLOTS:
             }(),
             10000);
 
+        m_base = base;
         AppConfig config = AppConfig::defaults();
         config.apiUrl = QUrl(base + "/api/");
         config.appId = "br.com.quintova.uitest";
@@ -219,6 +227,32 @@ private Q_SLOTS:
     {
         signIn("caixa@quintova.dev", "caixa1234");
         QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Impressoras", "Suporte"}));
+        QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::orders);
+        ShellBridge::instance().signOut();
+        QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
+    }
+
+    void tokenHandOff()
+    {
+        // A one-time token from the backend, handed over as by the URL scheme.
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_base + "/dev/login-token"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply *reply = network.post(request, R"({"email":"demo@quintova.dev"})");
+        QTRY_VERIFY(reply->isFinished());
+        const QString token = QJsonDocument::fromJson(reply->readAll()).object().value("token").toString();
+        reply->deleteLater();
+        QVERIFY(!token.isEmpty());
+
+        Device current = device().value();
+        current.pendingToken = token + "||notaddprovider";
+        device().set(current);
+        Navigator::instance().replaceAll(Navigator::Screen::Login);
+        QTRY_VERIFY_WITH_TIMEOUT(find("homeScreen") && find("sideBar"), 15000);
+        QVERIFY(!device().value().pendingToken);
+        QVERIFY(!device().value().openAddConnection);
+        // The home screen's landing rule takes over from the token's page:
+        // this shop has active connections, so it lands on its orders.
         QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::orders);
         ShellBridge::instance().signOut();
         QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
