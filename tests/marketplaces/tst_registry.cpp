@@ -1,0 +1,186 @@
+#include "accounts/current_user.h"
+#include "core/app_config.h"
+#include "marketplaces/connectors/ifood_service.h"
+#include "marketplaces/provider_registry.h"
+#include "marketplaces/provider_service.h"
+#include "run_task.h"
+#include "scripted_http_server.h"
+
+#include <QJsonDocument>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+
+const QDateTime kNow = QDateTime::fromString("2026-12-14T12:00:00Z", Qt::ISODate);
+
+Provider ifoodConnection(qint64 secondsPastExpiry)
+{
+    Provider p;
+    p.id = 5;
+    p.provider = ProviderEnum::ifood;
+    p.status = ProviderStatusEnum::active;
+    p.token = "old-token";
+    p.refreshToken = "refresh-1";
+    p.tokenExpiration = kNow.addSecs(-secondsPastExpiry);
+    return p;
+}
+
+} // namespace
+
+class TestRegistry : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScriptedHttpServer m_server;
+
+    int requestsTo(const QByteArray &path) const
+    {
+        return int(std::count_if(m_server.requests().begin(), m_server.requests().end(),
+                                 [&](const auto &r) { return r.path == path; }));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_server.serveAsBackend();
+        AppConfig config = AppConfig::current();
+        config.ifoodUrl = m_server.baseUrl().resolved(QUrl("ifood/"));
+        config.ifoodClientId = "client-id";
+        config.ifoodClientSecret = "client-secret";
+        AppConfig::setCurrent(config);
+        ProviderIfoodService::setClock([] { return kNow; });
+        installSessionBearer();
+    }
+
+    void init()
+    {
+        m_server.clearRequests();
+        m_server.setDefaultReply({});
+        User user;
+        user.id = 1;
+        user.name = "Bia";
+        user.apiToken = "backend-token";
+        user.authenticated = true;
+        user.providers = {ifoodConnection(40)};
+        currentUser().set(user);
+    }
+
+    void tokenStillValidIsReused()
+    {
+        currentUser().set(std::nullopt);
+        QCOMPARE(runTask(ProviderRegistry::getToken(ifoodConnection(20))), QString("old-token"));
+        QVERIFY(m_server.requests().isEmpty());
+    }
+
+    void expiredTokenIsRefreshed()
+    {
+        m_server.enqueue(200, R"({"accessToken":"new-token","expiresIn":21600})");
+        m_server.setDefaultReply(
+            {200, R"({"id":5,"provider":"ifood","status":"active"})", "application/json", false});
+        QCOMPARE(runTask(ProviderRegistry::getToken(ifoodConnection(40))), QString("new-token"));
+
+        const auto &refresh = m_server.requests().at(0);
+        QCOMPARE(refresh.path, QByteArray("/ifood/authentication/v1.0/oauth/token"));
+        QCOMPARE(refresh.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+        QVERIFY(!refresh.headers.contains("authorization"));
+        QCOMPARE(refresh.body,
+                 QByteArray("grantType=refresh_token&clientId=client-id&clientSecret=client-secret"
+                            "&refreshToken=refresh-1"));
+
+        // The user's list holds the refreshed connection once.
+        const auto &providers = currentUser().value()->providers;
+        QCOMPARE(providers.size(), 1);
+        QCOMPARE(providers[0].token, std::optional<QString>("new-token"));
+        QCOMPARE(providers[0].refreshToken, std::optional<QString>("refresh-1")); // kept: none in the answer
+        QCOMPARE(*providers[0].tokenExpiration, kNow.addSecs(21570));
+
+        // The backend copy is updated in the background.
+        QTRY_COMPARE(requestsTo("/api/providers/5"), 1);
+        const auto update = *std::find_if(m_server.requests().begin(), m_server.requests().end(),
+                                          [](const auto &r) { return r.path == "/api/providers/5"; });
+        QCOMPARE(update.method, QByteArray("PATCH"));
+        QCOMPARE(QJsonDocument::fromJson(update.body).object().value("token").toString(),
+                 QString("new-token"));
+    }
+
+    void refreshFallsBackToTheToken()
+    {
+        Provider p = ifoodConnection(60);
+        p.refreshToken.reset();
+        m_server.enqueue(200, R"({"accessToken":"t2","refreshToken":"r2","expiresIn":"3600"})");
+        const Provider refreshed = runTask(ProviderIfoodService().refreshToken(p));
+        QVERIFY(m_server.requests().at(0).body.endsWith("&refreshToken=old-token"));
+        QCOMPARE(refreshed.refreshToken, std::optional<QString>("r2"));
+        QCOMPARE(*refreshed.tokenExpiration, kNow.addSecs(3570));
+    }
+
+    void concurrentCallersShareOneRefresh()
+    {
+        m_server.enqueue(200, R"({"accessToken":"shared","expiresIn":21600})");
+        m_server.setDefaultReply(
+            {200, R"({"id":5,"provider":"ifood","status":"active"})", "application/json", false});
+        auto first = ProviderRegistry::getToken(ifoodConnection(40));
+        auto second = ProviderRegistry::getToken(ifoodConnection(40));
+        QCOMPARE(runTask(std::move(first)), QString("shared"));
+        QCOMPARE(runTask(std::move(second)), QString("shared"));
+        QCOMPARE(requestsTo("/ifood/authentication/v1.0/oauth/token"), 1);
+        QTRY_COMPARE(requestsTo("/api/providers/5"), 1); // the background store, before the next test
+    }
+
+    void failedRefreshFails()
+    {
+        m_server.enqueue(401, R"({"message":"invalid_grant"})");
+        try {
+            runTask(ProviderRegistry::getToken(ifoodConnection(40)));
+            QFAIL("no error");
+        } catch (const CustomException &error) {
+            QCOMPARE(error.message(), QString("invalid_grant"));
+        }
+    }
+
+    void otherMarketplaceWithoutTokenFailsPlainly()
+    {
+        Provider dm;
+        dm.id = 9;
+        dm.provider = ProviderEnum::deliverymuch;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(ProviderRegistry::getToken(dm)));
+        QVERIFY(m_server.requests().isEmpty());
+    }
+
+    void connectionService()
+    {
+        ProviderService service;
+        m_server.enqueue(422, R"({"message":"Conexão já existe","error_code":"provider_exists"})");
+        try {
+            runTask(service.createProvider(ProviderForm{ifoodConnection(0), true}));
+            QFAIL("created");
+        } catch (const CustomException &error) {
+            QCOMPARE(error.code(), std::optional<QString>("provider_exists"));
+        }
+        QCOMPARE(m_server.requests().constLast().headers.value("authorization"),
+                 QByteArray("Bearer backend-token"));
+
+        m_server.enqueue(200, R"({"id":5,"provider":"ifood","status":"active"})");
+        runTask(service.confirmAuth(ifoodConnection(0), QJsonValue("AUTH-CODE")));
+        QCOMPARE(m_server.requests().constLast().path, QByteArray("/api/providers/5/authenticate"));
+        QCOMPARE(QJsonDocument::fromJson(m_server.requests().constLast().body).object(),
+                 (QJsonObject{{"code", "AUTH-CODE"}}));
+
+        m_server.enqueue(
+            200,
+            R"([{"id":5,"provider":"ifood","status":"active"},{"id":6,"provider":"anotaai","status":"expired"}])");
+        runTask(ProviderRegistry::updateProviders());
+        QCOMPARE(currentUser().value()->providers.size(), 2);
+        QVERIFY(currentUser().value()->hasExpiredProviders());
+
+        m_server.enqueue(500, "");
+        runTask(ProviderRegistry::updateProviders()); // ignored
+        QCOMPARE(currentUser().value()->providers.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegistry)
+#include "tst_registry.moc"
