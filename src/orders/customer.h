@@ -1,0 +1,29 @@
+#pragma once
+
+#include "marketplaces/provider.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+struct Customer
+{
+    std::optional<qint64> id;
+    std::optional<qint64> providerId;
+    QString name;
+    std::optional<QString> phone;
+    // The extension a marketplace gives with a masked phone number.
+    std::optional<QString> phoneLocalizer;
+    std::optional<QString> document; // tax number for the invoice
+    std::optional<Provider> provider;
+    QJsonValue data;
+
+    // Who an order without customer belongs to.
+    static Customer consumidor();
+    static Customer fromJson(const QJsonObject &json);
+    QJsonObject toJson() const;
+
+    bool operator==(const Customer &) const = default;
+};
