@@ -1,0 +1,57 @@
+#include "orders/orders_state.h"
+
+#include "orders/events_queue.h"
+
+Observable<OrdersQueue> &ordersQueue()
+{
+    static Observable<OrdersQueue> value;
+    return value;
+}
+
+Observable<QList<Event>> &eventsQueue()
+{
+    static Observable<QList<Event>> value;
+    return value;
+}
+
+Observable<QList<qint64>> &ordersToShow()
+{
+    static Observable<QList<qint64>> value;
+    return value;
+}
+
+Observable<bool> &newOrderPopupOpen()
+{
+    static Observable<bool> value(false);
+    return value;
+}
+
+void publishReplaceOrAppend(Order order, Observable<OrdersQueue> &queue)
+{
+    queue.set(queue.value().replacedOrAppended(std::move(order)));
+}
+
+void publishRemoveAndAppend(Order order, Observable<OrdersQueue> &queue)
+{
+    queue.set(queue.value().removedAndAppended(std::move(order)));
+}
+
+void publishReplaceAll(QList<Order> orders, Observable<OrdersQueue> &queue)
+{
+    queue.set(OrdersQueue(std::move(orders)));
+}
+
+void publishWithoutProvider(qint64 providerId, Observable<OrdersQueue> &queue)
+{
+    queue.set(queue.value().withoutProvider(providerId));
+}
+
+void publishPolledEvents(const QList<Event> &polled, Observable<QList<Event>> &queue)
+{
+    queue.set(EventsQueue::withPolled(queue.value(), polled));
+}
+
+void publishEventUpdate(const Event &event, Observable<QList<Event>> &queue)
+{
+    queue.set(EventsQueue::withUpdated(queue.value(), event));
+}
