@@ -55,7 +55,15 @@ struct RealtimeClient::Channel
     QString joinRef;
     Phase phase = Phase::Waiting;
     int rejoinTries = 0;
-    QTimer timer; // join timeout while joining, rejoin delay while waiting
+    // Join timeout while joining, rejoin delay while waiting. Deleted later:
+    // its own timeout may lead to the removal of the channel.
+    QTimer *timer = nullptr;
+
+    ~Channel()
+    {
+        timer->stop();
+        timer->deleteLater();
+    }
 };
 
 RealtimeClient::RealtimeClient(QObject *parent) : QObject(parent)
@@ -160,8 +168,9 @@ void RealtimeClient::subscribe(const QString &name)
     auto owned = std::make_unique<Channel>();
     Channel &channel = *owned;
     channel.name = name;
-    channel.timer.setSingleShot(true);
-    connect(&channel.timer, &QTimer::timeout, this, [this, name] { onChannelTimer(name); });
+    channel.timer = new QTimer(this);
+    channel.timer->setSingleShot(true);
+    connect(channel.timer, &QTimer::timeout, this, [this, name] { onChannelTimer(name); });
     m_channels.emplace(name, std::move(owned));
 
     if (m_state == State::Open)
@@ -272,7 +281,7 @@ void RealtimeClient::closeSocket()
     for (auto &entry : m_channels) {
         entry.second->phase = Channel::Phase::Waiting;
         entry.second->joinRef.clear();
-        entry.second->timer.stop();
+        entry.second->timer->stop();
     }
     if (QWebSocket *socket = std::exchange(m_socket, nullptr)) {
         socket->QObject::disconnect(this);
@@ -330,7 +339,7 @@ void RealtimeClient::join(Channel &channel)
 {
     channel.joinRef = nextRef();
     channel.phase = Channel::Phase::Joining;
-    channel.timer.start(m_timings.joinTimeout);
+    channel.timer->start(m_timings.joinTimeout);
     send(topicPrefix + channel.name, text("phx_join"), joinPayload(), channel.joinRef, channel.joinRef);
 }
 
@@ -340,7 +349,7 @@ void RealtimeClient::scheduleRejoin(Channel &channel)
 {
     channel.phase = Channel::Phase::Waiting;
     channel.joinRef.clear();
-    channel.timer.start(retryDelay(channel.rejoinTries++));
+    channel.timer->start(retryDelay(channel.rejoinTries++));
 }
 
 void RealtimeClient::onChannelTimer(const QString &name)
@@ -399,7 +408,7 @@ void RealtimeClient::onChannelFrame(Channel &channel, const QString &event, cons
     if (event == QLatin1String("phx_reply")) {
         if (channel.phase != Channel::Phase::Joining || ref != channel.joinRef)
             return;
-        channel.timer.stop();
+        channel.timer->stop();
         if (payload.value(QLatin1String("status")).toString() == QLatin1String("ok")) {
             channel.phase = Channel::Phase::Joined;
             channel.rejoinTries = 0;
@@ -416,7 +425,7 @@ void RealtimeClient::onChannelFrame(Channel &channel, const QString &event, cons
     if (event == QLatin1String("phx_error")) {
         if (ref.isEmpty() || ref != channel.joinRef)
             return;
-        channel.timer.stop();
+        channel.timer->stop();
         scheduleRejoin(channel);
         qCInfo(lcRealtime) << "Tempo real: falha no canal" << name;
         Q_EMIT channelError(name, text("phx_error"));

@@ -449,6 +449,38 @@ private Q_SLOTS:
         QVERIFY(client.isJoined("orders-42"));
     }
 
+    // Handlers may drop the channel from inside a signal: frames already on
+    // the way are not delivered and no timer of the channel fires later.
+    void handlersMayUnsubscribe()
+    {
+        ScriptedPhoenix server;
+        server.answerJoins = false;
+        RealtimeTimings timings = fastTimings();
+        timings.joinTimeout = 100ms;
+        RealtimeClient client;
+        client.init(server.url(), "k", timings);
+        connect(&client, &RealtimeClient::channelError, &client,
+                [&](const QString &channel) { client.unsubscribe(channel); });
+        client.subscribe("orders-3");
+        QTRY_COMPARE(server.sent("phx_leave").size(), 1);
+        QCOMPARE(client.state(), RealtimeClient::State::Closed);
+        QTest::qWait(200);
+        QCOMPARE(server.sent("phx_join").size(), 1);
+
+        server.answerJoins = true;
+        QSignalSpy broadcasts(&client, &RealtimeClient::broadcast);
+        connect(&client, &RealtimeClient::broadcast, &client, [&] { client.disconnect(); });
+        client.subscribe("orders-3");
+        QTRY_VERIFY(client.isJoined("orders-3"));
+        const QJsonObject inner{{"type", "broadcast"}, {"event", "order_update"}, {"payload", QJsonObject()}};
+        server.send(frame("realtime:orders-3", "broadcast", inner, QJsonValue()));
+        server.send(frame("realtime:orders-3", "broadcast", inner, QJsonValue()));
+        QTRY_COMPARE(broadcasts.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(broadcasts.size(), 1);
+        QVERIFY(client.channels().isEmpty());
+    }
+
     // A "system" error names its reason and the close that follows ends the
     // subscription: no rejoin, and with no channel left the socket closes.
     void systemErrorThenClose()
