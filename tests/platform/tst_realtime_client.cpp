@@ -62,6 +62,7 @@ public:
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
             while (QWebSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
                 requests.append(socket->requestUrl());
                 m_current = socket;
                 connect(socket, &QWebSocket::textMessageReceived, this,
