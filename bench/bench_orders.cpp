@@ -1,0 +1,88 @@
+#include "orders/orders_state.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kOrders = 1000;
+
+// An order as the backend sends it: two product lines, one with an option
+// and a sub-option, a customer and an address.
+QJsonObject orderJson(int id)
+{
+    const QByteArray text = R"({"display_id":"1042","status":"confirmed","provider_order_id":"a1b2c3",
+        "provider_created_at":"2026-03-05T12:00:00.000Z","order_type":"delivery","is_scheduled":false,
+        "provider":{"id":4,"provider":"ifood","status":"active"},
+        "customer":{"id":9,"name":"Ana Souza","phone":"31999990000","data":{"segment":"gold"}},
+        "delivery_address":{"id":5,"customer_id":9,"street_name":"Rua da Bahia","street_number":"1200",
+            "neighborhood":"Centro","city":"Belo Horizonte","latitude":"-19.92","longitude":"-43.94"},
+        "sub_total":"58.00","delivery_fee":"7.50","total":65.5,"troco":"100","orders_count":"3",
+        "products":[
+          {"id":1,"product":{"id":7,"name":"X-Burguer","price":"25.00"},"quantity":2,"unit_price":"25.00",
+           "options":[{"option":{"name":"Bacon","price":"3.00"},"group":{"name":"Adicionais"},"quantity":1,
+                       "unit_price":"3.00","sub_options":[{"sub_option":{"name":"Extra","price":"1.00"},
+                       "quantity":1,"unit_price":"1.00"}]}]},
+          {"id":2,"product":{"id":8,"name":"Refrigerante","price":"8.00"},"quantity":1,"unit_price":"8.00"}]})";
+    QJsonObject json = QJsonDocument::fromJson(text).object();
+    json.insert(QStringLiteral("id"), id);
+    return json;
+}
+
+OrdersQueue queueOf(int count)
+{
+    QList<Order> orders;
+    for (int id = 1; id <= count; ++id) {
+        orders.append(Order::fromJson(orderJson(id)));
+    }
+    return OrdersQueue(std::move(orders));
+}
+
+void readOrderList(benchmark::State &state)
+{
+    QJsonArray list;
+    for (int id = 1; id <= kOrders; ++id) {
+        list.append(orderJson(id));
+    }
+    const QByteArray body = QJsonDocument(list).toJson(QJsonDocument::Compact);
+    for (auto _ : state) {
+        QList<Order> orders;
+        orders.reserve(kOrders);
+        for (const QJsonValue &value : QJsonDocument::fromJson(body).array()) {
+            orders.append(Order::fromJson(value.toObject()));
+        }
+        benchmark::DoNotOptimize(orders.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kOrders);
+}
+BENCHMARK(readOrderList)->Unit(benchmark::kMillisecond);
+
+// A realtime notice about the order in the middle of the desk.
+void replaceOrAppend(benchmark::State &state)
+{
+    Observable<OrdersQueue> queue(queueOf(kOrders));
+    Order update = *queue.value().getOrderById(kOrders / 2);
+    for (auto _ : state) {
+        publishReplaceOrAppend(update, queue);
+    }
+    benchmark::DoNotOptimize(queue.value().orders().size());
+}
+BENCHMARK(replaceOrAppend)->Unit(benchmark::kMicrosecond);
+
+// The event pass updating orders all over the desk, each moving to the end.
+void removeAndAppend(benchmark::State &state)
+{
+    Observable<OrdersQueue> queue(queueOf(kOrders));
+    const QList<Order> updates = queue.value().orders();
+    qsizetype next = 0;
+    for (auto _ : state) {
+        publishRemoveAndAppend(updates.at(next), queue);
+        next = (next + 7) % kOrders;
+    }
+    benchmark::DoNotOptimize(queue.value().orders().size());
+}
+BENCHMARK(removeAndAppend)->Unit(benchmark::kMicrosecond);
+
+} // namespace
