@@ -41,6 +41,7 @@ grep -i '^demo account' "$log" || true
 
 export QUINTOVA_API_URL="$base/api/"
 export QUINTOVA_REALTIME_URL="${base/http:/ws:}/realtime/v1/websocket"
+export QUINTOVA_REALTIME_KEY="${QUINTOVA_REALTIME_KEY:-quintova-dev-anon-key}"
 export QUINTOVA_IFOOD_URL="$base/ifood/"
 export QUINTOVA_DELIVERYMUCH_URL="$base/deliverymuch/"
 export QUINTOVA_ENTREGAS_URL="$base/entregas/"

@@ -4,6 +4,7 @@
 #include "platform/crash_reporter.h"
 #include "platform/desktop_integration.h"
 #include "platform/desktop_paths.h"
+#include "platform/realtime_client.h"
 #include "platform/token_channel.h"
 #include "platform/tray_probe.h"
 #include "qml_ui_port.h"
@@ -39,7 +40,9 @@ void loadFonts()
 // The start-up steps, in order; each waits for the one before.
 QCoro::Task<> startUp(QQmlApplicationEngine *engine, QStringList arguments)
 {
-    // The theme (the hosted backend client starts with the home screen).
+    // The theme, and the hosted backend client (its order channel opens with
+    // the home screen).
+    RealtimeClient::instance().init();
     co_await ThemeRepository().load();
 
     // An installer left by an update is removed on the next start.

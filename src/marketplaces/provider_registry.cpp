@@ -1,11 +1,16 @@
 #include "marketplaces/provider_registry.h"
 
 #include "accounts/current_user.h"
+#include "core/enum_names.h"
 #include "marketplaces/connectors/ifood_service.h"
 #include "marketplaces/provider_service.h"
+#include "orders/order_service.h"
+#include "orders/orders_state.h"
 
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QHash>
+#include <QJsonDocument>
 
 #include <memory>
 #include <stdexcept>
@@ -69,6 +74,12 @@ QCoro::Task<> storeInBackground(Provider provider)
         co_await service.update(std::move(provider));
     } catch (const std::exception &) {
     }
+}
+
+std::chrono::milliseconds &saveRetryDelay()
+{
+    static std::chrono::milliseconds delay{5000};
+    return delay;
 }
 
 } // namespace
@@ -139,6 +150,77 @@ QCoro::Task<> updateProviders()
             currentUser().set(user);
         }
     } catch (const std::exception &) {
+    }
+}
+
+void setSaveRetryDelay(std::chrono::milliseconds delay)
+{
+    saveRetryDelay() = delay;
+}
+
+QCoro::Task<QList<Event>> poll(Provider provider)
+{
+    if (provider.provider != ProviderEnum::ifood) {
+        co_return QList<Event>();
+    }
+    ProviderIfoodService connector;
+    QList<Event> events = co_await connector.poll(std::move(provider));
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event &a, const Event &b) { return a.createdAt > b.createdAt; });
+    co_return events;
+}
+
+QCoro::Task<QList<Event>> polling(Provider provider)
+{
+    if (provider.provider != ProviderEnum::ifood) {
+        co_return QList<Event>();
+    }
+    const QList<Event> polled = co_await poll(std::move(provider));
+    // After the wait: the queue may have changed meanwhile.
+    const QList<Event> &queued = eventsQueue().value();
+    QList<Event> fresh;
+    for (const Event &event : polled) {
+        const bool known =
+            std::any_of(queued.begin(), queued.end(), [&](const Event &e) { return e.id == event.id; }) ||
+            std::any_of(fresh.begin(), fresh.end(), [&](const Event &e) { return e.id == event.id; });
+        if (!known) {
+            fresh.append(event);
+        }
+    }
+    publishPolledEvents(fresh);
+    co_return fresh;
+}
+
+QCoro::Task<std::optional<Order>> getOrder(Provider provider, Event event)
+{
+    QJsonObject payload;
+    if (provider.provider == ProviderEnum::ifood) {
+        ProviderIfoodService connector;
+        payload = co_await connector.getOrder(provider, std::move(event));
+    } else {
+        payload.insert(QStringLiteral("data"), event.data);
+        payload.insert(QStringLiteral("status"), enumName(event.type));
+        payload.insert(QStringLiteral("provider_id"), provider.id);
+    }
+    co_return co_await saveOrder(std::move(payload));
+}
+
+QCoro::Task<std::optional<Order>> saveOrder(QJsonObject payload, int tries, bool silent)
+{
+    for (;;) {
+        try {
+            OrderService service;
+            co_return co_await service.store(payload);
+        } catch (const std::exception &) {
+            if (tries < 1) {
+                if (silent) {
+                    co_return std::nullopt;
+                }
+                throw;
+            }
+        }
+        --tries;
+        co_await QCoro::sleepFor(saveRetryDelay());
     }
 }
 

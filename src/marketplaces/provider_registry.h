@@ -1,8 +1,13 @@
 #pragma once
 
 #include "marketplaces/provider.h"
+#include "orders/event.h"
+#include "orders/order.h"
 
 #include <QCoroTask>
+#include <QList>
+
+#include <chrono>
 
 // What the desk does with a connection, dispatched on its marketplace.
 namespace ProviderRegistry {
@@ -21,5 +26,20 @@ QCoro::Task<Provider> refreshToken(Provider provider);
 // Puts the backend's list of connections into the current user; failures
 // are ignored (the next tick tries again).
 QCoro::Task<> updateProviders();
+
+// The marketplace's new events, newest first (iFood only; others have none).
+QCoro::Task<QList<Event>> poll(Provider provider);
+// Polls and adds the events the events queue does not hold yet; answers
+// those. A failing poll queues nothing and passes the error on.
+QCoro::Task<QList<Event>> polling(Provider provider);
+// The event's order, stored with the backend (none when it could not be).
+QCoro::Task<std::optional<Order>> getOrder(Provider provider, Event event);
+// Stores the payload with the backend, trying again 5 s later while tries
+// are left (four attempts with the defaults). When the last one fails:
+// none if silent, else the error.
+QCoro::Task<std::optional<Order>> saveOrder(QJsonObject payload, int tries = 3, bool silent = true);
+
+// The wait between storage attempts (tests shorten it).
+void setSaveRetryDelay(std::chrono::milliseconds delay);
 
 } // namespace ProviderRegistry

@@ -3,9 +3,12 @@
 #include "marketplaces/connectors/ifood_service.h"
 #include "marketplaces/provider_registry.h"
 #include "marketplaces/provider_service.h"
+#include "orders/orders_state.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
 
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 #include <QUrlQuery>
@@ -148,6 +151,100 @@ private Q_SLOTS:
         dm.provider = ProviderEnum::deliverymuch;
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(ProviderRegistry::getToken(dm)));
         QVERIFY(m_server.requests().isEmpty());
+    }
+
+    void pollQueuesKnownEventsAndAcknowledgesAll()
+    {
+        eventsQueue().set({});
+        const Provider connection = ifoodConnection(-3600); // token valid for an hour
+        m_server.enqueue(200, R"([
+            {"id":"e1","code":"PLC","orderId":"o1","createdAt":"2026-12-14T11:59:00Z"},
+            {"id":"e2","code":"XYZ","orderId":"o2","createdAt":"2026-12-14T11:59:10Z"},
+            {"id":"e3","code":"CFM","createdAt":"2026-12-14T11:59:20Z"}])");
+        m_server.enqueue(202, "");
+        const QList<Event> fresh = runTask(ProviderRegistry::polling(connection));
+        QCOMPARE(fresh.size(), 1);
+        QCOMPARE(fresh[0].orderId, QString("o1"));
+        QCOMPARE(eventsQueue().value().size(), 1);
+
+        const auto &polled = m_server.requests().at(0);
+        QCOMPARE(polled.path, QByteArray("/ifood/events/v1.0/events:polling"));
+        QCOMPARE(polled.headers.value("authorization"), QByteArray("Bearer old-token"));
+        const auto &ack = m_server.requests().at(1);
+        QCOMPARE(ack.path, QByteArray("/ifood/events/v1.0/events/acknowledgment"));
+        QCOMPARE(
+            QJsonDocument::fromJson(ack.body).array(),
+            (QJsonArray{QJsonObject{{"id", "e1"}}, QJsonObject{{"id", "e2"}}, QJsonObject{{"id", "e3"}}}));
+
+        // The same event polled again is not queued twice.
+        m_server.enqueue(200,
+                         R"([{"id":"e1","code":"PLC","orderId":"o1","createdAt":"2026-12-14T11:59:00Z"}])");
+        m_server.enqueue(202, "");
+        QVERIFY(runTask(ProviderRegistry::polling(connection)).isEmpty());
+        QCOMPARE(eventsQueue().value().size(), 1);
+    }
+
+    void pollWithoutEventsOrFailedAcknowledgment()
+    {
+        eventsQueue().set({});
+        const Provider connection = ifoodConnection(-3600);
+        m_server.enqueue(204, "");
+        QVERIFY(runTask(ProviderRegistry::polling(connection)).isEmpty());
+        QCOMPARE(m_server.requests().size(), 1); // no acknowledgment
+
+        m_server.enqueue(200,
+                         R"([{"id":"e9","code":"PLC","orderId":"o9","createdAt":"2026-12-14T11:59:00Z"}])");
+        m_server.enqueue(200, ""); // 202 expected
+        QVERIFY_THROWS_EXCEPTION(CustomException, runTask(ProviderRegistry::polling(connection)));
+        QVERIFY(eventsQueue().value().isEmpty());
+
+        Provider dm;
+        dm.provider = ProviderEnum::deliverymuch;
+        m_server.clearRequests();
+        QVERIFY(runTask(ProviderRegistry::polling(dm)).isEmpty());
+        QVERIFY(m_server.requests().isEmpty());
+    }
+
+    void orderDetailIsStoredWithTheBackend()
+    {
+        const Provider connection = ifoodConnection(-3600);
+        const auto event = Event::fromIfoodEvent(
+            QJsonObject{
+                {"id", "e1"}, {"code", "CFM"}, {"orderId", "o1"}, {"createdAt", "2026-12-14T11:59:00Z"}},
+            connection);
+        QVERIFY(event);
+        m_server.enqueue(200, R"({"id":"o1","displayId":"1234"})");
+        m_server.enqueue(500, ""); // the first store fails and is tried again
+        m_server.enqueue(200, R"({"id":31,"display_id":"1234","status":"confirmed","provider_order_id":"o1",
+            "provider_created_at":"2026-12-14T11:58:00Z","order_type":"delivery","is_scheduled":false,"products":[]})");
+        ProviderRegistry::setSaveRetryDelay(std::chrono::milliseconds(10));
+        const auto order = runTask(ProviderRegistry::getOrder(connection, *event));
+        QVERIFY(order);
+        QCOMPARE(order->id, 31);
+        const QJsonObject payload = QJsonDocument::fromJson(m_server.requests().constLast().body).object();
+        QCOMPARE(payload.value("status").toString(), QString("confirmed"));
+        QCOMPARE(payload.value("provider_id").toInt(), 5);
+        QCOMPARE(payload.value("data").toObject().value("displayId").toString(), QString("1234"));
+        QCOMPARE(payload.value("event").toObject().value("id").toString(), QString("e1"));
+        QCOMPARE(m_server.requests().constLast().headers.value("authorization"),
+                 QByteArray("Bearer backend-token"));
+    }
+
+    void saveOrderGivesUpAfterFourAttempts()
+    {
+        ProviderRegistry::setSaveRetryDelay(std::chrono::milliseconds(20));
+        m_server.setDefaultReply({503, {}, {}, false});
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(runTask(ProviderRegistry::saveOrder(QJsonObject{{"status", "created"}})), std::nullopt);
+        QCOMPARE(requestsTo("/api/orders"), 4);
+        QVERIFY(timer.elapsed() >= 3 * 20);
+
+        m_server.clearRequests();
+        QVERIFY_THROWS_EXCEPTION(CustomException, runTask(ProviderRegistry::saveOrder(
+                                                      QJsonObject{{"status", "created"}}, 1, false)));
+        QCOMPARE(requestsTo("/api/orders"), 2);
+        ProviderRegistry::setSaveRetryDelay(std::chrono::milliseconds(5000));
     }
 
     void connectionService()

@@ -1,7 +1,11 @@
 #include "marketplaces/connectors/ifood_service.h"
 
 #include "core/app_config.h"
+#include "core/enum_names.h"
 #include "core/json_reader.h"
+#include "marketplaces/provider_registry.h"
+
+#include <QJsonArray>
 
 namespace {
 
@@ -50,4 +54,62 @@ QCoro::Task<Provider> ProviderIfoodService::refreshToken(Provider provider)
     const qint64 expiresIn = JsonRead::textForm(body.value(QStringLiteral("expiresIn"))).toLongLong(&ok);
     provider.tokenExpiration = now().addSecs((ok ? expiresIn : 0) - 30);
     co_return provider;
+}
+
+QCoro::Task<> ProviderIfoodService::authorize(Provider provider)
+{
+    const QString token = co_await ProviderRegistry::getToken(std::move(provider));
+    setHeader("authorization", "Bearer " + token.toUtf8());
+}
+
+QCoro::Task<QList<Event>> ProviderIfoodService::poll(Provider provider)
+{
+    co_await authorize(provider);
+    const HttpResponse response = co_await get(QStringLiteral("events/v1.0/events:polling"));
+    ensureStatus(response, {200, 204});
+
+    QList<Event> events;
+    const QJsonValue body = response.json();
+    if (!body.isArray() || body.toArray().isEmpty()) {
+        co_return events;
+    }
+    const QJsonArray batch = body.toArray();
+    QStringList ids;
+    for (const QJsonValue &element : batch) {
+        const QJsonObject json = element.toObject();
+        ids.append(JsonRead::textForm(json.value(QStringLiteral("id"))));
+        if (auto event = Event::fromIfoodEvent(json, provider)) {
+            events.append(*event);
+        }
+    }
+    co_await ack(provider, ids);
+    co_return events;
+}
+
+QCoro::Task<> ProviderIfoodService::ack(Provider provider, QStringList ids)
+{
+    co_await authorize(provider);
+    QJsonArray body;
+    for (const QString &id : ids) {
+        QJsonObject item;
+        item.insert(QStringLiteral("id"), id);
+        body.append(item);
+    }
+    const HttpResponse response = co_await post(QStringLiteral("events/v1.0/events/acknowledgment"), body);
+    ensureStatus(response, {202});
+}
+
+QCoro::Task<QJsonObject> ProviderIfoodService::getOrder(Provider provider, Event event)
+{
+    co_await authorize(provider);
+    const HttpResponse response = co_await get(QStringLiteral("order/v1.0/orders/") + event.orderId);
+    if (response.status != 200) {
+        throw defaultException(bodyMessage(response).value_or(QStringLiteral("Erro ao obter pedido")));
+    }
+    QJsonObject payload;
+    payload.insert(QStringLiteral("data"), response.requireJson());
+    payload.insert(QStringLiteral("status"), enumName(event.type));
+    payload.insert(QStringLiteral("event"), event.data);
+    payload.insert(QStringLiteral("provider_id"), provider.id);
+    co_return payload;
 }

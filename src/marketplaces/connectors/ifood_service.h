@@ -2,6 +2,9 @@
 
 #include "core/base_service.h"
 #include "marketplaces/provider.h"
+#include "orders/event.h"
+
+#include <QList>
 
 #include <QDateTime>
 #include <functional>
@@ -17,8 +20,21 @@ public:
     // token's lifetime.
     QCoro::Task<Provider> refreshToken(Provider provider);
 
+    // The merchant's pending events, in the order received. Every element of
+    // a batch is acknowledged with one call, mapped or not; a failing
+    // acknowledgment fails the poll.
+    QCoro::Task<QList<Event>> poll(Provider provider);
+    QCoro::Task<> ack(Provider provider, QStringList ids);
+    // The payload the backend stores for the event's order: {"data",
+    // "status", "event", "provider_id"}.
+    QCoro::Task<QJsonObject> getOrder(Provider provider, Event event);
+
     // The clock the expiry is computed with (tests fix it).
     using Clock = std::function<QDateTime()>;
     static void setClock(Clock clock);
     static QDateTime now();
+
+private:
+    // Sets the connection's bearer token on this client.
+    QCoro::Task<> authorize(Provider provider);
 };
