@@ -4,6 +4,7 @@
 #include "marketplaces/provider_registry.h"
 #include "marketplaces/provider_service.h"
 #include "orders/orders_state.h"
+#include "recording_ui_port.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
 
@@ -245,6 +246,85 @@ private Q_SLOTS:
                                                       QJsonObject{{"status", "created"}}, 1, false)));
         QCOMPARE(requestsTo("/api/orders"), 2);
         ProviderRegistry::setSaveRetryDelay(std::chrono::milliseconds(5000));
+    }
+
+    void stageChanges_data()
+    {
+        QTest::addColumn<OrderStatusEnum>("target");
+        QTest::addColumn<QByteArray>("action"); // empty: nothing is sent
+        QTest::newRow("confirm") << OrderStatusEnum::confirmed << QByteArray("confirm");
+        QTest::newRow("prepare") << OrderStatusEnum::finishingPreparation << QByteArray("startPreparation");
+        QTest::newRow("ready") << OrderStatusEnum::readyPickup << QByteArray("readyToPickup");
+        QTest::newRow("dispatch") << OrderStatusEnum::dispatched << QByteArray("dispatch");
+        QTest::newRow("conclude") << OrderStatusEnum::concluded << QByteArray();
+        QTest::newRow("finding deliveryman") << OrderStatusEnum::findingDeliveryman << QByteArray();
+    }
+
+    void stageChanges()
+    {
+        QFETCH(OrderStatusEnum, target);
+        QFETCH(QByteArray, action);
+        ordersQueue().set({});
+        Order order;
+        order.id = 77;
+        order.providerOrderId = "ifood-77";
+        Provider own = ifoodConnection(-3600);
+        own.token = "order-connection-token";
+        order.provider = own;
+        if (!action.isEmpty()) {
+            m_server.enqueue(202, "");
+        }
+        const bool sent = runTask(ProviderIfoodService().handleChangeStatus(order, target));
+        QCOMPARE(sent, !action.isEmpty());
+        const auto queued = ordersQueue().value().getOrderById(77);
+        QVERIFY(queued);
+        if (action.isEmpty()) {
+            QVERIFY(m_server.requests().isEmpty());
+            QVERIFY(!queued->statusChangeSentAt);
+        } else {
+            const auto &request = m_server.requests().constLast();
+            QCOMPARE(request.method, QByteArray("POST"));
+            QCOMPARE(request.path, "/ifood/order/v1.0/orders/ifood-77/" + action);
+            QCOMPARE(request.headers.value("authorization"), QByteArray("Bearer order-connection-token"));
+            QCOMPARE(queued->statusChangeSentAt, std::optional<QDateTime>(kNow));
+            QCOMPARE(queued->status, OrderStatusEnum::created); // the event brings the new stage
+        }
+    }
+
+    void cancellationNeedsAReason()
+    {
+        RecordingUiPort ui;
+        ordersQueue().set({});
+        Order order;
+        order.id = 78;
+        order.providerOrderId = "ifood-78";
+        order.provider = ifoodConnection(-3600);
+
+        ui.answers = {QVariant()}; // dismissed
+        QVERIFY(!runTask(ProviderIfoodService().handleChangeStatus(order, OrderStatusEnum::cancelled)));
+        QVERIFY(m_server.requests().isEmpty());
+        QVERIFY(!ordersQueue().value().getOrderById(78)->statusChangeSentAt);
+        QCOMPARE(ui.dialogs.constLast().args.value("title").toString(), QString("Motivo do cancelamento"));
+
+        QVariantMap reason{{"code", "501"}, {"description", "Problemas de sistema"}};
+        ui.answers = {reason};
+        m_server.enqueue(202, "");
+        QVERIFY(runTask(ProviderIfoodService().handleChangeStatus(order, OrderStatusEnum::cancelled)));
+        const auto &request = m_server.requests().constLast();
+        QCOMPARE(request.path, QByteArray("/ifood/order/v1.0/orders/ifood-78/requestCancellation"));
+        QCOMPARE(QJsonDocument::fromJson(request.body).object(),
+                 (QJsonObject{{"cancellationCode", "501"}, {"reason", "Problemas de sistema"}}));
+        QVERIFY(ui.events.contains("open:Alterando o status do pedido..."));
+
+        // A refusal carries iFood's message, or the operation's own.
+        ui.answers = {reason};
+        m_server.enqueue(400, "");
+        try {
+            runTask(ProviderIfoodService().handleChangeStatus(order, OrderStatusEnum::cancelled));
+            QFAIL("no error");
+        } catch (const CustomException &error) {
+            QCOMPARE(error.message(), QString("Erro ao solicitar cancelamento"));
+        }
     }
 
     void connectionService()

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/base_service.h"
+#include "marketplaces/ifood/ifood_cancel_reason.h"
 #include "marketplaces/provider.h"
 #include "orders/event.h"
+#include "orders/order.h"
+#include "orders/order_status_enum.h"
 
 #include <QList>
 
@@ -29,6 +32,26 @@ public:
     // "status", "event", "provider_id"}.
     QCoro::Task<QJsonObject> getOrder(Provider provider, Event event);
 
+    // Stage operations on the order's own connection; each answers 202.
+    QCoro::Task<> confirmOrder(Order order);
+    QCoro::Task<> startPreparation(Order order);
+    QCoro::Task<> readyToPickup(Order order);
+    QCoro::Task<> dispatch(Order order);
+    QCoro::Task<> requestCancellation(Order order, IfoodCancelReason reason);
+    QCoro::Task<QList<IfoodCancelReason>> getCancelationReasons(Order order);
+
+    // Answers to a cancellation dispute; each polls the connection once
+    // 2 s later, so that the settlement arrives.
+    QCoro::Task<> acceptCancellation(QString disputeId, Provider provider, std::optional<QString> reason);
+    QCoro::Task<> rejectCancellation(QString disputeId, Provider provider, QString reason);
+    QCoro::Task<> cancellationAlternative(QString alternativeId, QString alternativeType, QString disputeId,
+                                          QJsonObject metadata, Provider provider);
+
+    // Sends a stage change. The order is marked as sent at once; the new
+    // stage itself arrives with the next iFood event. False when nothing
+    // was sent (a stage iFood does not take, or no cancellation reason).
+    QCoro::Task<bool> handleChangeStatus(Order order, OrderStatusEnum status);
+
     // The clock the expiry is computed with (tests fix it).
     using Clock = std::function<QDateTime()>;
     static void setClock(Clock clock);
@@ -37,4 +60,7 @@ public:
 private:
     // Sets the connection's bearer token on this client.
     QCoro::Task<> authorize(Provider provider);
+    QCoro::Task<> orderAction(Order order, QString action, QString defaultMessage,
+                              QJsonValue body = QJsonValue::Undefined);
+    QCoro::Task<> disputeAnswer(Provider provider, QString path, QJsonObject body);
 };
