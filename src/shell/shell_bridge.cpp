@@ -6,6 +6,7 @@
 #include "accounts/user_repository.h"
 #include "core/app_config.h"
 #include "core/enum_names.h"
+#include "orders/intake_loop.h"
 #include "platform/desktop_paths.h"
 #include "platform/launch_at_login.h"
 #include "shell/app_settings.h"
@@ -198,6 +199,8 @@ void ShellBridge::homeStarted()
             AppSettings::navigateTo(PagesEnum::providers);
         }
     }();
+    // Then the order intake: timers, event passes and the realtime channel.
+    IntakeLoop::instance().start();
 }
 
 void ShellBridge::navigateTo(int page)

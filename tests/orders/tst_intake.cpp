@@ -1,0 +1,210 @@
+#include "accounts/current_user.h"
+#include "accounts/user_repository.h"
+#include "accounts/user_service.h"
+#include "core/app_config.h"
+#include "marketplaces/provider_registry.h"
+#include "orders/intake_loop.h"
+#include "orders/orders_state.h"
+#include "run_task.h"
+#include "shell/local_storage.h"
+#include "unavailable_keyring.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QJsonObject notice(qint64 id, const char *status, const char *provider = nullptr)
+{
+    QJsonObject order{{"id", id},
+                      {"display_id", QString::number(id)},
+                      {"status", status},
+                      {"provider_created_at", "2026-12-14T11:58:00Z"},
+                      {"order_type", "delivery"},
+                      {"is_scheduled", false},
+                      {"products", QJsonArray()}};
+    if (provider) {
+        order.insert("provider", QJsonObject{{"id", 3}, {"provider", provider}, {"status", "active"}});
+    }
+    return QJsonObject{{"type", "broadcast"}, {"event", "order_update"}, {"payload", order}};
+}
+
+} // namespace
+
+// The intake loop: realtime notices and their pop-ups, and the iFood road
+// against the reference backend (poll → pass → queue → pop-up).
+class TestIntake : public QObject
+{
+    Q_OBJECT
+
+private:
+    QList<qint64> m_shown;
+    QList<qint64> m_printed;
+    QProcess m_server;
+    QString m_base;
+    QTemporaryDir m_dir;
+    std::unique_ptr<LocalStorage> m_storage;
+
+    QJsonObject postDev(const QString &path, const QJsonObject &body)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_base + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson());
+        QElapsedTimer waited;
+        waited.start();
+        while (!reply->isFinished() && waited.elapsed() < 10000) {
+            QTest::qWait(10);
+        }
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return answer;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        IntakeLoop::Ports ports;
+        ports.showOrder = [this](qint64 id) { m_shown.append(id); };
+        ports.printOrder = [this](const Order &order) { m_printed.append(order.id.value_or(0)); };
+        IntakeLoop::instance().setPorts(ports);
+        m_storage = std::make_unique<LocalStorage>(std::make_unique<UnavailableKeyring>(),
+                                                   m_dir.path() + "/storage.json");
+        LocalStorage::setInstance(m_storage.get());
+        installSessionBearer();
+    }
+
+    void cleanupTestCase()
+    {
+        LocalStorage::setInstance(nullptr);
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            m_server.waitForFinished(3000);
+        }
+    }
+
+    void init()
+    {
+        m_shown.clear();
+        m_printed.clear();
+        ordersQueue().set({});
+        ordersToShow().set({});
+        newOrderPopupOpen().set(false);
+    }
+
+    void noticePopUps()
+    {
+        IntakeLoop &loop = IntakeLoop::instance();
+        loop.handleNotice(notice(1, "created"));
+        loop.handleNotice(notice(1, "created"));             // already queued as created: no second pop-up
+        loop.handleNotice(notice(1, "confirmed"));           // a stage change: the card only
+        loop.handleNotice(notice(2, "confirmed", "aipede")); // arrives confirmed: pops up
+        loop.handleNotice(notice(3, "created", "ifood"));    // iFood pops up from its events only
+        loop.handleNotice(QJsonObject{{"event", "order_update"}}); // no payload: nothing
+        QCOMPARE(m_shown, (QList<qint64>{1, 2}));
+        QCOMPARE(ordersQueue().value().orders().size(), 3);
+        QCOMPARE(ordersQueue().value().getOrderById(1)->status, OrderStatusEnum::confirmed);
+
+        // While a pop-up is open, new orders wait in arrival order.
+        newOrderPopupOpen().set(true);
+        loop.handleNotice(notice(5, "created"));
+        loop.handleNotice(notice(4, "created", "anotaai"));
+        QCOMPARE(ordersToShow().value(), (QList<qint64>{5, 4}));
+        QCOMPARE(m_shown.size(), 2);
+    }
+
+    void ifoodOrderReachesTheQueueOnce()
+    {
+        const QString server = QStringLiteral(QUINTOVA_DEVSERVER_BIN);
+        if (!QFile::exists(server)) {
+            QSKIP("the reference backend is not built");
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUINTOVA_IFOOD_CLIENT_ID", "test-client");
+        env.insert("QUINTOVA_IFOOD_CLIENT_SECRET", "test-secret");
+        m_server.setProcessEnvironment(env);
+        m_server.start(server, {"--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api"});
+        QVERIFY(m_server.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                while (m_server.canReadLine()) {
+                    const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
+                    if (line.startsWith("listening on ")) {
+                        m_base = line.mid(13);
+                    }
+                }
+                return !m_base.isEmpty();
+            }(),
+            10000);
+        AppConfig config = AppConfig::defaults();
+        config.apiUrl = QUrl(m_base + "/api/");
+        config.ifoodUrl = QUrl(m_base + "/ifood/");
+        config.ifoodClientId = "test-client";
+        config.ifoodClientSecret = "test-secret";
+        AppConfig::setCurrent(config);
+
+        User user = runTask(UserService().login("demo@quintova.dev", "quintova123"));
+        runTask(UserRepository().setUserData(user));
+        runTask(userHeartbeat()); // marks the iFood connection to poll
+        const auto &providers = currentUser().value()->providers;
+        QVERIFY(
+            std::any_of(providers.begin(), providers.end(), [](const Provider &p) { return p.shouldPoll; }));
+
+        const QJsonObject created = postDev("/dev/orders", QJsonObject{{"provider", "ifood"}});
+        QVERIFY2(created.contains("display_id"), QJsonDocument(created).toJson());
+
+        IntakeLoop &loop = IntakeLoop::instance();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                runTask(loop.pollTick());
+                runTask(loop.runPass());
+                return !ordersQueue().value().orders().isEmpty();
+            }(),
+            10000);
+        // The simulator may hold other pending orders of the demo shop too;
+        // each new one pops up exactly once.
+        const auto &orders = ordersQueue().value().orders();
+        const qsizetype count = orders.size();
+        QSet<QString> displayIds;
+        for (const Order &order : orders) {
+            displayIds.insert(order.displayId);
+        }
+        QCOMPARE(displayIds.size(), count);
+        QVERIFY(displayIds.contains(created.value("display_id").toString()));
+        QCOMPARE(m_shown.size(), count);
+
+        // Polling and passing again changes nothing.
+        runTask(loop.pollTick());
+        runTask(loop.runPass());
+        QCOMPARE(ordersQueue().value().orders().size(), count);
+        QCOMPARE(m_shown.size(), count);
+        QVERIFY(m_printed.isEmpty());
+    }
+
+    void oneChainOnly()
+    {
+        IntakeLoop &loop = IntakeLoop::instance();
+        IntakeLoop::Timings timings;
+        timings.nextPass = std::chrono::milliseconds(20);
+        loop.setTimings(timings);
+        loop.start();
+        loop.stop();
+        loop.start(); // signed out and in again: still one chain
+        const int before = loop.passesRun();
+        QTest::qWait(300);
+        const int passes = loop.passesRun() - before;
+        QVERIFY(loop.chainRunning());
+        // One chain makes at most 300 / 20 passes; two would make twice that.
+        QVERIFY2(passes > 0 && passes <= 16, qPrintable(QString::number(passes)));
+        loop.stop();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIntake)
+#include "tst_intake.moc"
