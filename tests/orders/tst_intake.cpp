@@ -2,6 +2,7 @@
 #include "accounts/user_repository.h"
 #include "accounts/user_service.h"
 #include "core/app_config.h"
+#include "marketplaces/connectors/ifood_service.h"
 #include "marketplaces/provider_registry.h"
 #include "orders/intake_loop.h"
 #include "orders/orders_state.h"
@@ -185,6 +186,29 @@ private Q_SLOTS:
         QCOMPARE(ordersQueue().value().orders().size(), count);
         QCOMPARE(m_shown.size(), count);
         QVERIFY(m_printed.isEmpty());
+
+        // Confirmed at the desk: printed once, when iFood's confirmation
+        // event comes back, not when the change is sent.
+        std::optional<Order> mine;
+        for (const Order &order : ordersQueue().value().orders()) {
+            if (order.displayId == created.value("display_id").toString()) {
+                mine = order;
+            }
+        }
+        QVERIFY(mine && mine->id);
+        QVERIFY(runTask(ProviderIfoodService().handleChangeStatus(*mine, OrderStatusEnum::confirmed)));
+        QVERIFY(m_printed.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                runTask(loop.pollTick());
+                runTask(loop.runPass());
+                return ordersQueue().value().getOrderById(*mine->id)->status == OrderStatusEnum::confirmed;
+            }(),
+            10000);
+        QCOMPARE(m_printed, (QList<qint64>{*mine->id}));
+        runTask(loop.pollTick());
+        runTask(loop.runPass());
+        QCOMPARE(m_printed.size(), 1);
     }
 
     void oneChainOnly()
