@@ -1,0 +1,119 @@
+#include "marketplaces/connectors/deliverymuch_service.h"
+
+#include "core/app_config.h"
+#include "core/ui_port.h"
+#include "marketplaces/connectors/order_printing.h"
+#include "marketplaces/provider_registry.h"
+#include "orders/orders_state.h"
+
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kChangingStatus = QStringLiteral("Alterando o status do pedido...");
+
+Provider connectionOf(const Order &order)
+{
+    if (!order.provider) {
+        throw std::runtime_error("Pedido sem conexão com o Delivery Much");
+    }
+    return *order.provider;
+}
+
+// Records the change Delivery Much accepted and shows it. The backend store
+// may fail every time: the marketplace already has the change, so the queue
+// shows it anyway.
+QCoro::Task<> storeAccepted(Order order, OrderStatusEnum status)
+{
+    QJsonObject payload;
+    payload.insert(QStringLiteral("data"), order.toJson());
+    payload.insert(QStringLiteral("status"), OrderStatuses::name(status));
+    payload.insert(QStringLiteral("provider_id"),
+                   order.provider ? QJsonValue(order.provider->id) : QJsonValue(QJsonValue::Null));
+    co_await ProviderRegistry::saveOrder(payload, 3);
+
+    order.status = status;
+    publishRemoveAndAppend(order);
+    if (status == OrderStatusEnum::confirmed) {
+        ConnectorPrinting::printOrder(order);
+    }
+}
+
+} // namespace
+
+ProviderDeliveryMuchService::ProviderDeliveryMuchService()
+    : BaseService(Options{AppConfig::current().deliveryMuchUrl.toString(), false})
+{
+}
+
+QCoro::Task<> ProviderDeliveryMuchService::orderAction(Order order, QString action, QString defaultMessage,
+                                                       QJsonValue body)
+{
+    const QString token = co_await ProviderRegistry::getToken(connectionOf(order));
+    setHeader("authorization", "Bearer " + token.toUtf8());
+    const QString path =
+        QStringLiteral("orders/%1/%2").arg(order.providerOrderId.value_or(QString()), action);
+    const HttpResponse response = co_await patch(path, body);
+    if (response.status != 204) {
+        throw defaultException(bodyMessage(response).value_or(defaultMessage));
+    }
+}
+
+QCoro::Task<> ProviderDeliveryMuchService::confirmOrder(Order order)
+{
+    co_await orderAction(order, QStringLiteral("accept"), QStringLiteral("Erro ao confirmar o pedido"));
+    co_await storeAccepted(std::move(order), OrderStatusEnum::confirmed);
+}
+
+QCoro::Task<> ProviderDeliveryMuchService::ready(Order order, OrderStatusEnum status)
+{
+    co_await orderAction(order, QStringLiteral("ready"), QStringLiteral("Erro ao alterar o pedido"));
+    co_await storeAccepted(std::move(order), status);
+}
+
+QCoro::Task<> ProviderDeliveryMuchService::requestCancellation(Order order, QString reason)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("cancellation_description"), reason);
+    co_await orderAction(order, QStringLiteral("cancel"), QStringLiteral("Erro ao solicitar cancelamento"),
+                         body);
+    co_await storeAccepted(std::move(order), OrderStatusEnum::cancelled);
+}
+
+QCoro::Task<bool> ProviderDeliveryMuchService::handleChangeStatus(Order order, OrderStatusEnum status)
+{
+    if (order.id) {
+        const std::optional<Order> queued = ordersQueue().value().getOrderById(*order.id);
+        if (queued) {
+            order = *queued;
+        }
+    }
+
+    switch (status) {
+    case OrderStatusEnum::confirmed:
+        co_await confirmOrder(std::move(order));
+        co_return true;
+    case OrderStatusEnum::readyPickup:
+    case OrderStatusEnum::dispatched:
+        co_await ready(std::move(order), status);
+        co_return true;
+    case OrderStatusEnum::cancelled: {
+        uiPort().closeOverlay();
+        QVariantMap args;
+        args.insert(QStringLiteral("title"), QStringLiteral("Motivo do cancelamento"));
+        const QVariant answer =
+            co_await uiPort().openDialog(QStringLiteral("CancellationReasonDeliverymuch"), args);
+        const QString reason = answer.isValid() ? answer.toString() : QString();
+        if (reason.isEmpty()) {
+            co_return false;
+        }
+        uiPort().openOverlay(kChangingStatus);
+        co_await requestCancellation(std::move(order), reason);
+        co_return true;
+    }
+    default:
+        co_return false;
+    }
+}
