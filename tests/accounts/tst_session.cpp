@@ -50,12 +50,6 @@ private:
 
     void storeUser(const QByteArray &json) { runTask(m_storage->write("user", QString::fromUtf8(json))); }
 
-    int requestsTo(const QByteArray &path) const
-    {
-        return int(std::count_if(m_server.requests().begin(), m_server.requests().end(),
-                                 [&](const auto &r) { return r.path == path; }));
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -87,7 +81,7 @@ private Q_SLOTS:
         m_server.enqueue(503, "");
         m_server.enqueue(200, kSettings);
         const auto screen = runTask(controller->run());
-        QCOMPARE(requestsTo("/api/settings"), 4);
+        QCOMPARE(m_server.countTo("/api/settings"), 4);
         QCOMPARE(screen, Navigator::Screen::Login);
         QCOMPARE(Navigator::instance().current(), Navigator::Screen::Login);
         QVERIFY(settings().value().supportUrl);
@@ -99,7 +93,7 @@ private Q_SLOTS:
         auto controller = splash();
         m_server.setDefaultReply({503, {}, {}, false});
         auto running = controller->run();
-        QTRY_VERIFY(requestsTo("/api/settings") >= 2);
+        QTRY_VERIFY(m_server.countTo("/api/settings") >= 2);
         QCOMPARE(controller->status(), SplashController::kLoadingSettings);
         m_server.setDefaultReply({200, kSettings, "application/json", false});
         runTask(std::move(running));

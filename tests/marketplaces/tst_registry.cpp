@@ -39,12 +39,6 @@ class TestRegistry : public QObject
 private:
     ScriptedHttpServer m_server;
 
-    int requestsTo(const QByteArray &path) const
-    {
-        return int(std::count_if(m_server.requests().begin(), m_server.requests().end(),
-                                 [&](const auto &r) { return r.path == path; }));
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -102,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(*providers[0].tokenExpiration, kNow.addSecs(21570));
 
         // The backend copy is updated in the background.
-        QTRY_COMPARE(requestsTo("/api/providers/5"), 1);
+        QTRY_COMPARE(m_server.countTo("/api/providers/5"), 1);
         const auto update = *std::find_if(m_server.requests().begin(), m_server.requests().end(),
                                           [](const auto &r) { return r.path == "/api/providers/5"; });
         QCOMPARE(update.method, QByteArray("PATCH"));
@@ -130,8 +124,8 @@ private Q_SLOTS:
         auto second = ProviderRegistry::getToken(ifoodConnection(40));
         QCOMPARE(runTask(std::move(first)), QString("shared"));
         QCOMPARE(runTask(std::move(second)), QString("shared"));
-        QCOMPARE(requestsTo("/ifood/authentication/v1.0/oauth/token"), 1);
-        QTRY_COMPARE(requestsTo("/api/providers/5"), 1); // the background store, before the next test
+        QCOMPARE(m_server.countTo("/ifood/authentication/v1.0/oauth/token"), 1);
+        QTRY_COMPARE(m_server.countTo("/api/providers/5"), 1); // the background store, before the next test
     }
 
     void failedRefreshFails()
@@ -238,13 +232,13 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(runTask(ProviderRegistry::saveOrder(QJsonObject{{"status", "created"}})), std::nullopt);
-        QCOMPARE(requestsTo("/api/orders"), 4);
+        QCOMPARE(m_server.countTo("/api/orders"), 4);
         QVERIFY(timer.elapsed() >= 3 * 20);
 
         m_server.clearRequests();
         QVERIFY_THROWS_EXCEPTION(CustomException, runTask(ProviderRegistry::saveOrder(
                                                       QJsonObject{{"status", "created"}}, 1, false)));
-        QCOMPARE(requestsTo("/api/orders"), 2);
+        QCOMPARE(m_server.countTo("/api/orders"), 2);
         ProviderRegistry::setSaveRetryDelay(std::chrono::milliseconds(5000));
     }
 

@@ -2,6 +2,7 @@
 #include "accounts/user_repository.h"
 #include "accounts/user_service.h"
 #include "core/app_config.h"
+#include "dev_server_process.h"
 #include "marketplaces/connectors/ifood_service.h"
 #include "marketplaces/provider_registry.h"
 #include "orders/intake_loop.h"
@@ -47,7 +48,7 @@ class TestIntake : public QObject
 private:
     QList<qint64> m_shown;
     QList<qint64> m_printed;
-    QProcess m_server;
+    DevServerProcess m_server;
     QString m_base;
     QTemporaryDir m_dir;
     std::unique_ptr<LocalStorage> m_storage;
@@ -84,10 +85,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         LocalStorage::setInstance(nullptr);
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            m_server.waitForFinished(3000);
-        }
+        m_server.stop();
     }
 
     void init()
@@ -122,27 +120,13 @@ private Q_SLOTS:
 
     void ifoodOrderReachesTheQueueOnce()
     {
-        const QString server = QStringLiteral(QUINTOVA_DEVSERVER_BIN);
-        if (!QFile::exists(server)) {
-            QSKIP("the reference backend is not built");
-        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUINTOVA_IFOOD_CLIENT_ID", "test-client");
         env.insert("QUINTOVA_IFOOD_CLIENT_SECRET", "test-secret");
-        m_server.setProcessEnvironment(env);
-        m_server.start(server, {"--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api"});
-        QVERIFY(m_server.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                while (m_server.canReadLine()) {
-                    const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
-                    if (line.startsWith("listening on ")) {
-                        m_base = line.mid(13);
-                    }
-                }
-                return !m_base.isEmpty();
-            }(),
-            10000);
+        if (!m_server.start(QStringLiteral(QUINTOVA_DEVSERVER_BIN), env)) {
+            QSKIP("the reference backend is not built");
+        }
+        m_base = m_server.baseUrl();
         AppConfig config = AppConfig::defaults();
         config.apiUrl = QUrl(m_base + "/api/");
         config.ifoodUrl = QUrl(m_base + "/ifood/");

@@ -1,4 +1,5 @@
 #include "core/app_config.h"
+#include "dev_server_process.h"
 #include "platform/realtime_client.h"
 
 #include <QElapsedTimer>
@@ -122,7 +123,7 @@ class TestRealtimeClient : public QObject
     Q_OBJECT
 
 private:
-    QProcess m_server;
+    DevServerProcess m_backend;
     QString m_base; // empty when the reference backend is not built
     QNetworkAccessManager m_http;
 
@@ -153,32 +154,12 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString server = QStringLiteral(QUINTOVA_DEVSERVER_BIN);
-        if (!QFile::exists(server)) {
-            return;
+        if (m_backend.start(QStringLiteral(QUINTOVA_DEVSERVER_BIN))) {
+            m_base = m_backend.baseUrl();
         }
-        m_server.setProgram(server);
-        m_server.setArguments({"--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api"});
-        m_server.start();
-        QVERIFY(m_server.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                while (m_server.canReadLine()) {
-                    const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
-                    if (line.startsWith("listening on ")) {
-                        m_base = line.mid(13);
-                    }
-                }
-                return !m_base.isEmpty();
-            }(),
-            10000);
     }
 
-    void cleanupTestCase()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(3000);
-    }
+    void cleanupTestCase() { m_backend.stop(); }
 
     void socketUrl_data()
     {

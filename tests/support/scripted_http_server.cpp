@@ -43,6 +43,12 @@ void ScriptedHttpServer::serveAsBackend() const
     AppConfig::setCurrent(config);
 }
 
+int ScriptedHttpServer::countTo(const QByteArray &path) const
+{
+    return int(std::count_if(m_requests.begin(), m_requests.end(),
+                             [&](const Request &r) { return r.path == path; }));
+}
+
 void ScriptedHttpServer::enqueue(Reply reply)
 {
     m_script.append(std::move(reply));

@@ -45,6 +45,8 @@ public:
     void setDefaultReply(Reply reply) { m_default = std::move(reply); }
 
     const QList<Request> &requests() const { return m_requests; }
+    // How many requests to the path arrived.
+    int countTo(const QByteArray &path) const;
     void clearRequests() { m_requests.clear(); }
 
 private:

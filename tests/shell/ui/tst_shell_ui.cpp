@@ -1,4 +1,5 @@
 #include "core/app_config.h"
+#include "dev_server_process.h"
 #include "qml_ui_port.h"
 #include "shell/app_settings.h"
 #include "shell/app_state.h"
@@ -33,7 +34,7 @@ class TestShellUi : public QObject
     Q_OBJECT
 
 private:
-    QProcess m_server;
+    DevServerProcess m_server;
     QTemporaryDir m_home;
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
@@ -114,26 +115,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString server = QStringLiteral(QUINTOVA_DEVSERVER_BIN);
-        if (!QFile::exists(server)) {
+        if (!m_server.start(QStringLiteral(QUINTOVA_DEVSERVER_BIN))) {
             QSKIP("the reference backend is not built");
         }
-        m_server.setProgram(server);
-        m_server.setArguments({"--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api"});
-        m_server.start();
-        QVERIFY(m_server.waitForStarted());
-        QString base;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                while (m_server.canReadLine()) {
-                    const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
-                    if (line.startsWith("listening on ")) {
-                        base = line.mid(13);
-                    }
-                }
-                return !base.isEmpty();
-            }(),
-            10000);
+        const QString base = m_server.baseUrl();
 
         m_base = base;
         AppConfig config = AppConfig::defaults();
@@ -163,8 +148,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         delete m_engine;
-        m_server.terminate();
-        m_server.waitForFinished(3000);
+        m_server.stop();
     }
 
     void signInScreens()
