@@ -2,6 +2,9 @@
 
 #include "accounts/current_user.h"
 #include "core/enum_names.h"
+#include "core/ui_port.h"
+#include "marketplaces/connectors/backend_connectors.h"
+#include "marketplaces/connectors/deliverymuch_service.h"
 #include "marketplaces/connectors/ifood_service.h"
 #include "marketplaces/provider_service.h"
 #include "orders/order_service.h"
@@ -222,6 +225,64 @@ QCoro::Task<std::optional<Order>> saveOrder(QJsonObject payload, int tries, bool
         --tries;
         co_await QCoro::sleepFor(saveRetryDelay());
     }
+}
+
+namespace {
+
+QCoro::Task<bool> changeStorefrontStatus(Order order, OrderStatusEnum status)
+{
+    if (status == OrderStatusEnum::cancelled) {
+        uiPort().closeOverlay();
+        QVariantMap args;
+        args.insert(QStringLiteral("orderId"), order.id ? QVariant(*order.id) : QVariant());
+        const QVariant answer = co_await uiPort().openDialog(QStringLiteral("storefrontCancel"), args);
+        // The dialog answers true, or the reason the shop gave.
+        const QString reason = answer.toMap().value(QStringLiteral("reason")).toString();
+        if (!reason.isEmpty()) {
+            order.cancellationReason = reason;
+        } else if (answer.typeId() != QMetaType::Bool || !answer.toBool()) {
+            co_return false;
+        }
+        uiPort().openOverlay(QStringLiteral("Cancelando o pedido..."));
+    }
+    OrderService service;
+    co_return co_await service.changeStorefrontStatus(std::move(order), status);
+}
+
+} // namespace
+
+QCoro::Task<bool> changeStatus(Order order, OrderStatusEnum status)
+{
+    const ProviderEnum provider = order.provider ? order.provider->provider : ProviderEnum::storefront;
+    switch (provider) {
+    case ProviderEnum::ifood: {
+        ProviderIfoodService connector;
+        co_return co_await connector.handleChangeStatus(std::move(order), status);
+    }
+    case ProviderEnum::deliverymuch: {
+        ProviderDeliveryMuchService connector;
+        co_return co_await connector.handleChangeStatus(std::move(order), status);
+    }
+    case ProviderEnum::anotaai: {
+        ProviderAnotaAIService connector;
+        co_return co_await connector.handleChangeStatus(std::move(order), status);
+    }
+    case ProviderEnum::aipede: {
+        ProviderAiPedeService connector;
+        co_return co_await connector.handleChangeStatus(std::move(order), status);
+    }
+    case ProviderEnum::uairango: {
+        ProviderUaiRangoService connector;
+        co_return co_await connector.handleChangeStatus(std::move(order), status);
+    }
+    case ProviderEnum::maisdelivery: {
+        ProviderMaisDeliveryService connector;
+        co_return co_await connector.handleChangeStatus(std::move(order), status);
+    }
+    case ProviderEnum::storefront:
+        co_return co_await changeStorefrontStatus(std::move(order), status);
+    }
+    co_return false;
 }
 
 } // namespace ProviderRegistry

@@ -39,6 +39,10 @@ QCoro::Task<std::optional<Order>> getOrder(Provider provider, Event event);
 // none if silent, else the error.
 QCoro::Task<std::optional<Order>> saveOrder(QJsonObject payload, int tries = 3, bool silent = true);
 
+// Sends a stage change through the order's marketplace (the storefront for
+// an order without a connection); true when the change was sent.
+QCoro::Task<bool> changeStatus(Order order, OrderStatusEnum status);
+
 // The wait between storage attempts (tests shorten it).
 void setSaveRetryDelay(std::chrono::milliseconds delay);
 

@@ -1,10 +1,43 @@
 #include "orders/order_service.h"
 
 #include "core/json_reader.h"
+#include "orders/orders_state.h"
+
+#include <QJsonArray>
 
 QCoro::Task<Order> OrderService::store(QJsonObject payload)
 {
     const HttpResponse response = co_await post(QStringLiteral("orders"), payload);
     ensureStatus(response, {200});
     co_return Order::fromJson(JsonRead::object(response.requireJson(), QStringLiteral("resposta")));
+}
+
+QCoro::Task<QList<Order>> OrderService::getOrders()
+{
+    const HttpResponse response = co_await get(QStringLiteral("orders"));
+    ensureStatus(response, {200});
+    const QJsonValue body = response.requireJson();
+    if (!body.isArray()) {
+        throw JsonParseError(QStringLiteral("Lista de pedidos inválida"));
+    }
+    QList<Order> orders;
+    for (const QJsonValue &item : body.toArray()) {
+        orders.append(Order::fromJson(JsonRead::object(item, QStringLiteral("orders"))));
+    }
+    co_return orders;
+}
+
+QCoro::Task<bool> OrderService::changeStorefrontStatus(Order order, OrderStatusEnum status)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("status"), OrderStatuses::apiValue(status));
+    if (order.cancellationReason) {
+        body.insert(QStringLiteral("cancellation_reason"), *order.cancellationReason);
+    }
+    const HttpResponse response =
+        co_await put(QStringLiteral("orders/%1/status").arg(order.id.value_or(0)), body);
+    ensureStatus(response, {200});
+    publishReplaceOrAppend(
+        Order::fromJson(JsonRead::object(response.requireJson(), QStringLiteral("resposta"))));
+    co_return true;
 }

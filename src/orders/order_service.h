@@ -2,6 +2,9 @@
 
 #include "core/base_service.h"
 #include "orders/order.h"
+#include "orders/order_status_enum.h"
+
+#include <QList>
 
 // The backend's orders.
 class OrderService : public BaseService
@@ -12,4 +15,8 @@ public:
     // Stores what the desk learnt of an order ({"data", "status",
     // "provider_id", "event"?}); the backend answers it normalised.
     QCoro::Task<Order> store(QJsonObject payload);
+    QCoro::Task<QList<Order>> getOrders();
+    // A storefront order's stage change; the answered order replaces the
+    // queued one in place.
+    QCoro::Task<bool> changeStorefrontStatus(Order order, OrderStatusEnum status);
 };

@@ -321,6 +321,38 @@ private Q_SLOTS:
         }
     }
 
+    void storefrontStageChanges()
+    {
+        RecordingUiPort ui;
+        ordersQueue().set({});
+        Order order;
+        order.id = 90;
+        order.displayId = "90";
+        const QByteArray answer = R"({"id":90,"display_id":"90","status":"confirmed",
+            "provider_created_at":"2026-12-14T11:58:00Z","order_type":"takeout","is_scheduled":false,"products":[]})";
+        m_server.enqueue(200, answer);
+        QVERIFY(runTask(ProviderRegistry::changeStatus(order, OrderStatusEnum::confirmed)));
+        const auto &request = m_server.requests().constLast();
+        QCOMPARE(request.method, QByteArray("PUT"));
+        QCOMPARE(request.path, QByteArray("/api/orders/90/status"));
+        QCOMPARE(QJsonDocument::fromJson(request.body).object(), (QJsonObject{{"status", "confirmed"}}));
+        QCOMPARE(ordersQueue().value().getOrderById(90)->status, OrderStatusEnum::confirmed);
+
+        // Cancelling asks first; a dismissed dialog sends nothing.
+        m_server.clearRequests();
+        ui.answers = {QVariant()};
+        QVERIFY(!runTask(ProviderRegistry::changeStatus(order, OrderStatusEnum::cancelled)));
+        QVERIFY(m_server.requests().isEmpty());
+
+        ui.answers = {QVariantMap{{"reason", "Cliente desistiu"}}};
+        m_server.enqueue(200, QByteArray(answer).replace("confirmed", "cancelled"));
+        QVERIFY(runTask(ProviderRegistry::changeStatus(order, OrderStatusEnum::cancelled)));
+        QCOMPARE(QJsonDocument::fromJson(m_server.requests().constLast().body).object(),
+                 (QJsonObject{{"status", "cancelled"}, {"cancellation_reason", "Cliente desistiu"}}));
+        QVERIFY(ui.events.contains("open:Cancelando o pedido..."));
+        QCOMPARE(ordersQueue().value().getOrderById(90)->status, OrderStatusEnum::cancelled);
+    }
+
     void connectionService()
     {
         ProviderService service;
