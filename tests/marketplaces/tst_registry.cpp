@@ -1,6 +1,7 @@
 #include "accounts/current_user.h"
 #include "core/app_config.h"
 #include "marketplaces/connectors/ifood_service.h"
+#include "marketplaces/provider_controller.h"
 #include "marketplaces/provider_registry.h"
 #include "marketplaces/provider_service.h"
 #include "orders/orders_state.h"
@@ -351,6 +352,46 @@ private Q_SLOTS:
                  (QJsonObject{{"status", "cancelled"}, {"cancellation_reason", "Cliente desistiu"}}));
         QVERIFY(ui.events.contains("open:Cancelando o pedido..."));
         QCOMPARE(ordersQueue().value().getOrderById(90)->status, OrderStatusEnum::cancelled);
+    }
+
+    void connectionsPage()
+    {
+        RecordingUiPort ui;
+        ProviderController::setRetryDelay(std::chrono::milliseconds(10));
+        ProviderController &controller = ProviderController::instance();
+
+        // The list is loaded again until it arrives.
+        m_server.enqueue(500, "");
+        m_server.enqueue(200, R"([{"id":5,"provider":"ifood","status":"active"}])");
+        runTask(controller.doGetProviders());
+        QCOMPARE(m_server.countTo("/api/providers"), 2);
+        QVERIFY(!controller.loading());
+        QCOMPARE(currentUser().value()->providers.size(), 1);
+
+        // Removing a connection takes its orders off the queue.
+        Order mine;
+        mine.id = 1;
+        mine.provider = ifoodConnection(0);
+        Order other;
+        other.id = 2;
+        ordersQueue().set({});
+        publishReplaceOrAppend(mine);
+        publishReplaceOrAppend(other);
+        m_server.enqueue(200, "{}");
+        m_server.setDefaultReply({200, "[]", "application/json", false});
+        runTask(controller.doDeletedProvider(ifoodConnection(0)));
+        QCOMPARE(m_server.requests().at(2).method, QByteArray("DELETE"));
+        QVERIFY(!ordersQueue().value().getOrderById(1));
+        QVERIFY(ordersQueue().value().getOrderById(2));
+        QCOMPARE(ui.toasts.constLast().title.value_or(""), QString("Conexão Removida com Sucesso!"));
+        QCOMPARE(ui.events.mid(0, 2), (QStringList{"open:Removendo Conexão, por favor aguarde...", "close"}));
+
+        // A refused creation shows the backend's message and gives none.
+        QTRY_VERIFY(!controller.loading()); // the list reloaded after the removal
+        m_server.enqueue(422, R"({"message":"Conexão já existe","error_code":"provider_exists"})");
+        QVERIFY(!runTask(controller.doCreateProvider(ProviderForm{ifoodConnection(0), false})));
+        QCOMPARE(ui.toasts.constLast().description.value_or(""), QString("Conexão já existe"));
+        QTRY_VERIFY(!controller.loading());
     }
 
     void connectionService()
