@@ -2,15 +2,18 @@
 #include "accounts/user_repository.h"
 #include "accounts/user_service.h"
 #include "core/app_config.h"
+#include "core/ui_port.h"
 #include "dev_server_process.h"
 #include "marketplaces/connectors/ifood_service.h"
 #include "marketplaces/provider_registry.h"
 #include "orders/intake_loop.h"
 #include "orders/orders_state.h"
 #include "run_task.h"
+#include "scripted_http_server.h"
 #include "shell/local_storage.h"
 #include "unavailable_keyring.h"
 
+#include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,6 +38,42 @@ QJsonObject notice(qint64 id, const char *status, const char *provider = nullptr
         order.insert("provider", QJsonObject{{"id", 3}, {"provider", provider}, {"status", "active"}});
     }
     return QJsonObject{{"type", "broadcast"}, {"event", "order_update"}, {"payload", order}};
+}
+
+// A dialog that stays open until the test closes it.
+class HoldingUiPort : public QObject, public UiPort
+{
+    Q_OBJECT
+
+public:
+    HoldingUiPort() { setUiPort(this); }
+    ~HoldingUiPort() override { setUiPort(nullptr); }
+
+    void showToast(const Toast &) override {}
+    void openOverlay(const QString &) override {}
+    void closeOverlay() override {}
+    QCoro::Task<QVariant> openDialog(QString name, QVariantMap) override
+    {
+        opened.append(name);
+        co_await qCoro(this, &HoldingUiPort::released);
+        co_return QVariant();
+    }
+
+    QStringList opened;
+
+Q_SIGNALS:
+    void released();
+};
+
+QJsonObject orderJson(const char *id, const char *status)
+{
+    return QJsonObject{{"id", QString(id).toLongLong()},
+                       {"display_id", id},
+                       {"status", status},
+                       {"provider_created_at", "2026-12-14T11:58:00Z"},
+                       {"order_type", "delivery"},
+                       {"is_scheduled", false},
+                       {"products", QJsonArray()}};
 }
 
 } // namespace
@@ -193,6 +232,53 @@ private Q_SLOTS:
         runTask(loop.pollTick());
         runTask(loop.runPass());
         QCOMPARE(m_printed.size(), 1);
+    }
+
+    void disputeHoldsBackOtherEvents()
+    {
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.serveAsBackend();
+        AppConfig config = AppConfig::current();
+        config.ifoodUrl = server.baseUrl().resolved(QUrl("ifood/"));
+        AppConfig::setCurrent(config);
+
+        Provider connection;
+        connection.id = 5;
+        connection.provider = ProviderEnum::ifood;
+        connection.token = "t";
+        connection.tokenExpiration = QDateTime::currentDateTime().addSecs(3600);
+        const QJsonObject dispute{{"id", "d1"},
+                                  {"code", "HSD"},
+                                  {"orderId", "o1"},
+                                  {"createdAt", "2026-12-14T12:00:00Z"},
+                                  {"metadata", QJsonObject()}};
+        const QJsonObject placed{
+            {"id", "p2"}, {"code", "PLC"}, {"orderId", "o2"}, {"createdAt", "2026-12-14T11:00:00Z"}};
+        eventsQueue().set(
+            {*Event::fromIfoodEvent(dispute, connection), *Event::fromIfoodEvent(placed, connection)});
+
+        // Every iFood detail answers; the backend answers the order it is asked for.
+        server.setDefaultReply({200, "{}", "application/json", false});
+        server.enqueue(200, "{}");                                                 // detail of o1
+        server.enqueue(200, QJsonDocument(orderJson("11", "cancelled")).toJson()); // stored o1
+        server.enqueue(200, "{}");                                                 // detail of o2
+        server.enqueue(200, QJsonDocument(orderJson("12", "created")).toJson());   // stored o2
+
+        HoldingUiPort ui;
+        auto pass = IntakeLoop::instance().runPass();
+        QTRY_COMPARE(ui.opened, QStringList{"ifoodDispute"});
+        QTest::qWait(100);
+        QCOMPARE(server.countTo("/ifood/order/v1.0/orders/o2"), 0); // held back
+        QVERIFY(ordersQueue().value().orders().isEmpty());
+
+        Q_EMIT ui.released();
+        QVERIFY(!runTask(std::move(pass)));
+        QCOMPARE(server.countTo("/ifood/order/v1.0/orders/o2"), 1);
+        QCOMPARE(m_shown, (QList<qint64>{12}));
+        QVERIFY(std::all_of(eventsQueue().value().begin(), eventsQueue().value().end(),
+                            [](const Event &e) { return e.handled; }));
+        AppConfig::setCurrent(AppConfig::defaults());
     }
 
     void oneChainOnly()
