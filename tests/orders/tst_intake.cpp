@@ -8,6 +8,7 @@
 #include "marketplaces/provider_registry.h"
 #include "orders/intake_loop.h"
 #include "orders/orders_state.h"
+#include "platform/realtime_client.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
 #include "shell/local_storage.h"
@@ -157,6 +158,53 @@ private Q_SLOTS:
         QCOMPARE(m_shown.size(), 2);
     }
 
+    void disputeHoldsBackOtherEvents()
+    {
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.serveAsBackend();
+        AppConfig config = AppConfig::current();
+        config.ifoodUrl = server.baseUrl().resolved(QUrl("ifood/"));
+        AppConfig::setCurrent(config);
+
+        Provider connection;
+        connection.id = 5;
+        connection.provider = ProviderEnum::ifood;
+        connection.token = "t";
+        connection.tokenExpiration = QDateTime::currentDateTime().addSecs(3600);
+        const QJsonObject dispute{{"id", "d1"},
+                                  {"code", "HSD"},
+                                  {"orderId", "o1"},
+                                  {"createdAt", "2026-12-14T12:00:00Z"},
+                                  {"metadata", QJsonObject()}};
+        const QJsonObject placed{
+            {"id", "p2"}, {"code", "PLC"}, {"orderId", "o2"}, {"createdAt", "2026-12-14T11:00:00Z"}};
+        eventsQueue().set(
+            {*Event::fromIfoodEvent(dispute, connection), *Event::fromIfoodEvent(placed, connection)});
+
+        // Every iFood detail answers; the backend answers the order it is asked for.
+        server.setDefaultReply({200, "{}", "application/json", false});
+        server.enqueue(200, "{}");                                                 // detail of o1
+        server.enqueue(200, QJsonDocument(orderJson("11", "cancelled")).toJson()); // stored o1
+        server.enqueue(200, "{}");                                                 // detail of o2
+        server.enqueue(200, QJsonDocument(orderJson("12", "created")).toJson());   // stored o2
+
+        HoldingUiPort ui;
+        auto pass = IntakeLoop::instance().runPass();
+        QTRY_COMPARE(ui.opened, QStringList{"ifoodDispute"});
+        QTest::qWait(100);
+        QCOMPARE(server.countTo("/ifood/order/v1.0/orders/o2"), 0); // held back
+        QVERIFY(ordersQueue().value().orders().isEmpty());
+
+        Q_EMIT ui.released();
+        QVERIFY(!runTask(std::move(pass)));
+        QCOMPARE(server.countTo("/ifood/order/v1.0/orders/o2"), 1);
+        QCOMPARE(m_shown, (QList<qint64>{12}));
+        QVERIFY(std::all_of(eventsQueue().value().begin(), eventsQueue().value().end(),
+                            [](const Event &e) { return e.handled; }));
+        AppConfig::setCurrent(AppConfig::defaults());
+    }
+
     void ifoodOrderReachesTheQueueOnce()
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -232,67 +280,30 @@ private Q_SLOTS:
         runTask(loop.pollTick());
         runTask(loop.runPass());
         QCOMPARE(m_printed.size(), 1);
-    }
 
-    void disputeHoldsBackOtherEvents()
-    {
-        ScriptedHttpServer server;
-        QVERIFY(server.start());
-        server.serveAsBackend();
-        AppConfig config = AppConfig::current();
-        config.ifoodUrl = server.baseUrl().resolved(QUrl("ifood/"));
-        AppConfig::setCurrent(config);
-
-        Provider connection;
-        connection.id = 5;
-        connection.provider = ProviderEnum::ifood;
-        connection.token = "t";
-        connection.tokenExpiration = QDateTime::currentDateTime().addSecs(3600);
-        const QJsonObject dispute{{"id", "d1"},
-                                  {"code", "HSD"},
-                                  {"orderId", "o1"},
-                                  {"createdAt", "2026-12-14T12:00:00Z"},
-                                  {"metadata", QJsonObject()}};
-        const QJsonObject placed{
-            {"id", "p2"}, {"code", "PLC"}, {"orderId", "o2"}, {"createdAt", "2026-12-14T11:00:00Z"}};
-        eventsQueue().set(
-            {*Event::fromIfoodEvent(dispute, connection), *Event::fromIfoodEvent(placed, connection)});
-
-        // Every iFood detail answers; the backend answers the order it is asked for.
-        server.setDefaultReply({200, "{}", "application/json", false});
-        server.enqueue(200, "{}");                                                 // detail of o1
-        server.enqueue(200, QJsonDocument(orderJson("11", "cancelled")).toJson()); // stored o1
-        server.enqueue(200, "{}");                                                 // detail of o2
-        server.enqueue(200, QJsonDocument(orderJson("12", "created")).toJson());   // stored o2
-
-        HoldingUiPort ui;
-        auto pass = IntakeLoop::instance().runPass();
-        QTRY_COMPARE(ui.opened, QStringList{"ifoodDispute"});
-        QTest::qWait(100);
-        QCOMPARE(server.countTo("/ifood/order/v1.0/orders/o2"), 0); // held back
-        QVERIFY(ordersQueue().value().orders().isEmpty());
-
-        Q_EMIT ui.released();
-        QVERIFY(!runTask(std::move(pass)));
-        QCOMPARE(server.countTo("/ifood/order/v1.0/orders/o2"), 1);
-        QCOMPARE(m_shown, (QList<qint64>{12}));
-        QVERIFY(std::all_of(eventsQueue().value().begin(), eventsQueue().value().end(),
-                            [](const Event &e) { return e.handled; }));
-        AppConfig::setCurrent(AppConfig::defaults());
-    }
-
-    void oneChainOnly()
-    {
-        IntakeLoop &loop = IntakeLoop::instance();
+        // A storefront order reaches the queue at once through the realtime
+        // channel the home screen opens.
+        RealtimeClient::instance().init(QUrl(m_base), "anon-key");
         IntakeLoop::Timings timings;
         timings.nextPass = std::chrono::milliseconds(20);
         loop.setTimings(timings);
         loop.start();
+        QTRY_VERIFY_WITH_TIMEOUT(RealtimeClient::instance().isJoined("orders-1"), 10000);
+        const qsizetype before = ordersQueue().value().orders().size();
+        const QJsonObject storefront = postDev("/dev/orders", QJsonObject{});
+        QTRY_COMPARE_WITH_TIMEOUT(ordersQueue().value().orders().size(), before + 1, 10000);
+        QCOMPARE(
+            ordersQueue().value().getOrderById(storefront.value("id").toVariant().toLongLong())->displayId,
+            storefront.value("display_id").toString());
+        QCOMPARE(m_shown.constLast(), storefront.value("id").toVariant().toLongLong());
         loop.stop();
-        loop.start(); // signed out and in again: still one chain
-        const int before = loop.passesRun();
+        QVERIFY(ordersQueue().value().orders().isEmpty());
+
+        // Signed in again within the run: still exactly one pass chain.
+        loop.start();
+        const int passesBefore = loop.passesRun();
         QTest::qWait(300);
-        const int passes = loop.passesRun() - before;
+        const int passes = loop.passesRun() - passesBefore;
         QVERIFY(loop.chainRunning());
         // One chain makes at most 300 / 20 passes; two would make twice that.
         QVERIFY2(passes > 0 && passes <= 16, qPrintable(QString::number(passes)));
