@@ -22,6 +22,8 @@ PACKAGES=(
   fonts-inter
   # tests: keyring, virtual display, pdf tools, benchmarks
   dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth poppler-utils
+  # desktop integration: URL scheme registration
+  xdg-utils desktop-file-utils
   libbenchmark-dev
   # reference backend
   libsodium-dev
