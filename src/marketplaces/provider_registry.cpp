@@ -229,6 +229,13 @@ QCoro::Task<std::optional<Order>> saveOrder(QJsonObject payload, int tries, bool
 
 namespace {
 
+// A fresh connector of the marketplace for each change.
+template<class Connector> QCoro::Task<bool> throughConnector(Order order, OrderStatusEnum status)
+{
+    Connector connector;
+    co_return co_await connector.handleChangeStatus(std::move(order), status);
+}
+
 QCoro::Task<bool> changeStorefrontStatus(Order order, OrderStatusEnum status)
 {
     if (status == OrderStatusEnum::cancelled) {
@@ -255,30 +262,18 @@ QCoro::Task<bool> changeStatus(Order order, OrderStatusEnum status)
 {
     const ProviderEnum provider = order.provider ? order.provider->provider : ProviderEnum::storefront;
     switch (provider) {
-    case ProviderEnum::ifood: {
-        ProviderIfoodService connector;
-        co_return co_await connector.handleChangeStatus(std::move(order), status);
-    }
-    case ProviderEnum::deliverymuch: {
-        ProviderDeliveryMuchService connector;
-        co_return co_await connector.handleChangeStatus(std::move(order), status);
-    }
-    case ProviderEnum::anotaai: {
-        ProviderAnotaAIService connector;
-        co_return co_await connector.handleChangeStatus(std::move(order), status);
-    }
-    case ProviderEnum::aipede: {
-        ProviderAiPedeService connector;
-        co_return co_await connector.handleChangeStatus(std::move(order), status);
-    }
-    case ProviderEnum::uairango: {
-        ProviderUaiRangoService connector;
-        co_return co_await connector.handleChangeStatus(std::move(order), status);
-    }
-    case ProviderEnum::maisdelivery: {
-        ProviderMaisDeliveryService connector;
-        co_return co_await connector.handleChangeStatus(std::move(order), status);
-    }
+    case ProviderEnum::ifood:
+        co_return co_await throughConnector<ProviderIfoodService>(std::move(order), status);
+    case ProviderEnum::deliverymuch:
+        co_return co_await throughConnector<ProviderDeliveryMuchService>(std::move(order), status);
+    case ProviderEnum::anotaai:
+        co_return co_await throughConnector<ProviderAnotaAIService>(std::move(order), status);
+    case ProviderEnum::aipede:
+        co_return co_await throughConnector<ProviderAiPedeService>(std::move(order), status);
+    case ProviderEnum::uairango:
+        co_return co_await throughConnector<ProviderUaiRangoService>(std::move(order), status);
+    case ProviderEnum::maisdelivery:
+        co_return co_await throughConnector<ProviderMaisDeliveryService>(std::move(order), status);
     case ProviderEnum::storefront:
         co_return co_await changeStorefrontStatus(std::move(order), status);
     }

@@ -269,7 +269,7 @@ private Q_SLOTS:
         if (!action.isEmpty()) {
             m_server.enqueue(202, "");
         }
-        const bool sent = runTask(ProviderIfoodService().handleChangeStatus(order, target));
+        const bool sent = runTask(ProviderRegistry::changeStatus(order, target));
         QCOMPARE(sent, !action.isEmpty());
         const auto queued = ordersQueue().value().getOrderById(77);
         QVERIFY(queued);
