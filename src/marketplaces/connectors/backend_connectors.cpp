@@ -1,5 +1,7 @@
 #include "marketplaces/connectors/backend_connectors.h"
 
+#include "marketplaces/connectors/cancellation_reason.h"
+
 #include "core/app_toasts.h"
 #include "core/errors.h"
 #include "core/ui_port.h"
@@ -73,19 +75,14 @@ QCoro::Task<bool> BackendConnector::handleChangeStatus(Order order, OrderStatusE
     uiPort().openOverlay(kChangingStatus);
     try {
         if (status == OrderStatusEnum::cancelled) {
-            uiPort().closeOverlay();
-            QVariantMap args;
-            args.insert(QStringLiteral("title"), QStringLiteral("Motivo do cancelamento"));
-            const QVariant answer =
-                co_await uiPort().openDialog(QStringLiteral("CancellationReasonDeliverymuch"), args);
-            const QString reason = answer.isValid() ? answer.toString() : QString();
-            if (reason.isEmpty()) {
+            const std::optional<QString> reason = co_await askCancellationReason();
+            if (!reason) {
                 uiPort().closeOverlay();
                 co_return false;
             }
             uiPort().openOverlay(kChangingStatus);
             Order target = queued ? *queued : order;
-            co_await requestCancellation(std::move(target), reason);
+            co_await requestCancellation(std::move(target), *reason);
         } else {
             co_await changeStatus(std::move(order), status);
         }

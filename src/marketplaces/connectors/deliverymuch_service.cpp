@@ -1,5 +1,7 @@
 #include "marketplaces/connectors/deliverymuch_service.h"
 
+#include "marketplaces/connectors/cancellation_reason.h"
+
 #include "core/app_config.h"
 #include "core/ui_port.h"
 #include "marketplaces/connectors/order_printing.h"
@@ -100,17 +102,12 @@ QCoro::Task<bool> ProviderDeliveryMuchService::handleChangeStatus(Order order, O
         co_await ready(std::move(order), status);
         co_return true;
     case OrderStatusEnum::cancelled: {
-        uiPort().closeOverlay();
-        QVariantMap args;
-        args.insert(QStringLiteral("title"), QStringLiteral("Motivo do cancelamento"));
-        const QVariant answer =
-            co_await uiPort().openDialog(QStringLiteral("CancellationReasonDeliverymuch"), args);
-        const QString reason = answer.isValid() ? answer.toString() : QString();
-        if (reason.isEmpty()) {
+        const std::optional<QString> reason = co_await askCancellationReason();
+        if (!reason) {
             co_return false;
         }
         uiPort().openOverlay(kChangingStatus);
-        co_await requestCancellation(std::move(order), reason);
+        co_await requestCancellation(std::move(order), *reason);
         co_return true;
     }
     default:
