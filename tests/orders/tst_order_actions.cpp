@@ -1,0 +1,148 @@
+#include "accounts/current_user.h"
+#include "core/app_config.h"
+#include "orders/order_actions.h"
+#include "orders/orders_state.h"
+#include "recording_ui_port.h"
+#include "run_task.h"
+#include "scripted_http_server.h"
+
+#include <QTest>
+
+namespace {
+
+Order orderOf(std::optional<ProviderEnum> marketplace, OrderStatusEnum status, bool withAddress)
+{
+    Order order;
+    order.id = 40;
+    order.displayId = "40";
+    order.providerOrderId = "m-40";
+    order.status = status;
+    if (marketplace) {
+        Provider p;
+        p.id = 8;
+        p.provider = *marketplace;
+        p.token = "tok";
+        p.tokenExpiration = QDateTime::currentDateTime().addSecs(3600);
+        order.provider = p;
+    }
+    if (withAddress) {
+        order.deliveryAddress = DeliveryAddress{};
+    }
+    return order;
+}
+
+void signIn(RoleEnum role, QStringList permissions)
+{
+    User user;
+    user.id = 1;
+    user.name = "Ana";
+    user.role = role;
+    user.permissions = permissions;
+    user.apiToken = "backend";
+    user.authenticated = true;
+    currentUser().set(user);
+}
+
+QStringList names(const QList<OrderStatusEnum> &statuses)
+{
+    QStringList out;
+    for (OrderStatusEnum s : statuses) {
+        out.append(OrderStatuses::name(s));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestOrderActions : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScriptedHttpServer m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_server.serveAsBackend();
+        AppConfig config = AppConfig::current();
+        config.ifoodUrl = m_server.baseUrl().resolved(QUrl("ifood/"));
+        AppConfig::setCurrent(config);
+        installSessionBearer();
+        OrderActions::setIfoodPollDelay(std::chrono::milliseconds(10));
+    }
+
+    void init()
+    {
+        m_server.clearRequests();
+        ordersQueue().set({});
+        signIn(RoleEnum::user, {});
+    }
+
+    void permission()
+    {
+        Order order = orderOf(ProviderEnum::anotaai, OrderStatusEnum::confirmed, true);
+        // Cancelled goes last, though the marketplace's list has it first.
+        QCOMPARE(names(OrderActions::statusesAvailable(order)), (QStringList{"dispatched", "cancelled"}));
+        QCOMPARE(names(OrderActions::statusesNoCard(order)), QStringList{"dispatched"});
+
+        signIn(RoleEnum::cashier, {"orders.view"});
+        QVERIFY(OrderActions::statusesAvailable(order).isEmpty());
+        order.canChangeStatus = true;
+        QCOMPARE(OrderActions::statusesAvailable(order).size(), 2);
+
+        signIn(RoleEnum::user, {});
+        order.canChangeStatus = false;
+        QVERIFY(OrderActions::statusesAvailable(order).isEmpty());
+
+        currentUser().set(std::nullopt);
+        order.canChangeStatus.reset();
+        QVERIFY(OrderActions::statusesAvailable(order).isEmpty());
+    }
+
+    void ifoodChangeIsAcknowledged()
+    {
+        RecordingUiPort ui;
+        m_server.enqueue(202, ""); // confirm
+        m_server.enqueue(204, ""); // the poll 2 s later
+        QVERIFY(runTask(OrderActions::changeStatus(
+            orderOf(ProviderEnum::ifood, OrderStatusEnum::created, true), OrderStatusEnum::confirmed)));
+        QCOMPARE(m_server.requests().size(), 2);
+        QCOMPARE(m_server.requests().at(1).path, QByteArray("/ifood/events/v1.0/events:polling"));
+        QCOMPARE(ui.toasts.size(), 1);
+        QCOMPARE(ui.toasts[0].title.value_or(""),
+                 QString("Sua solicitação foi enviada e está sendo processada."));
+        QCOMPARE(ui.events.constFirst(), QString("open:Alterando o status do pedido..."));
+        QCOMPARE(ui.events.constLast(), QString("close"));
+    }
+
+    void storefrontOutcomes()
+    {
+        RecordingUiPort ui;
+        const Order order = orderOf(std::nullopt, OrderStatusEnum::created, false);
+
+        // Backing out of the cancellation sends nothing and says nothing.
+        ui.answers = {false};
+        QVERIFY(!runTask(OrderActions::changeStatus(order, OrderStatusEnum::cancelled)));
+        QVERIFY(m_server.requests().isEmpty());
+        QVERIFY(ui.toasts.isEmpty());
+        QCOMPARE(ui.events.constLast(), QString("close"));
+
+        // A refusal shows the backend's message under the fixed title.
+        m_server.enqueue(422, R"({"message":"Pedido já concluído"})");
+        QVERIFY(!runTask(OrderActions::changeStatus(order, OrderStatusEnum::confirmed)));
+        QCOMPARE(ui.toasts.size(), 1);
+        QCOMPARE(ui.toasts[0].title.value_or(""), QString("Ocorreu um erro ao processar sua solicitação"));
+        QCOMPARE(ui.toasts[0].description.value_or(""), QString("Pedido já concluído"));
+
+        // Anything else: the generic failure.
+        m_server.enqueue(200, "not json");
+        QVERIFY(!runTask(OrderActions::changeStatus(order, OrderStatusEnum::confirmed)));
+        QCOMPARE(ui.toasts.constLast().title.value_or(""), QString("Falha na alteração do status do pedido"));
+        QCOMPARE(ui.toasts.constLast().description.value_or(""), QString("Tente novamente"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrderActions)
+#include "tst_order_actions.moc"
