@@ -1,0 +1,169 @@
+#include "orders/order_board_model.h"
+
+#include <QSet>
+
+int OrderColumnModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_orders.size());
+}
+
+QVariant OrderColumnModel::data(const QModelIndex &index, int role) const
+{
+    Q_ASSERT(checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid));
+    const Order &order = m_orders.at(index.row());
+    switch (role) {
+    case OrderIdRole:
+        return order.id.value_or(0);
+    case DisplayIdRole:
+    case Qt::DisplayRole:
+        return order.displayId;
+    case StatusRole:
+        return OrderStatuses::name(order.status);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> OrderColumnModel::roleNames() const
+{
+    return {{OrderIdRole, "orderId"}, {DisplayIdRole, "displayId"}, {StatusRole, "status"}};
+}
+
+QList<qint64> OrderColumnModel::ids() const
+{
+    QList<qint64> ids;
+    for (const Order &order : m_orders) {
+        ids.append(order.id.value_or(0));
+    }
+    return ids;
+}
+
+void OrderColumnModel::apply(const QList<Order> &orders)
+{
+    QSet<qint64> wanted;
+    for (const Order &order : orders) {
+        wanted.insert(order.id.value_or(0));
+    }
+    // Rows that leave the column, from the end so indices stay valid.
+    for (int row = int(m_orders.size()) - 1; row >= 0; --row) {
+        if (!wanted.contains(m_orders[row].id.value_or(0))) {
+            beginRemoveRows({}, row, row);
+            m_orders.removeAt(row);
+            endRemoveRows();
+        }
+    }
+    for (int row = 0; row < orders.size(); ++row) {
+        const Order &next = orders[row];
+        const qint64 id = next.id.value_or(0);
+        int current = -1;
+        for (int i = row; i < m_orders.size(); ++i) {
+            if (m_orders[i].id.value_or(0) == id) {
+                current = i;
+                break;
+            }
+        }
+        if (current < 0) {
+            beginInsertRows({}, row, row);
+            m_orders.insert(row, next);
+            endInsertRows();
+            continue;
+        }
+        if (current != row) {
+            beginMoveRows({}, current, current, {}, row);
+            m_orders.move(current, row);
+            endMoveRows();
+        }
+        if (!(m_orders[row] == next)) {
+            m_orders[row] = next;
+            Q_EMIT dataChanged(index(row), index(row));
+        }
+    }
+}
+
+OrderBoardModel::OrderBoardModel(QObject *parent) : QAbstractListModel(parent) {}
+
+int OrderBoardModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant OrderBoardModel::data(const QModelIndex &index, int role) const
+{
+    Q_ASSERT(checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid));
+    const Entry &entry = m_columns.at(size_t(index.row()));
+    switch (role) {
+    case KeyRole:
+        return entry.column.key();
+    case TitleRole:
+    case Qt::DisplayRole:
+        return entry.column.title;
+    case ColorRole:
+        return entry.column.color;
+    case CountRole:
+        return int(entry.column.orderIds.size());
+    case OrdersRole:
+        return QVariant::fromValue(static_cast<QObject *>(entry.model.get()));
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> OrderBoardModel::roleNames() const
+{
+    return {{KeyRole, "key"},
+            {TitleRole, "title"},
+            {ColorRole, "color"},
+            {CountRole, "count"},
+            {OrdersRole, "orders"}};
+}
+
+OrderColumnModel *OrderBoardModel::column(int row) const
+{
+    return row >= 0 && size_t(row) < m_columns.size() ? m_columns[size_t(row)].model.get() : nullptr;
+}
+
+void OrderBoardModel::apply(const QList<Order> &queue, const QDateTime &now)
+{
+    const QList<OrderBoard::Column> next = OrderBoard::layout(queue, now);
+    QHash<qint64, const Order *> byId;
+    for (const Order &order : queue) {
+        if (order.id) {
+            byId.insert(*order.id, &order);
+        }
+    }
+    QSet<QString> nextKeys;
+    for (const auto &column : next) {
+        nextKeys.insert(column.key());
+    }
+
+    // Columns whose stage left the board.
+    for (int row = int(m_columns.size()) - 1; row >= 0; --row) {
+        if (!nextKeys.contains(m_columns[size_t(row)].column.key())) {
+            beginRemoveRows({}, row, row);
+            m_columns.erase(m_columns.begin() + row);
+            endRemoveRows();
+        }
+    }
+    // Columns keep one fixed order (scheduled, then stage order), so the
+    // ones that stay never move; new ones are inserted in place.
+    for (int row = 0; row < next.size(); ++row) {
+        const OrderBoard::Column &column = next[row];
+        if (size_t(row) >= m_columns.size() || m_columns[size_t(row)].column.key() != column.key()) {
+            beginInsertRows({}, row, row);
+            m_columns.insert(m_columns.begin() + row, Entry{column, std::make_unique<OrderColumnModel>()});
+            endInsertRows();
+        }
+        Entry &entry = m_columns[size_t(row)];
+        QList<Order> orders;
+        for (qint64 id : column.orderIds) {
+            orders.append(*byId.value(id));
+        }
+        entry.model->apply(orders);
+        if (entry.column.orderIds.size() != column.orderIds.size()) {
+            entry.column = column;
+            Q_EMIT dataChanged(index(row), index(row), {CountRole});
+        } else {
+            entry.column = column;
+        }
+    }
+}

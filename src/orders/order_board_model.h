@@ -1,0 +1,76 @@
+#pragma once
+
+#include "orders/order.h"
+#include "orders/order_board.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+// The orders of one column, as compact cards.
+class OrderColumnModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role
+    {
+        OrderIdRole = Qt::UserRole + 1,
+        DisplayIdRole,
+        StatusRole
+    };
+    Q_ENUM(Role)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Brings the rows to the given orders with the fewest changes: rows
+    // that stay are moved, not rebuilt, and only changed orders announce it.
+    void apply(const QList<Order> &orders);
+    QList<qint64> ids() const;
+
+private:
+    QList<Order> m_orders;
+};
+
+// The orders page's columns; each column owns the model of its cards.
+// Publishing the queue updates only what changed, so one order's change
+// does not rebuild every card.
+class OrderBoardModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role
+    {
+        KeyRole = Qt::UserRole + 1,
+        TitleRole,
+        ColorRole,
+        CountRole,
+        OrdersRole
+    };
+    Q_ENUM(Role)
+
+    explicit OrderBoardModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void apply(const QList<Order> &queue, const QDateTime &now = QDateTime::currentDateTime());
+    OrderColumnModel *column(int row) const;
+
+private:
+    struct Entry
+    {
+        OrderBoard::Column column;
+        std::unique_ptr<OrderColumnModel> model;
+    };
+    std::vector<Entry> m_columns;
+};
