@@ -1,6 +1,7 @@
 #include "accounts/current_user.h"
 #include "core/app_config.h"
 #include "orders/order_actions.h"
+#include "orders/order_controller.h"
 #include "orders/orders_state.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
@@ -115,6 +116,21 @@ private Q_SLOTS:
                  QString("Sua solicitação foi enviada e está sendo processada."));
         QCOMPARE(ui.events.constFirst(), QString("open:Alterando o status do pedido..."));
         QCOMPARE(ui.events.constLast(), QString("close"));
+    }
+
+    void ordersPageLoadsUntilItGetsTheList()
+    {
+        OrderController::setRetryDelay(std::chrono::milliseconds(10));
+        ordersQueue().set({});
+        m_server.enqueue(500, "");
+        m_server.enqueue(
+            200, R"([{"id":7,"display_id":"7","status":"created","provider_created_at":"2026-12-14T11:58:00Z",
+            "order_type":"takeout","is_scheduled":false,"products":[]}])");
+        runTask(OrderController::instance().doGetOrders());
+        QCOMPARE(m_server.countTo("/api/orders"), 2);
+        QCOMPARE(ordersQueue().value().orders().size(), 1);
+        QCOMPARE(m_server.requests().constLast().headers.value("authorization"),
+                 QByteArray("Bearer backend"));
     }
 
     void storefrontOutcomes()

@@ -1,0 +1,49 @@
+#include "orders/order_controller.h"
+
+#include "orders/order_service.h"
+#include "orders/orders_state.h"
+#include "shell/controllers_manager.h"
+
+#include <QCoroTimer>
+#include <QPointer>
+
+namespace {
+
+std::chrono::milliseconds &retryDelay()
+{
+    static std::chrono::milliseconds delay{5000};
+    return delay;
+}
+
+} // namespace
+
+OrderController &OrderController::instance()
+{
+    return sharedController<OrderController>();
+}
+
+void OrderController::setRetryDelay(std::chrono::milliseconds delay)
+{
+    retryDelay() = delay;
+}
+
+QCoro::Task<> OrderController::doGetOrders()
+{
+    // The controller is dropped at sign-out, possibly while this waits.
+    const QPointer<OrderController> self(this);
+    for (;;) {
+        try {
+            OrderService service;
+            QList<Order> orders = co_await service.getOrders();
+            if (self) {
+                publishReplaceAll(std::move(orders));
+            }
+            co_return;
+        } catch (const std::exception &) {
+        }
+        co_await QCoro::sleepFor(retryDelay());
+        if (!self) {
+            co_return;
+        }
+    }
+}

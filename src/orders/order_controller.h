@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/base_controller.h"
+
+#include <chrono>
+
+// The orders page's controller.
+class OrderController : public BaseController
+{
+    Q_OBJECT
+
+public:
+    using BaseController::BaseController;
+
+    static OrderController &instance();
+
+    // Replaces the queue with the backend's orders, trying again every 5 s
+    // until they arrive.
+    QCoro::Task<> doGetOrders();
+
+    // The wait before trying again (tests shorten it).
+    static void setRetryDelay(std::chrono::milliseconds delay);
+};
