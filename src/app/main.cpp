@@ -1,6 +1,8 @@
 #include "accounts/current_user.h"
 #include "accounts/user_repository.h"
 #include "core/app_config.h"
+#include "orders/intake_loop.h"
+#include "orders/order_alerting.h"
 #include "platform/crash_reporter.h"
 #include "platform/desktop_integration.h"
 #include "platform/desktop_paths.h"
@@ -101,6 +103,9 @@ int main(int argc, char *argv[])
     device().set(current);
 
     setUiPort(QmlUiPort::instance());
+    // New orders pop up through the alerting (the pop-up's screen, the
+    // sound and printing bind their ports as they arrive).
+    IntakeLoop::instance().setPorts({[](qint64 id) { auto showing = OrderAlerting::showOrder(id); }, {}, {}});
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

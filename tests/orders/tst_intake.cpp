@@ -2,8 +2,8 @@
 #include "accounts/user_repository.h"
 #include "accounts/user_service.h"
 #include "core/app_config.h"
-#include "core/ui_port.h"
 #include "dev_server_process.h"
+#include "holding_ui_port.h"
 #include "marketplaces/connectors/ifood_service.h"
 #include "marketplaces/provider_registry.h"
 #include "orders/intake_loop.h"
@@ -14,7 +14,6 @@
 #include "shell/local_storage.h"
 #include "unavailable_keyring.h"
 
-#include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,31 +39,6 @@ QJsonObject notice(qint64 id, const char *status, const char *provider = nullptr
     }
     return QJsonObject{{"type", "broadcast"}, {"event", "order_update"}, {"payload", order}};
 }
-
-// A dialog that stays open until the test closes it.
-class HoldingUiPort : public QObject, public UiPort
-{
-    Q_OBJECT
-
-public:
-    HoldingUiPort() { setUiPort(this); }
-    ~HoldingUiPort() override { setUiPort(nullptr); }
-
-    void showToast(const Toast &) override {}
-    void openOverlay(const QString &) override {}
-    void closeOverlay() override {}
-    QCoro::Task<QVariant> openDialog(QString name, QVariantMap) override
-    {
-        opened.append(name);
-        co_await qCoro(this, &HoldingUiPort::released);
-        co_return QVariant();
-    }
-
-    QStringList opened;
-
-Q_SIGNALS:
-    void released();
-};
 
 QJsonObject orderJson(const char *id, const char *status)
 {
@@ -196,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(server.countTo("/ifood/order/v1.0/orders/o2"), 0); // held back
         QVERIFY(ordersQueue().value().orders().isEmpty());
 
-        Q_EMIT ui.released();
+        ui.release();
         QVERIFY(!runTask(std::move(pass)));
         QCOMPARE(server.countTo("/ifood/order/v1.0/orders/o2"), 1);
         QCOMPARE(m_shown, (QList<qint64>{12}));

@@ -1,0 +1,133 @@
+#include "orders/order_alerting.h"
+
+#include "accounts/current_user.h"
+#include "core/ui_port.h"
+#include "orders/orders_state.h"
+#include "shell/app_state.h"
+#include "shell/setting_repository.h"
+
+namespace OrderAlerting {
+
+namespace {
+
+Ports &ports()
+{
+    static Ports value;
+    return value;
+}
+
+bool mayPopUp()
+{
+    const auto &user = currentUser().value();
+    return settings().value().orderPopup && user && user->pode(Permissao::verPedidos);
+}
+
+// Takes the first waiting id, if any, and shows it.
+QCoro::Task<> showNext()
+{
+    QList<qint64> waiting = ordersToShow().value();
+    if (waiting.isEmpty()) {
+        co_return;
+    }
+    const qint64 next = waiting.takeFirst();
+    ordersToShow().set(waiting);
+    co_await showOrder(next);
+}
+
+} // namespace
+
+void setPorts(Ports value)
+{
+    ports() = std::move(value);
+}
+
+QString popupTitle(const Order &order)
+{
+    const ProviderEnum provider = order.provider ? order.provider->provider : ProviderEnum::storefront;
+    return QStringLiteral("Pedido #%1 via %2").arg(order.displayId, Providers::label(provider));
+}
+
+QCoro::Task<> showOrder(qint64 id)
+{
+    const std::optional<Order> order = ordersQueue().value().getOrderById(id);
+    if (!order) {
+        co_await showNext();
+        co_return;
+    }
+    if (ports().homeScreenAlive && !ports().homeScreenAlive()) {
+        co_return;
+    }
+    if (order->status == OrderStatusEnum::confirmed && ports().printOrder) {
+        ports().printOrder(*order);
+    }
+    if (!mayPopUp()) {
+        co_return;
+    }
+    newOrderPopupOpen().set(true);
+    if (settings().value().soundEnabled && ports().playSound) {
+        ports().playSound();
+    }
+    if (ports().raiseWindow) {
+        ports().raiseWindow();
+    }
+    QVariantMap args;
+    args.insert(QStringLiteral("orderId"), id);
+    args.insert(QStringLiteral("title"), popupTitle(*order));
+    co_await uiPort().openDialog(QStringLiteral("orderPopup"), args);
+    newOrderPopupOpen().set(false);
+    co_await showNext();
+}
+
+EstadoDoAviso estadoDoAviso()
+{
+    const Setting &setting = settings().value();
+    if (!setting.orderPopup) {
+        return EstadoDoAviso::mudo;
+    }
+    return setting.soundEnabled ? EstadoDoAviso::completo : EstadoDoAviso::semSom;
+}
+
+QString tooltip(EstadoDoAviso estado)
+{
+    switch (estado) {
+    case EstadoDoAviso::completo:
+        return QStringLiteral("Pedido novo abre na tela e toca o som");
+    case EstadoDoAviso::semSom:
+        return QStringLiteral("Som desativado — o pedido abre na tela, mas em silêncio");
+    case EstadoDoAviso::mudo:
+        return QStringLiteral("Pedido novo não abre nem toca — você só o verá na fila");
+    }
+    return {};
+}
+
+QColor tone(EstadoDoAviso estado, bool dark)
+{
+    switch (estado) {
+    case EstadoDoAviso::completo:
+        return QColor(dark ? 0xFF9A9899 : 0xFF6B6869);
+    case EstadoDoAviso::semSom:
+        return QColor(dark ? 0xFFFFB74D : 0xFFA05F00);
+    case EstadoDoAviso::mudo:
+        return QColor(dark ? 0xFFFF6B6B : 0xFFC62828);
+    }
+    return {};
+}
+
+QCoro::Task<> toggleOrderPopup()
+{
+    Setting setting = settings().value();
+    setting.orderPopup = !setting.orderPopup;
+    co_await SettingRepository().setSettingData(setting);
+}
+
+QCoro::Task<> toggleSound()
+{
+    Setting setting = settings().value();
+    if (!setting.orderPopup) {
+        co_return;
+    }
+    setting.soundEnabled = !setting.soundEnabled;
+    co_await SettingRepository().setSettingData(setting);
+}
+
+} // namespace OrderAlerting
