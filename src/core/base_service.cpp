@@ -144,6 +144,14 @@ QUrl BaseService::resolve(const QString &path, const QUrlQuery &query) const
     return url;
 }
 
+QString BaseService::segment(const QString &id)
+{
+    if (id == QLatin1String(".") || id == QLatin1String("..")) {
+        return QString(id).replace(QLatin1Char('.'), QStringLiteral("%2E"));
+    }
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
 QNetworkAccessManager &BaseService::network()
 {
     // One connection pool for the process; each service keeps its own

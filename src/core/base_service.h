@@ -72,6 +72,10 @@ public:
 
     QUrl resolve(const QString &path, const QUrlQuery &query = {}) const;
 
+    // An identifier from outside (a marketplace's order or dispute id) as
+    // one path segment: "/", "?", "#" and ".." cannot change the path.
+    static QString segment(const QString &id);
+
     QCoro::Task<HttpResponse> get(QString path, QUrlQuery query = {});
     QCoro::Task<HttpResponse> deleteResource(QString path, QUrlQuery query = {});
     QCoro::Task<HttpResponse> post(QString path, QJsonValue body = QJsonValue::Undefined,

@@ -225,13 +225,10 @@ void ShellBridge::login(const QString &email, const QString &password)
 
 void ShellBridge::registerAccount(const QString &name, const QString &email, const QString &password)
 {
+    // A new owner: id 0, role user, no permissions, no courier token.
     User user;
-    user.id = 0;
     user.name = name.trimmed();
     user.email = email.trimmed();
-    user.role = RoleEnum::user;
-    user.permissions = {};
-    user.entregasExpressasActive = false;
     user.password = password;
     auto running = UserController::instance().doRegister(user);
 }

@@ -286,6 +286,22 @@ private Q_SLOTS:
         }
     }
 
+    void outsideIdsStayOneSegment()
+    {
+        // A marketplace id with path characters cannot reach another path.
+        Order order;
+        order.id = 79;
+        order.providerOrderId = "../../api/user?x=1#y";
+        order.provider = ifoodConnection(-3600);
+        m_server.enqueue(202, "");
+        QVERIFY(runTask(ProviderRegistry::changeStatus(order, OrderStatusEnum::confirmed)));
+        const auto &request = m_server.requests().constLast();
+        QCOMPARE(request.path,
+                 QByteArray("/ifood/order/v1.0/orders/..%2F..%2Fapi%2Fuser%3Fx%3D1%23y/confirm"));
+        QVERIFY(request.query.isEmpty());
+        QCOMPARE(BaseService::segment(".."), QString("%2E%2E"));
+    }
+
     void cancellationNeedsAReason()
     {
         RecordingUiPort ui;

@@ -56,7 +56,7 @@ QCoro::Task<> ProviderDeliveryMuchService::orderAction(Order order, QString acti
     const QString token = co_await ProviderRegistry::getToken(connectionOf(order));
     setHeader("authorization", "Bearer " + token.toUtf8());
     const QString path =
-        QStringLiteral("orders/%1/%2").arg(order.providerOrderId.value_or(QString()), action);
+        QStringLiteral("orders/%1/%2").arg(segment(order.providerOrderId.value_or(QString())), action);
     const HttpResponse response = co_await patch(path, body);
     if (response.status != 204) {
         throw defaultException(bodyMessage(response).value_or(defaultMessage));

@@ -106,7 +106,7 @@ QCoro::Task<> ProviderIfoodService::ack(Provider provider, QStringList ids)
 QCoro::Task<QJsonObject> ProviderIfoodService::getOrder(Provider provider, Event event)
 {
     co_await authorize(provider);
-    const HttpResponse response = co_await get(QStringLiteral("order/v1.0/orders/") + event.orderId);
+    const HttpResponse response = co_await get(QStringLiteral("order/v1.0/orders/") + segment(event.orderId));
     if (response.status != 200) {
         throw defaultException(bodyMessage(response).value_or(QStringLiteral("Erro ao obter pedido")));
     }
@@ -145,8 +145,8 @@ QCoro::Task<> ProviderIfoodService::orderAction(Order order, QString action, QSt
                                                 QJsonValue body)
 {
     co_await authorize(connectionOf(order));
-    const QString path =
-        QStringLiteral("order/v1.0/orders/%1/%2").arg(order.providerOrderId.value_or(QString()), action);
+    const QString path = QStringLiteral("order/v1.0/orders/%1/%2")
+                             .arg(segment(order.providerOrderId.value_or(QString())), action);
     const HttpResponse response = co_await post(path, body);
     if (response.status != 202) {
         throw defaultException(bodyMessage(response).value_or(defaultMessage));
@@ -188,7 +188,7 @@ QCoro::Task<QList<IfoodCancelReason>> ProviderIfoodService::getCancelationReason
 {
     co_await authorize(connectionOf(order));
     const QString path = QStringLiteral("order/v1.0/orders/%1/cancellationReasons")
-                             .arg(order.providerOrderId.value_or(QString()));
+                             .arg(segment(order.providerOrderId.value_or(QString())));
     const HttpResponse response = co_await get(path);
     if (response.status != 200) {
         throw defaultException(
@@ -219,7 +219,7 @@ QCoro::Task<> ProviderIfoodService::acceptCancellation(QString disputeId, Provid
         body.insert(QStringLiteral("reason"), *reason);
     }
     co_await disputeAnswer(std::move(provider),
-                           QStringLiteral("order/v1.0/disputes/%1/accept").arg(disputeId), body);
+                           QStringLiteral("order/v1.0/disputes/%1/accept").arg(segment(disputeId)), body);
 }
 
 QCoro::Task<> ProviderIfoodService::rejectCancellation(QString disputeId, Provider provider, QString reason)
@@ -227,7 +227,7 @@ QCoro::Task<> ProviderIfoodService::rejectCancellation(QString disputeId, Provid
     QJsonObject body;
     body.insert(QStringLiteral("reason"), reason);
     co_await disputeAnswer(std::move(provider),
-                           QStringLiteral("order/v1.0/disputes/%1/reject").arg(disputeId), body);
+                           QStringLiteral("order/v1.0/disputes/%1/reject").arg(segment(disputeId)), body);
 }
 
 QCoro::Task<> ProviderIfoodService::cancellationAlternative(QString alternativeId, QString alternativeType,
@@ -237,9 +237,10 @@ QCoro::Task<> ProviderIfoodService::cancellationAlternative(QString alternativeI
     QJsonObject body;
     body.insert(QStringLiteral("type"), alternativeType);
     body.insert(QStringLiteral("metadata"), metadata);
-    co_await disputeAnswer(
-        std::move(provider),
-        QStringLiteral("order/v1.0/disputes/%1/alternatives/%2").arg(disputeId, alternativeId), body);
+    co_await disputeAnswer(std::move(provider),
+                           QStringLiteral("order/v1.0/disputes/%1/alternatives/%2")
+                               .arg(segment(disputeId), segment(alternativeId)),
+                           body);
 }
 
 QCoro::Task<bool> ProviderIfoodService::handleChangeStatus(Order order, OrderStatusEnum status)
