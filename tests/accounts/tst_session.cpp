@@ -10,6 +10,7 @@
 #include "shell/controllers_manager.h"
 #include "shell/local_storage.h"
 #include "shell/navigator.h"
+#include "shell/side_bar_model.h"
 #include "shell/splash_controller.h"
 #include "shell/theme_repository.h"
 #include "unavailable_keyring.h"
@@ -232,6 +233,35 @@ private Q_SLOTS:
         QCOMPARE(notified.count(), 1);
         QVERIFY(!AppSettings::podeAcessar(PagesEnum::catalog));
         QVERIFY(!AppSettings::paginasVisiveis().contains(PagesEnum::catalog));
+    }
+
+    void sideBarAndNavigation()
+    {
+        RecordingUiPort ui;
+        m_server.enqueue(200, userBody("cashier", R"(["orders.view","reports.view"])"));
+        QVERIFY(runTask(UserController::instance().doLogin("a", "b")));
+        AppSettings::currentScreen().set(PagesEnum::orders);
+
+        // A page the user may not open is ignored.
+        AppSettings::navigateTo(PagesEnum::catalog);
+        QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::orders);
+
+        SideBarModel bar;
+        auto labels = [&] {
+            QStringList out;
+            for (const auto &row : bar.rows()) {
+                out.append(row.label + (row.marked ? "*" : ""));
+            }
+            return out;
+        };
+        QCOMPARE(labels(), (QStringList{"Pedidos*", "Relatórios", "Impressoras"}));
+        bar.activate(1); // opens the group
+        QCOMPARE(labels(), (QStringList{"Pedidos*", "Relatórios", "Analítico", "Pedidos", "Impressoras"}));
+        bar.activate(2);
+        QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::reportAnalytic);
+        QCOMPARE(labels(), (QStringList{"Pedidos", "Relatórios*", "Analítico*", "Pedidos", "Impressoras"}));
+        bar.activate(1); // closes it again
+        QCOMPARE(labels(), (QStringList{"Pedidos", "Relatórios*", "Impressoras"}));
     }
 
     void failedLoginShowsTheMessage()
