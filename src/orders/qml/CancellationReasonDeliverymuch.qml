@@ -1,0 +1,19 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quintova.Kit
+import Quintova.Orders
+
+// "CancellationReasonDeliverymuch": the typed reason for cancelling an order of Delivery
+// Much and of the marketplaces served by the backend; answers the text.
+AlertDialog {
+    objectName: "cancellationReasonDeliverymuch"
+    content: body
+
+    Component {
+        id: body
+
+        CancellationTextReason {
+            prompt: "Digite o motivo do cancelamento"
+        }
+    }
+}

@@ -1,0 +1,143 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quintova.Kit
+import Quintova.Orders
+
+// A drop-down whose list can be searched: the field shows the choice (or the hint), and
+// its list opens under it with a search field; entries match what is typed, ignoring case
+// and accents.
+ColumnLayout {
+    id: root
+
+    property list<var> options
+    property var value: undefined
+    property string hint: "Selecione um motivo"
+    property string searchHint: "Buscar"
+    // function (option) -> the text shown and searched.
+    property var labelOf: option => String(option)
+    property bool loading: false
+    readonly property bool hasValue: value !== undefined && value !== null
+
+    signal activated(var value)
+
+    spacing: 4
+
+    AbstractButton {
+        id: field
+
+        objectName: "searchSelectField"
+        Layout.fillWidth: true
+        implicitHeight: 40
+        onClicked: {
+            search.text = "";
+            list.model = root.options;
+            popup.open();
+            search.forceActiveFocus();
+        }
+
+        background: Rectangle {
+            radius: Theme.radiusSm
+            color: Theme.surface
+            border.width: 1
+            border.color: popup.opened ? Theme.secondary : Theme.border
+        }
+        contentItem: RowLayout {
+            spacing: 8
+
+            Text {
+                objectName: "searchSelectText"
+                Layout.fillWidth: true
+                Layout.leftMargin: 15
+                text: root.hasValue ? root.labelOf(root.value) : root.hint
+                font: Theme.subHeader
+                color: root.hasValue ? Theme.text : Theme.hintText
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+            }
+            BusyIndicator {
+                visible: root.loading
+                running: root.loading
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+            }
+            Text {
+                Layout.rightMargin: 12
+                text: "\u25BE"
+                font.pixelSize: 16
+                color: Theme.mutedText
+            }
+        }
+    }
+
+    Popup {
+        id: popup
+
+        objectName: "searchSelectPopup"
+        y: field.height + 2
+        width: field.width
+        padding: 8
+        focus: true
+
+        background: Rectangle {
+            radius: Theme.radiusSm
+            color: Theme.surface
+            border.width: 1
+            border.color: Theme.border
+        }
+
+        contentItem: ColumnLayout {
+            spacing: 8
+
+            TextField {
+                id: search
+
+                objectName: "searchSelectSearch"
+                Layout.fillWidth: true
+                placeholderText: root.searchHint
+                placeholderTextColor: Theme.hintText
+                font: Theme.subHeader
+                color: Theme.text
+                onTextEdited: list.model = root.options.filter(option => CancellationTexts.matchesSearch(
+                                                                   root.labelOf(option), text))
+                background: Rectangle {
+                    radius: Theme.radiusSm
+                    color: Theme.surface
+                    border.width: 0.5
+                    border.color: search.activeFocus ? Theme.secondary : Theme.disabled
+                }
+            }
+            ListView {
+                id: list
+
+                objectName: "searchSelectList"
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(contentHeight, 350)
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: ItemDelegate {
+                    id: entry
+
+                    required property var modelData
+
+                    width: list.width
+                    text: root.labelOf(modelData)
+                    font: Theme.subHeader
+                    onClicked: {
+                        root.activated(modelData);
+                        popup.close();
+                    }
+                    contentItem: Text {
+                        text: entry.text
+                        font: entry.font
+                        color: Theme.text
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+}

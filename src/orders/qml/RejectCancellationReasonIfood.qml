@@ -1,0 +1,19 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quintova.Kit
+import Quintova.Orders
+
+// "ifoodRejectCancellationReason": why the shop refuses iFood's cancellation request;
+// answers the text.
+AlertDialog {
+    objectName: "rejectCancellationReasonIfood"
+    content: body
+
+    Component {
+        id: body
+
+        CancellationTextReason {
+            prompt: "Digite o motivo da rejeição"
+        }
+    }
+}
