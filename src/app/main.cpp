@@ -3,6 +3,7 @@
 #include "core/app_config.h"
 #include "orders/intake_loop.h"
 #include "orders/order_alerting.h"
+#include "orders_ui.h"
 #include "platform/crash_reporter.h"
 #include "platform/desktop_integration.h"
 #include "platform/desktop_paths.h"
@@ -25,6 +26,7 @@
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
 
 namespace {
 
@@ -105,7 +107,7 @@ int main(int argc, char *argv[])
     setUiPort(QmlUiPort::instance());
     // New orders pop up through the alerting (the pop-up's screen, the
     // sound and printing bind their ports as they arrive).
-    IntakeLoop::instance().setPorts({[](qint64 id) { auto showing = OrderAlerting::showOrder(id); }, {}, {}});
+    OrdersUi::bindPorts();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -39,6 +39,8 @@ public:
 
     static IntakeLoop &instance();
 
+    // The bound ports; each is bound where its subsystem starts.
+    Ports &ports() { return m_ports; }
     void setPorts(Ports ports) { m_ports = std::move(ports); }
     void setTimings(Timings timings) { m_timings = timings; }
 

@@ -8,13 +8,18 @@
 
 namespace OrderAlerting {
 
-namespace {
-
 Ports &ports()
 {
     static Ports value;
     return value;
 }
+
+void setPorts(Ports value)
+{
+    ports() = std::move(value);
+}
+
+namespace {
 
 bool mayPopUp()
 {
@@ -35,11 +40,6 @@ QCoro::Task<> showNext()
 }
 
 } // namespace
-
-void setPorts(Ports value)
-{
-    ports() = std::move(value);
-}
 
 QString popupTitle(const Order &order)
 {

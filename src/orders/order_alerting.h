@@ -20,6 +20,8 @@ struct Ports
     std::function<void(Order)> printOrder; // the automatic print (it checks "auto_printer")
     std::function<bool()> homeScreenAlive;
 };
+// The bound ports; each is bound where its subsystem starts.
+Ports &ports();
 void setPorts(Ports ports);
 
 // Opens the pop-up for the order (through the "orderPopup" dialog of the UI

@@ -1,5 +1,7 @@
 #include "orders/order_board_model.h"
 
+#include "orders/order_view.h"
+
 #include <QSet>
 
 int OrderColumnModel::rowCount(const QModelIndex &parent) const
@@ -19,6 +21,8 @@ QVariant OrderColumnModel::data(const QModelIndex &index, int role) const
         return order.displayId;
     case StatusRole:
         return OrderStatuses::name(order.status);
+    case CardRole:
+        return OrderView::card(order, m_now, m_dark);
     default:
         return {};
     }
@@ -26,7 +30,17 @@ QVariant OrderColumnModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> OrderColumnModel::roleNames() const
 {
-    return {{OrderIdRole, "orderId"}, {DisplayIdRole, "displayId"}, {StatusRole, "status"}};
+    return {
+        {OrderIdRole, "orderId"}, {DisplayIdRole, "displayId"}, {StatusRole, "status"}, {CardRole, "card"}};
+}
+
+void OrderColumnModel::setView(const QDateTime &now, bool dark, bool announce)
+{
+    m_now = now;
+    m_dark = dark;
+    if (announce && !m_orders.isEmpty()) {
+        Q_EMIT dataChanged(index(0), index(int(m_orders.size()) - 1), {CardRole});
+    }
 }
 
 QList<qint64> OrderColumnModel::ids() const
@@ -124,6 +138,27 @@ OrderColumnModel *OrderBoardModel::column(int row) const
 
 void OrderBoardModel::apply(const QList<Order> &queue, const QDateTime &now)
 {
+    layOut(queue, now, false);
+}
+
+void OrderBoardModel::refresh(const QList<Order> &queue, const QDateTime &now)
+{
+    layOut(queue, now, true);
+}
+
+void OrderBoardModel::setDark(bool dark)
+{
+    if (m_dark == dark) {
+        return;
+    }
+    m_dark = dark;
+    for (Entry &entry : m_columns) {
+        entry.model->setView(QDateTime::currentDateTime(), m_dark, true);
+    }
+}
+
+void OrderBoardModel::layOut(const QList<Order> &queue, const QDateTime &now, bool announce)
+{
     const QList<OrderBoard::Column> next = OrderBoard::layout(queue, now);
     QHash<qint64, const Order *> byId;
     for (const Order &order : queue) {
@@ -158,7 +193,11 @@ void OrderBoardModel::apply(const QList<Order> &queue, const QDateTime &now)
         for (qint64 id : column.orderIds) {
             orders.append(*byId.value(id));
         }
+        entry.model->setView(now, m_dark, false);
         entry.model->apply(orders);
+        if (announce) {
+            entry.model->setView(now, m_dark, true);
+        }
         if (entry.column.orderIds.size() != column.orderIds.size()) {
             entry.column = column;
             Q_EMIT dataChanged(index(row), index(row), {CountRole});

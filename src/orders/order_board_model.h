@@ -20,7 +20,9 @@ public:
     {
         OrderIdRole = Qt::UserRole + 1,
         DisplayIdRole,
-        StatusRole
+        StatusRole,
+        // What the compact card shows (see OrderView::card).
+        CardRole
     };
     Q_ENUM(Role)
 
@@ -35,8 +37,14 @@ public:
     void apply(const QList<Order> &orders);
     QList<qint64> ids() const;
 
+    // The moment and theme the cards are drawn for; with `announce` every
+    // card is told to redraw (times and countdowns move on, colours change).
+    void setView(const QDateTime &now, bool dark, bool announce);
+
 private:
     QList<Order> m_orders;
+    QDateTime m_now = QDateTime::currentDateTime();
+    bool m_dark = false;
 };
 
 // The orders page's columns; each column owns the model of its cards.
@@ -64,9 +72,16 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void apply(const QList<Order> &queue, const QDateTime &now = QDateTime::currentDateTime());
+    // The periodic refresh: lays the queue out again for the new moment and
+    // redraws every card.
+    void refresh(const QList<Order> &queue, const QDateTime &now = QDateTime::currentDateTime());
+    void setDark(bool dark);
     OrderColumnModel *column(int row) const;
 
 private:
+    void layOut(const QList<Order> &queue, const QDateTime &now, bool announce);
+
+    bool m_dark = false;
     struct Entry
     {
         OrderBoard::Column column;

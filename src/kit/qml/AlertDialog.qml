@@ -14,6 +14,7 @@ Popup {
     required property string title
     property bool dismissible: false
     property real maxWidth: 480
+    property real maxHeight: Infinity
     property bool responsive: false
     property bool showCloseButton: true
     property font titleFont: Theme.header
@@ -46,7 +47,7 @@ Popup {
     padding: 0
     width: sheet ? windowWidth
                  : Math.min(Math.max(implicitWidth, 320), maxWidth, windowWidth - 80)
-    height: sheet ? windowHeight * 0.95 : Math.min(implicitHeight, windowHeight - 80)
+    height: sheet ? windowHeight * 0.95 : Math.min(implicitHeight, windowHeight - 80, maxHeight)
     x: sheet ? 0 : (windowWidth - width) / 2
     y: sheet ? windowHeight - height : (windowHeight - height) / 2
     onClosed: reply(undefined)

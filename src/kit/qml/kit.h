@@ -31,6 +31,8 @@ public:
     Q_INVOKABLE QUrl assetUrl(const QString &path) const;
     // Puts the text on the clipboard and shows the toast "Link copiado!".
     Q_INVOKABLE void copyLink(const QString &text) const;
+    // The text with &, <, > and quotes escaped, for rich-text labels.
+    Q_INVOKABLE QString escapeHtml(const QString &text) const { return text.toHtmlEscaped(); }
     // A gallery zoom factor kept between 0.7 and 4.
     Q_INVOKABLE qreal galleryZoom(qreal factor) const;
 

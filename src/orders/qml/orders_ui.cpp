@@ -1,8 +1,63 @@
 #include "orders_ui.h"
 
-#include <QQmlEngine>
+#include "core/ui_port.h"
+#include "orders/intake_loop.h"
+#include "orders/order_actions.h"
+#include "orders/order_alerting.h"
+#include "orders/order_controller.h"
+#include "orders/order_view.h"
+#include "orders/orders_state.h"
+#include "shell/app_state.h"
 
-OrdersUi::OrdersUi(QObject *parent) : QObject(parent) {}
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QUrl>
+
+namespace {
+
+QCoro::Task<> loadOrders(QPointer<OrdersUi> ui, bool *loading)
+{
+    co_await OrderController::instance().doGetOrders();
+    if (ui) {
+        *loading = false;
+    }
+}
+
+QCoro::Task<> runChange(QPointer<OrdersUi> ui, int request, Order order, OrderStatusEnum status)
+{
+    const bool changed = co_await OrderActions::changeStatus(std::move(order), status);
+    if (ui) {
+        Q_EMIT ui->changeStatusFinished(request, changed);
+    }
+}
+
+QCoro::Task<> openOrderDialog(QVariantMap args)
+{
+    co_await uiPort().openDialog(QStringLiteral("orderDetails"), std::move(args));
+}
+
+} // namespace
+
+OrdersUi::OrdersUi(QObject *parent) : QObject(parent)
+{
+    connect(&ordersQueue(), &ObservableNotifier::changed, this, &OrdersUi::onQueue);
+    connect(&settings(), &ObservableNotifier::changed, this, &OrdersUi::alertChanged);
+    m_refresh.setInterval(60000);
+    connect(&m_refresh, &QTimer::timeout, this, [this] {
+        m_board.refresh(ordersQueue().value().orders());
+        ++m_revision;
+        Q_EMIT queueChanged();
+    });
+    m_board.apply(ordersQueue().value().orders());
+}
+
+OrdersUi::~OrdersUi() = default;
 
 OrdersUi *OrdersUi::instance()
 {
@@ -14,4 +69,190 @@ OrdersUi *OrdersUi::create(QQmlEngine *, QJSEngine *)
 {
     QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
     return instance();
+}
+
+void OrdersUi::bindPorts()
+{
+    IntakeLoop::Ports &intake = IntakeLoop::instance().ports();
+    intake.showOrder = [](qint64 id) { auto showing = OrderAlerting::showOrder(id); };
+    intake.playSound = [] { instance()->playSound(); };
+
+    OrderAlerting::Ports &alerting = OrderAlerting::ports();
+    alerting.playSound = [] { instance()->playSound(); };
+    alerting.raiseWindow = [] {
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (qobject_cast<QQuickWindow *>(window) && !window->transientParent()) {
+                bringForward(window);
+                return;
+            }
+        }
+    };
+    alerting.homeScreenAlive = [] { return instance()->homeAlive(); };
+}
+
+bool OrdersUi::bringForward(QWindow *window)
+{
+    if (window == nullptr || (window->isVisible() && !(window->windowStates() & Qt::WindowMinimized))) {
+        return false;
+    }
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
+    return true;
+}
+
+void OrdersUi::onQueue()
+{
+    m_board.apply(ordersQueue().value().orders());
+    ++m_revision;
+    Q_EMIT queueChanged();
+}
+
+bool OrdersUi::empty() const
+{
+    return ordersQueue().value().orders().isEmpty();
+}
+
+void OrdersUi::setDark(bool dark)
+{
+    if (m_dark == dark) {
+        return;
+    }
+    m_dark = dark;
+    m_board.setDark(dark);
+    ++m_revision;
+    Q_EMIT darkChanged();
+    Q_EMIT queueChanged();
+    Q_EMIT alertChanged();
+}
+
+int OrdersUi::alertState() const
+{
+    return int(OrderAlerting::estadoDoAviso());
+}
+
+QString OrdersUi::alertTooltip() const
+{
+    return OrderAlerting::tooltip(OrderAlerting::estadoDoAviso());
+}
+
+QColor OrdersUi::alertTone() const
+{
+    return OrderAlerting::tone(OrderAlerting::estadoDoAviso(), m_dark);
+}
+
+bool OrdersUi::orderPopup() const
+{
+    return settings().value().orderPopup;
+}
+
+bool OrdersUi::soundEnabled() const
+{
+    return settings().value().soundEnabled;
+}
+
+void OrdersUi::pageOpened()
+{
+    m_board.refresh(ordersQueue().value().orders());
+    m_refresh.start();
+    if (!m_loading) {
+        m_loading = true;
+        auto loading = loadOrders(QPointer<OrdersUi>(this), &m_loading);
+    }
+}
+
+void OrdersUi::pageClosed()
+{
+    m_refresh.stop();
+}
+
+void OrdersUi::homeOpened()
+{
+    m_homeAlive = true;
+}
+
+void OrdersUi::homeClosed()
+{
+    m_homeAlive = false;
+    m_player.reset();
+    m_audio.reset();
+}
+
+QVariantMap OrdersUi::detail(double orderId) const
+{
+    const std::optional<Order> order = ordersQueue().value().getOrderById(qint64(orderId));
+    return order ? OrderView::detail(*order, QDateTime::currentDateTime(), m_dark) : QVariantMap();
+}
+
+int OrdersUi::changeStatus(double orderId, const QString &status)
+{
+    const int request = m_nextRequest++;
+    const std::optional<Order> order = ordersQueue().value().getOrderById(qint64(orderId));
+    const std::optional<OrderStatusEnum> stage = OrderStatuses::fromName(status);
+    if (!order || !stage) {
+        QMetaObject::invokeMethod(
+            this, [this, request] { Q_EMIT changeStatusFinished(request, false); }, Qt::QueuedConnection);
+        return request;
+    }
+    auto running = runChange(QPointer<OrdersUi>(this), request, *order, *stage);
+    return request;
+}
+
+void OrdersUi::openOrder(double orderId)
+{
+    const std::optional<Order> order = ordersQueue().value().getOrderById(qint64(orderId));
+    if (!order) {
+        return;
+    }
+    QVariantMap args;
+    args.insert(QStringLiteral("orderId"), orderId);
+    args.insert(QStringLiteral("title"), OrderAlerting::popupTitle(*order));
+    auto opening = openOrderDialog(std::move(args));
+}
+
+void OrdersUi::openAddress(const QString &address)
+{
+    if (!QDesktopServices::openUrl(QUrl(address))) {
+        Toast toast;
+        toast.kind = Toast::Kind::Error;
+        toast.title = QStringLiteral("Não foi possível abrir %1").arg(address);
+        uiPort().showToast(toast);
+    }
+}
+
+QString OrdersUi::remainingText(double milliseconds) const
+{
+    return OrderView::remainingText(qint64(milliseconds));
+}
+
+void OrdersUi::toggleOrderPopup()
+{
+    auto toggling = OrderAlerting::toggleOrderPopup();
+}
+
+void OrdersUi::toggleSound()
+{
+    auto toggling = OrderAlerting::toggleSound();
+}
+
+void OrdersUi::playSound()
+{
+    if (!settings().value().soundEnabled) {
+        return;
+    }
+    // Without a sound device there is nothing to play on.
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        return;
+    }
+    if (!m_player) {
+        m_player = std::make_unique<QMediaPlayer>();
+        m_audio = std::make_unique<QAudioOutput>();
+        m_player->setAudioOutput(m_audio.get());
+        m_player->setSource(QUrl(QStringLiteral("qrc:/assets/sounds/notification.mp3")));
+    }
+    // Errors (no sound device, no decoder) are left unreported: the pop-up
+    // matters more than the chime.
+    m_player->stop();
+    m_player->play();
 }

@@ -1,22 +1,110 @@
 #pragma once
 
+#include "orders/order_board_model.h"
+
+#include <QColor>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 class QQmlEngine;
 class QJSEngine;
+class QMediaPlayer;
+class QAudioOutput;
+class QWindow;
 
-// What the orders screens read and call.
+// What the orders screens read and call: the board, an order's full card,
+// stage changes, the alert button's state and switches, and the ports the
+// intake loop and the alerting reach the screen through (sound, window).
 class OrdersUi : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
+    Q_PROPERTY(OrderBoardModel *board READ board CONSTANT)
+    Q_PROPERTY(bool empty READ empty NOTIFY queueChanged)
+    // Moves on with every publish of the queue and every refresh tick, so
+    // that bindings reading detail() follow the order live.
+    Q_PROPERTY(int revision READ revision NOTIFY queueChanged)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+    Q_PROPERTY(int alertState READ alertState NOTIFY alertChanged)
+    Q_PROPERTY(QString alertTooltip READ alertTooltip NOTIFY alertChanged)
+    Q_PROPERTY(QColor alertTone READ alertTone NOTIFY alertChanged)
+    Q_PROPERTY(bool orderPopup READ orderPopup NOTIFY alertChanged)
+    Q_PROPERTY(bool soundEnabled READ soundEnabled NOTIFY alertChanged)
+
 public:
     static OrdersUi *instance();
     static OrdersUi *create(QQmlEngine *, QJSEngine *);
+    ~OrdersUi() override;
+
+    // Binds the intake loop's and the alerting's screen ports (pop-up,
+    // sound, window). Printing is bound by the printing subsystem.
+    static void bindPorts();
+
+    // Shows and focuses the window when it is hidden or minimised; a
+    // visible window is left as it is. Says whether it acted.
+    static bool bringForward(QWindow *window);
+
+    OrderBoardModel *board() { return &m_board; }
+    bool empty() const;
+    int revision() const { return m_revision; }
+    bool dark() const { return m_dark; }
+    void setDark(bool dark);
+    int alertState() const;
+    QString alertTooltip() const;
+    QColor alertTone() const;
+    bool orderPopup() const;
+    bool soundEnabled() const;
+
+    // The orders page: loads the orders once and refreshes every minute
+    // while it is open.
+    Q_INVOKABLE void pageOpened();
+    Q_INVOKABLE void pageClosed();
+    // The home screen owns the audio player and gates the pop-ups.
+    Q_INVOKABLE void homeOpened();
+    Q_INVOKABLE void homeClosed();
+    bool homeAlive() const { return m_homeAlive; }
+
+    // The full card of the order as it is in the queue now; empty when the
+    // order left it.
+    Q_INVOKABLE QVariantMap detail(double orderId) const;
+    // Sends a stage change; changeStatusFinished tells the outcome with the
+    // returned request number.
+    Q_INVOKABLE int changeStatus(double orderId, const QString &status);
+    // The full card in a dialog.
+    Q_INVOKABLE void openOrder(double orderId);
+    // Hands an address (tel:, https:) to the system; says so when it can't.
+    Q_INVOKABLE void openAddress(const QString &address);
+    Q_INVOKABLE QString remainingText(double milliseconds) const;
+    Q_INVOKABLE void toggleOrderPopup();
+    Q_INVOKABLE void toggleSound();
+
+    // The notification sound, once, when the setting allows it.
+    void playSound();
+
+Q_SIGNALS:
+    void queueChanged();
+    void darkChanged();
+    void alertChanged();
+    void changeStatusFinished(int request, bool changed);
 
 private:
     explicit OrdersUi(QObject *parent = nullptr);
+    void onQueue();
+
+    OrderBoardModel m_board;
+    QTimer m_refresh;
+    int m_revision = 0;
+    int m_nextRequest = 1;
+    bool m_dark = false;
+    bool m_homeAlive = false;
+    bool m_loading = false;
+    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<QAudioOutput> m_audio;
 };

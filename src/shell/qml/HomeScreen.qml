@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quintova.Kit
 import Quintova.Shell
+import Quintova.Orders
 
 // The home screen: the frame around the page the user is on.
 CustomScaffold {
@@ -12,7 +13,11 @@ CustomScaffold {
     showSideBar: true
     showTopBar: true
 
-    Component.onCompleted: Shell.homeStarted()
+    Component.onCompleted: {
+        OrdersUi.homeOpened();
+        Shell.homeStarted();
+    }
+    Component.onDestruction: OrdersUi.homeClosed()
 
     body: PageHost {}
 

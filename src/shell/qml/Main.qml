@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quintova.Kit
 import Quintova.Shell
+import Quintova.Orders
 
 ApplicationWindow {
     id: window
@@ -113,6 +114,15 @@ ApplicationWindow {
     }
     DialogHost {
         objectName: "dialogHost"
+        dialogs: ({
+                orderPopup: orderDialog,
+                orderDetails: orderDialog
+            })
+    }
+    Component {
+        id: orderDialog
+
+        OrderDialog {}
     }
     LoadingOverlay {}
 

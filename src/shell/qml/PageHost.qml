@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quintova.Kit
+import Quintova.Orders
 import Quintova.Shell
 
 // Shows the current page; pages not built yet show their name.
@@ -10,28 +11,42 @@ Item {
 
     objectName: "pageHost"
 
-    Rectangle {
+    Loader {
         anchors.fill: parent
-        radius: Theme.radiusMd
-        color: Theme.surface
-        border.color: Theme.border
+        sourceComponent: Shell.currentPage === 0 ? ordersPage : placeholder
+    }
 
-        ColumnLayout {
-            anchors.centerIn: parent
-            spacing: 8
+    Component {
+        id: ordersPage
 
-            Label {
-                objectName: "pageTitle"
-                Layout.alignment: Qt.AlignHCenter
-                text: Shell.currentPageTitle
-                font: Theme.title
-                color: Theme.text
-            }
-            Label {
-                Layout.alignment: Qt.AlignHCenter
-                text: "Esta página chega em breve."
-                font: Theme.subHeader
-                color: Theme.mutedText
+        OrderScreen {}
+    }
+
+    Component {
+        id: placeholder
+
+        Rectangle {
+            radius: Theme.radiusMd
+            color: Theme.surface
+            border.color: Theme.border
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                spacing: 8
+
+                Label {
+                    objectName: "pageTitle"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: Shell.currentPageTitle
+                    font: Theme.title
+                    color: Theme.text
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Esta página chega em breve."
+                    font: Theme.subHeader
+                    color: Theme.mutedText
+                }
             }
         }
     }

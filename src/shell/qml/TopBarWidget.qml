@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quintova.Kit
+import Quintova.Orders
 import Quintova.Shell
 
 Rectangle {
@@ -10,7 +11,6 @@ Rectangle {
 
     property bool showMenu: true
     // The new-order alert button goes here when its screen exists.
-    property Component alertButton: null
 
     objectName: "topBar"
     color: Theme.surface
@@ -47,9 +47,8 @@ Rectangle {
             Layout.fillWidth: true
         }
 
-        Loader {
-            visible: Shell.canSeeOrders && topBar.alertButton !== null
-            sourceComponent: topBar.alertButton
+        OrderAlertButton {
+            visible: Shell.canSeeOrders
         }
 
         AbstractButton {

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quintova.Kit
+import Quintova.Orders
+
+// One order on the board; a tap opens its full card, a stage button moves it.
+AbstractButton {
+    id: card
+
+    // OrderView's compact card.
+    required property var view
+
+    objectName: "orderCard_" + view.orderId
+    implicitHeight: column.implicitHeight + 24
+    hoverEnabled: true
+    onClicked: OrdersUi.openOrder(view.orderId)
+
+    background: Rectangle {
+        radius: Theme.radiusMd
+        color: Theme.surface
+        border.color: card.hovered ? Theme.outline : Theme.border
+    }
+
+    contentItem: Item {
+        ColumnLayout {
+            id: column
+
+            x: 12
+            y: 12
+            width: parent.width - 24
+            spacing: 6
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+
+                BusyIndicator {
+                    objectName: "sendingIndicator"
+                    visible: card.view.sending
+                    running: visible
+                    Layout.preferredWidth: 18
+                    Layout.preferredHeight: 18
+                }
+                Text {
+                    objectName: "cardTitle"
+                    Layout.fillWidth: true
+                    text: card.view.title
+                    color: Theme.text
+                    font.family: Theme.header.family
+                    font.weight: Font.DemiBold
+                    font.pointSize: 14
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: 12
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Image {
+                    Layout.preferredWidth: Math.min(40, implicitWidth)
+                    Layout.preferredHeight: 24
+                    Layout.maximumWidth: 40
+                    source: card.view.logo
+                    sourceSize.height: 48
+                    fillMode: Image.PreserveAspectFit
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+
+                Text {
+                    Layout.fillWidth: true
+                    text: card.view.customerName
+                    color: Theme.mutedText
+                    font: Theme.description
+                    elide: Text.ElideRight
+                }
+                Text {
+                    text: card.view.total
+                    color: Theme.primary
+                    font: Theme.price
+                }
+            }
+            RowLayout {
+                visible: card.view.express.text !== undefined
+                spacing: 6
+
+                Image {
+                    Layout.preferredHeight: 16
+                    Layout.preferredWidth: 16
+                    source: card.view.express.logo !== undefined ? card.view.express.logo : ""
+                    fillMode: Image.PreserveAspectFit
+                }
+                Text {
+                    text: card.view.express.text !== undefined ? card.view.express.text : ""
+                    color: card.view.express.color !== undefined ? card.view.express.color : Theme.text
+                    font: Theme.caption
+                }
+            }
+            RowLayout {
+                spacing: 6
+
+                TintedIcon {
+                    implicitWidth: 14
+                    implicitHeight: 14
+                    asset: "assets/images/icons/clock.png"
+                    color: timeText.color
+                }
+                Text {
+                    id: timeText
+
+                    objectName: "cardTime"
+                    text: card.view.timeText
+                    color: card.view.timeColor !== undefined ? card.view.timeColor : Theme.mutedText
+                    font: Theme.caption
+                }
+            }
+            PrepareCountdown {
+                countdown: card.view.countdown
+                visible: card.view.countdown.text !== undefined
+            }
+            CompactStageButtons {
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                visible: card.view.buttons.length > 0
+                buttons: card.view.buttons
+                onChosen: status => OrdersUi.changeStatus(card.view.orderId, status)
+            }
+        }
+    }
+}

@@ -1,0 +1,44 @@
+import QtQuick
+import Quintova.Kit
+import Quintova.Orders
+
+// The full card in a dialog: opened from a compact card ("orderDetails")
+// and as the new-order pop-up ("orderPopup"). A stage change that goes
+// through closes it; so does the order leaving the queue.
+AlertDialog {
+    id: dialog
+
+    required property real orderId
+    property int pendingRequest: 0
+
+    objectName: "orderDialog"
+    responsive: true
+    maxWidth: Math.min(windowWidth * 0.9, 1200)
+    maxHeight: windowHeight * 0.8
+    content: card
+
+    Component {
+        id: card
+
+        OrderWidget {
+            orderId: dialog.orderId
+            actions: true
+            windowWidth: dialog.windowWidth
+            onStageChosen: status => dialog.pendingRequest = OrdersUi.changeStatus(dialog.orderId, status)
+            onPresentChanged: {
+                // The order left the queue: close right after the next frame.
+                if (!present)
+                    Qt.callLater(() => dialog.reply(undefined));
+            }
+        }
+    }
+
+    Connections {
+        target: OrdersUi
+
+        function onChangeStatusFinished(request: int, changed: bool) {
+            if (request === dialog.pendingRequest && changed)
+                dialog.reply(true);
+        }
+    }
+}

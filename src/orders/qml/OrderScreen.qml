@@ -1,0 +1,88 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quintova.Kit
+import Quintova.Orders
+
+// The orders page: the storefront banner, then the live queue as columns by
+// stage, or the empty state.
+Item {
+    id: screen
+
+    objectName: "orderScreen"
+
+    Component.onCompleted: OrdersUi.pageOpened()
+    Component.onDestruction: OrdersUi.pageClosed()
+
+    Binding {
+        target: OrdersUi
+        property: "dark"
+        value: Theme.dark
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        Loader {
+            objectName: "storefrontBanner"
+            Layout.fillWidth: true
+            source: Qt.resolvedUrl("StorefrontBanner.qml")
+            visible: status === Loader.Ready
+        }
+
+        ColumnLayout {
+            objectName: "emptyState"
+            visible: OrdersUi.empty
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 8
+
+            Item {
+                Layout.fillHeight: true
+            }
+            TintedIcon {
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: 56
+                implicitHeight: 56
+                asset: "assets/images/icons/receipt.png"
+                color: Theme.mutedText
+            }
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: "Nenhum pedido no momento"
+                color: Theme.text
+                font: Theme.header
+            }
+            Text {
+                Layout.alignment: Qt.AlignHCenter
+                text: "Os pedidos aparecem aqui assim que chegarem."
+                color: Theme.mutedText
+                font: Theme.subHeader
+            }
+            Item {
+                Layout.fillHeight: true
+            }
+        }
+
+        ListView {
+            id: board
+
+            objectName: "board"
+            visible: !OrdersUi.empty
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            orientation: ListView.Horizontal
+            spacing: 12
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: OrdersUi.board
+            ScrollBar.horizontal: ScrollBar {}
+
+            delegate: OrderColumn {
+                height: ListView.view.height - 12
+            }
+        }
+    }
+}

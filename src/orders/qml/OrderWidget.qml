@@ -1,0 +1,375 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quintova.Kit
+import Quintova.Orders
+
+// The full order card. It follows the order in the queue live; with
+// `actions` it offers the stage buttons (and printing) at the bottom.
+Item {
+    id: widget
+
+    required property real orderId
+    property bool actions: false
+    // The width of the window, which picks the layout.
+    property real windowWidth: width
+    readonly property bool wide: windowWidth >= 600
+    readonly property var view: {
+        OrdersUi.revision;
+        return OrdersUi.detail(orderId);
+    }
+    readonly property bool present: view.orderId !== undefined
+    // The confirmation deadline, fixed when the card opens.
+    property real deadline: NaN
+    property real now: Date.now()
+    readonly property bool counting: !isNaN(deadline)
+    readonly property bool expired: counting && deadline - now <= 0
+
+    signal stageChosen(string status)
+
+    implicitWidth: 1200
+    implicitHeight: body.implicitHeight
+
+    Component.onCompleted: {
+        if (present && view.confirmationRemaining !== undefined && view.confirmationRemaining !== null)
+            deadline = Date.now() + view.confirmationRemaining;
+    }
+
+    Timer {
+        running: widget.counting && !widget.expired
+        interval: 1000
+        repeat: true
+        onTriggered: widget.now = Date.now()
+    }
+
+    component SectionTitle: Text {
+        color: Theme.text
+        font: Theme.header
+        Layout.topMargin: 4
+    }
+
+    component OrderData: ColumnLayout {
+        spacing: 6
+
+        Loader {
+            objectName: "expressSection"
+            active: widget.present && widget.view.express.text !== undefined
+            visible: active
+            Layout.fillWidth: true
+
+            sourceComponent: ColumnLayout {
+                spacing: 4
+
+                Image {
+                    visible: widget.view.express.hasId === true
+                    Layout.preferredHeight: 32
+                    Layout.preferredWidth: 120
+                    fillMode: Image.PreserveAspectFit
+                    horizontalAlignment: Image.AlignLeft
+                    source: widget.view.express.logo
+                }
+                Repeater {
+                    model: widget.view.express.lines
+
+                    InfoLine {
+                        required property var modelData
+
+                        entry: modelData
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+        }
+        SectionTitle {
+            text: "Dados do Pedido"
+        }
+        Repeater {
+            model: widget.present ? widget.view.orderLines : []
+
+            InfoLine {
+                required property var modelData
+
+                entry: modelData
+                Layout.fillWidth: true
+            }
+        }
+        Text {
+            objectName: "totalText"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            horizontalAlignment: Text.AlignHCenter
+            text: widget.present ? widget.view.totalText : ""
+            color: Theme.text
+            font: Theme.title
+        }
+        SectionTitle {
+            text: "Dados do Cliente"
+        }
+        Repeater {
+            model: widget.present ? widget.view.customerLines : []
+
+            InfoLine {
+                required property var modelData
+
+                entry: Object.assign({ selectable: true }, modelData)
+                Layout.fillWidth: true
+            }
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 8
+            visible: widget.present && widget.view.callAddress !== ""
+
+            CustomButtonWidget {
+                objectName: "callButton"
+                visible: widget.present && widget.view.callAddress !== ""
+                outlined: true
+                text: "Ligar"
+                iconSource: Kit.assetUrl("assets/images/icons/phone.png")
+                callback: () => OrdersUi.openAddress(widget.view.callAddress)
+            }
+            CustomButtonWidget {
+                objectName: "whatsappButton"
+                visible: widget.present && widget.view.whatsappAddress !== ""
+                outlined: true
+                text: "WhatsApp"
+                iconSource: Kit.assetUrl("assets/images/icons/message-circle.png")
+                callback: () => OrdersUi.openAddress(widget.view.whatsappAddress)
+            }
+        }
+    }
+
+    component Items: ColumnLayout {
+        spacing: 8
+
+        SectionTitle {
+            text: "Itens do Pedido"
+        }
+        Repeater {
+            model: widget.present ? widget.view.items : []
+
+            ColumnLayout {
+                id: item
+
+                required property var modelData
+                required property int index
+
+                Layout.fillWidth: true
+                spacing: 4
+
+                Rectangle {
+                    visible: item.index > 0
+                    Layout.fillWidth: true
+                    implicitHeight: 1
+                    color: Theme.border
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+
+                    Rectangle {
+                        Layout.alignment: Qt.AlignTop
+                        implicitWidth: 56
+                        implicitHeight: 56
+                        radius: Theme.radiusSm
+                        color: Theme.surfaceVariant
+                        clip: true
+
+                        Image {
+                            id: picture
+
+                            anchors.fill: parent
+                            source: item.modelData.image
+                            fillMode: Image.PreserveAspectCrop
+                            asynchronous: true
+                            visible: status === Image.Ready
+                        }
+                        TintedIcon {
+                            anchors.centerIn: parent
+                            width: 26
+                            height: 26
+                            visible: picture.status !== Image.Ready
+                            asset: "assets/images/icons/utensils.png"
+                            color: Theme.mutedText
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+
+                        RowLayout {
+                            Layout.fillWidth: true
+
+                            Text {
+                                Layout.fillWidth: true
+                                text: item.modelData.title
+                                color: Theme.text
+                                font: Theme.itemLabel
+                                wrapMode: Text.Wrap
+                            }
+                            Text {
+                                Layout.alignment: Qt.AlignTop
+                                text: item.modelData.price
+                                color: Theme.text
+                                font: Theme.price
+                            }
+                        }
+                        Text {
+                            visible: item.modelData.observation !== ""
+                            Layout.fillWidth: true
+                            text: item.modelData.observation
+                            color: Theme.mutedText
+                            font.family: Theme.description.family
+                            font.pointSize: Theme.description.pointSize
+                            font.italic: true
+                            wrapMode: Text.Wrap
+                        }
+                        Repeater {
+                            model: item.modelData.options
+
+                            ColumnLayout {
+                                id: option
+
+                                required property var modelData
+
+                                Layout.fillWidth: true
+                                spacing: 2
+
+                                Text {
+                                    visible: option.modelData.heading !== ""
+                                    Layout.topMargin: 4
+                                    text: option.modelData.heading
+                                    color: Theme.mutedText
+                                    font: Theme.caption
+                                }
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Layout.leftMargin: 12
+
+                                    Text {
+                                        objectName: "optionText"
+                                        Layout.fillWidth: true
+                                        text: option.modelData.text
+                                        color: Theme.text
+                                        font: Theme.description
+                                        wrapMode: Text.Wrap
+                                    }
+                                    Text {
+                                        objectName: "optionPrice"
+                                        text: option.modelData.price
+                                        color: Theme.mutedText
+                                        font: Theme.description
+                                    }
+                                }
+                                Repeater {
+                                    model: option.modelData.subOptions
+
+                                    RowLayout {
+                                        id: sub
+
+                                        required property var modelData
+
+                                        Layout.fillWidth: true
+                                        Layout.leftMargin: 24
+
+                                        Text {
+                                            Layout.fillWidth: true
+                                            text: sub.modelData.text
+                                            color: Theme.mutedText
+                                            font: Theme.caption
+                                            wrapMode: Text.Wrap
+                                        }
+                                        Text {
+                                            text: sub.modelData.price
+                                            color: Theme.mutedText
+                                            font: Theme.caption
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        id: body
+
+        width: widget.width
+        spacing: 16
+
+        GridLayout {
+            Layout.fillWidth: true
+            columns: widget.wide ? 2 : 1
+            columnSpacing: widget.width * 0.05
+            rowSpacing: 16
+
+            OrderData {
+                Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+            }
+            Items {
+                Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+            }
+        }
+
+        ColumnLayout {
+            objectName: "actionArea"
+            visible: widget.actions && widget.present
+            Layout.fillWidth: true
+            spacing: 10
+
+            BusyIndicator {
+                objectName: "actionProgress"
+                visible: widget.present && widget.view.sending
+                running: visible
+                Layout.alignment: Qt.AlignHCenter
+            }
+            Text {
+                objectName: "expiredText"
+                visible: widget.present && !widget.view.sending && widget.expired
+                Layout.alignment: Qt.AlignHCenter
+                text: "TEMPO EXPIRADO - Pedido Cancelado"
+                color: Theme.danger
+                font: Theme.header
+            }
+            Text {
+                objectName: "remainingText"
+                visible: widget.present && !widget.view.sending && widget.counting && !widget.expired
+                Layout.alignment: Qt.AlignHCenter
+                text: "Tempo restante: " + OrdersUi.remainingText(widget.deadline - widget.now)
+                color: Theme.primary
+                font: Theme.header
+            }
+            Flow {
+                objectName: "actionButtons"
+                visible: widget.present && !widget.view.sending && !widget.expired
+                Layout.fillWidth: true
+                spacing: widget.wide ? 25 : 10
+
+                Repeater {
+                    model: widget.present ? widget.view.allButtons : []
+
+                    StageButton {
+                        required property var modelData
+
+                        stage: modelData
+                        onClicked: widget.stageChosen(modelData.status)
+                    }
+                }
+                Loader {
+                    objectName: "printerButton"
+                    source: Qt.resolvedUrl("OrderPrintButton.qml")
+                    active: widget.actions
+                    onLoaded: item.orderId = Qt.binding(() => widget.orderId)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quintova.Kit
+import Quintova.Orders
+
+// A button that moves an order to a stage: the stage colour behind, the
+// stage's icon in a white circle and its action in white.
+AbstractButton {
+    id: button
+
+    required property var stage
+
+    objectName: "stage_" + stage.status
+    implicitHeight: 48
+    implicitWidth: row.implicitWidth + 20
+    hoverEnabled: true
+
+    background: Rectangle {
+        radius: Theme.radiusSm
+        color: button.stage.color
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "white"
+            opacity: button.pressed ? 0.18 : button.hovered ? 0.1 : 0
+        }
+    }
+
+    contentItem: Item {
+        RowLayout {
+            id: row
+
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 12)
+            spacing: 8
+
+            Rectangle {
+                Layout.alignment: Qt.AlignVCenter
+                implicitWidth: 26
+                implicitHeight: 26
+                radius: 13
+                color: "white"
+
+                TintedIcon {
+                    anchors.centerIn: parent
+                    width: 16
+                    height: 16
+                    asset: "assets/images/icons/" + button.stage.icon + ".png"
+                    color: button.stage.color
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                text: button.stage.label
+                color: "white"
+                font: Theme.button
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

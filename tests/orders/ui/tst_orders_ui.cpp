@@ -1,0 +1,156 @@
+#include "accounts/current_user.h"
+#include "orders/orders_state.h"
+#include "orders_ui.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
+
+namespace {
+
+Order order(qint64 id, OrderStatusEnum status)
+{
+    Order o;
+    o.id = id;
+    o.displayId = QString::number(id);
+    o.status = status;
+    o.customer.name = "Maria";
+    o.providerCreatedAt = QDateTime::currentDateTime();
+    return o;
+}
+
+} // namespace
+
+// The order cards as staff see them: stage buttons, the confirmation
+// deadline, the customer's phone buttons.
+class TestOrdersUi : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    QQuickItem *show(const QByteArray &qml)
+    {
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(1100, 800);
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Quintova.Orders\n" + qml, QUrl("qrc:/test.qml"));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        if (!item) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        item->setParent(m_window.get());
+        item->setParentItem(m_window->contentItem());
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get())) {
+            return nullptr;
+        }
+        QTest::qWait(50);
+        return item;
+    }
+
+    // Repeated items belong to their repeater, not to the item they sit
+    // in; walk the visual tree.
+    static QQuickItem *child(QQuickItem *root, const char *name)
+    {
+        for (QQuickItem *item : root->childItems()) {
+            if (item->objectName() == QLatin1String(name)) {
+                return item;
+            }
+            if (QQuickItem *found = child(item, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_engine.addImportPath("qrc:/qt/qml");
+        User user;
+        user.id = 1;
+        user.name = "Ana";
+        user.permissions = QStringList{"orders.view", "orders.status"};
+        user.authenticated = true;
+        currentUser().set(user);
+    }
+
+    void compactButtonsTwoPerRow()
+    {
+        QQuickItem *grid = show("CompactStageButtons { width: 280; buttons: ["
+                                "{status: 'a', label: 'A', color: 'red', icon: 'x'},"
+                                "{status: 'b', label: 'B', color: 'red', icon: 'x'},"
+                                "{status: 'c', label: 'C', color: 'red', icon: 'x'}] }");
+        QVERIFY(grid);
+        QQuickItem *a = child(grid, "stage_a");
+        QQuickItem *b = child(grid, "stage_b");
+        QQuickItem *c = child(grid, "stage_c");
+        QVERIFY(a && b && c);
+        QCOMPARE(a->y(), b->y());
+        QVERIFY(c->y() > a->y());
+        QCOMPARE(c->width(), a->width());
+        QCOMPARE(c->x() + c->width() / 2, grid->width() / 2); // the odd one out, centred
+    }
+
+    void fullCardActions()
+    {
+        Order late = order(1, OrderStatusEnum::created);
+        late.confirmableUntil = QDateTime::currentDateTime().addSecs(-5);
+        late.customer.phone = "987654321"; // nine digits: nobody to call
+        Order open = order(2, OrderStatusEnum::created);
+        open.confirmableUntil = QDateTime::currentDateTime().addSecs(600);
+        open.customer.phone = "(11) 98765-4321";
+        publishReplaceAll({late, open});
+
+        QQuickItem *card = show("OrderWidget { width: 1000; orderId: 1; actions: true }");
+        QVERIFY(card);
+        QVERIFY(child(card, "expiredText")->isVisible());
+        QVERIFY(!child(card, "actionButtons")->isVisible());
+        QVERIFY(!child(card, "callButton")->isVisible());
+
+        card = show("OrderWidget { width: 1000; orderId: 2; actions: true }");
+        QVERIFY(card);
+        QVERIFY(!child(card, "expiredText")->isVisible());
+        QVERIFY(child(card, "remainingText")->property("text").toString().startsWith("Tempo restante: 09:5"));
+        QVERIFY(child(card, "actionButtons")->isVisible());
+        QVERIFY(child(card, "stage_confirmed")->isVisible());
+        QVERIFY(child(card, "stage_cancelled")->isVisible());
+        QVERIFY(child(card, "stage_cancelled")->x() > child(card, "stage_confirmed")->x()); // cancel last
+        QVERIFY(child(card, "callButton")->isVisible());
+        QVERIFY(child(card, "whatsappButton")->isVisible());
+    }
+
+    void bringForward()
+    {
+        QWindow hidden;
+        hidden.resize(200, 200);
+        QVERIFY(OrdersUi::bringForward(&hidden));
+        QVERIFY(hidden.isVisible());
+
+        QWindow minimised;
+        minimised.resize(200, 200);
+        minimised.show();
+        minimised.setWindowStates(Qt::WindowMinimized);
+        QVERIFY(OrdersUi::bringForward(&minimised));
+        QVERIFY(!(minimised.windowStates() & Qt::WindowMinimized));
+
+        QWindow visible;
+        visible.resize(200, 200);
+        visible.show();
+        QVERIFY(!OrdersUi::bringForward(&visible)); // left as it is
+    }
+};
+
+QTEST_MAIN(TestOrdersUi)
+#include "tst_orders_ui.moc"
