@@ -1,3 +1,4 @@
+#include "orders/order_board_model.h"
 #include "orders/orders_state.h"
 
 #include <QJsonArray>
@@ -84,5 +85,50 @@ void removeAndAppend(benchmark::State &state)
     benchmark::DoNotOptimize(queue.value().orders().size());
 }
 BENCHMARK(removeAndAppend)->Unit(benchmark::kMicrosecond);
+
+// A desk with orders at every stage.
+QList<Order> mixedQueue()
+{
+    static const OrderStatusEnum stages[] = {OrderStatusEnum::created,     OrderStatusEnum::confirmed,
+                                             OrderStatusEnum::readyPickup, OrderStatusEnum::dispatched,
+                                             OrderStatusEnum::concluded,   OrderStatusEnum::cancelled};
+    QList<Order> orders = queueOf(kOrders).orders();
+    for (Order &order : orders) {
+        order.status = stages[*order.id % 6];
+    }
+    return orders;
+}
+
+// The orders page opening on a full desk: columns and their card lists.
+void boardBuild(benchmark::State &state)
+{
+    const QList<Order> orders = mixedQueue();
+    for (auto _ : state) {
+        OrderBoardModel board;
+        board.apply(orders);
+        benchmark::DoNotOptimize(board.rowCount());
+    }
+}
+BENCHMARK(boardBuild)->Unit(benchmark::kMillisecond);
+
+// One order moving to the next stage on a full desk, with the redrawn
+// card's content worked out as the screen asks for it.
+void boardUpdate(benchmark::State &state)
+{
+    QList<Order> orders = mixedQueue();
+    OrderBoardModel board;
+    board.apply(orders);
+    const qsizetype middle = orders.size() / 2;
+    orders[middle].status = OrderStatusEnum::created;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        orders[middle].status = flip ? OrderStatusEnum::confirmed : OrderStatusEnum::created;
+        board.apply(orders);
+        OrderColumnModel *column = board.column(flip ? 1 : 0);
+        benchmark::DoNotOptimize(column->data(column->index(0), OrderColumnModel::CardRole));
+    }
+}
+BENCHMARK(boardUpdate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
