@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCoroSignal>
+#include <QJSValue>
 #include <QQmlEngine>
 
 QmlUiPort::QmlUiPort(QObject *parent) : QObject(parent) {}
@@ -63,8 +64,11 @@ void QmlUiPort::answerDialog(int requestId, const QVariant &answer)
     // Only the first answer of a waiting request counts.
     if (!m_pending.contains(requestId) || m_answers.contains(requestId))
         return;
-    // JavaScript null arrives as a valid QVariant holding nullptr.
-    const QVariant given = answer.isNull() ? QVariant() : answer;
+    // JavaScript null arrives as a valid QVariant holding nullptr, and a JavaScript object
+    // or array as a QJSValue: logic reads plain maps and lists.
+    QVariant given = answer.isNull() ? QVariant() : answer;
+    if (given.metaType() == QMetaType::fromType<QJSValue>())
+        given = given.value<QJSValue>().toVariant();
     m_answers.insert(requestId, given);
     Q_EMIT dialogAnswered(requestId, given);
 }

@@ -9,9 +9,10 @@ import Quintova.Orders
 AlertDialog {
     id: dialog
 
-    property list<string> reasons
+    property var reasons: []
 
     objectName: "acceptCancellationReasonIfood"
+    width: Math.min(maxWidth, windowWidth - 80)
     content: body
 
     Component {

@@ -15,6 +15,7 @@ AlertDialog {
     readonly property bool additionalTime: alternative.type === "ADDITIONAL_TIME"
 
     objectName: "cancellationAlternativeIfood"
+    width: Math.min(maxWidth, windowWidth - 80)
     content: dialog.additionalTime ? timeForm : amountForm
 
     Component {

@@ -7,6 +7,7 @@ import Quintova.Orders
 // Much and of the marketplaces served by the backend; answers the text.
 AlertDialog {
     objectName: "cancellationReasonDeliverymuch"
+    width: Math.min(maxWidth, windowWidth - 80)
     content: body
 
     Component {

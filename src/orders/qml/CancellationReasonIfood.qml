@@ -12,6 +12,7 @@ AlertDialog {
     property var orderId
 
     objectName: "cancellationReasonIfood"
+    width: Math.min(maxWidth, windowWidth - 80)
     content: body
 
     Component {

@@ -11,7 +11,7 @@ import Quintova.Orders
 ColumnLayout {
     id: root
 
-    property list<var> options
+    property var options: []
     property var value: undefined
     property string hint: "Selecione um motivo"
     property string searchHint: "Buscar"

@@ -21,6 +21,7 @@ AlertDialog {
     showCloseButton: false
     dismissible: false
     maxWidth: Math.min(windowWidth * 0.8, 1000)
+    width: maxWidth
     content: body
 
     Component {
@@ -31,7 +32,6 @@ AlertDialog {
 
             signal done(var answer)
 
-            implicitWidth: dialog.maxWidth - 32
             spacing: 16
             Component.onCompleted: dispute.start()
             Component.onDestruction: dispute.stop()

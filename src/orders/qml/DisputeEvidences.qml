@@ -9,7 +9,7 @@ import Quintova.Kit
 Rectangle {
     id: box
 
-    required property list<string> sources
+    required property var sources
 
     implicitHeight: column.implicitHeight + 24
     radius: Theme.radiusMd

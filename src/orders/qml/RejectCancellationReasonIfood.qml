@@ -7,6 +7,7 @@ import Quintova.Orders
 // answers the text.
 AlertDialog {
     objectName: "rejectCancellationReasonIfood"
+    width: Math.min(maxWidth, windowWidth - 80)
     content: body
 
     Component {

@@ -8,7 +8,6 @@
 #include "marketplaces/connectors/ifood_service.h"
 #include "orders/orders_state.h"
 
-#include <QJSValue>
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QTextStream>
@@ -32,14 +31,6 @@ DisputeDialogModel::Clock &clockSource()
 QDateTime now()
 {
     return clockSource() ? clockSource()() : QDateTime::currentDateTime();
-}
-
-// A dialog's answer: JavaScript objects may arrive wrapped.
-QVariant plain(const QVariant &answer)
-{
-    if (answer.metaType() == QMetaType::fromType<QJSValue>())
-        return answer.value<QJSValue>().toVariant();
-    return answer;
 }
 
 QString money(qint64 cents)
@@ -384,20 +375,20 @@ QCoro::Task<> DisputeDialogModel::respond(QPointer<DisputeDialogModel> self, Ans
         if (!dispute.acceptCancellationReasons.isEmpty()) {
             args.insert(QStringLiteral("reasons"), dispute.acceptCancellationReasons);
             const QVariant answer =
-                plain(co_await uiPort().openDialog(QStringLiteral("ifoodAcceptCancellationReason"), args));
+                co_await uiPort().openDialog(QStringLiteral("ifoodAcceptCancellationReason"), args);
             const QString code = answer.isValid() ? answer.toString() : QString();
             collected = !code.isEmpty();
             acceptReason = code;
         }
     } else if (kind == Answer::Reject) {
         const QVariant answer =
-            plain(co_await uiPort().openDialog(QStringLiteral("ifoodRejectCancellationReason"), args));
+            co_await uiPort().openDialog(QStringLiteral("ifoodRejectCancellationReason"), args);
         rejectReason = answer.isValid() ? answer.toString() : QString();
         collected = !rejectReason.isEmpty();
     } else {
         args.insert(QStringLiteral("alternative"), alternativeArgs(dispute.alternatives.at(alternative)));
         const QVariant answer =
-            plain(co_await uiPort().openDialog(QStringLiteral("ifoodCancellationAlternative"), args));
+            co_await uiPort().openDialog(QStringLiteral("ifoodCancellationAlternative"), args);
         collected = answer.isValid() && answer.metaType() == QMetaType::fromType<QVariantMap>();
         metadata = QJsonObject::fromVariantMap(answer.toMap());
     }

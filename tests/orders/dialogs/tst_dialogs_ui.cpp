@@ -1,0 +1,362 @@
+#include "accounts/session_state.h"
+#include "dispute_dialog_model.h"
+#include "kit/qml/qml_ui_port.h"
+#include "kit/qml/theme.h"
+#include "orders/orders_state.h"
+#include "run_task.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
+
+namespace {
+
+const QDateTime kNow = QDateTime::fromString("2026-12-14T12:00:00Z", Qt::ISODate);
+
+QVariantMap disputeEvent(qint64 secondsLeft)
+{
+    QJsonObject refundMax;
+    refundMax.insert("value", 2500);
+    QJsonObject refund;
+    refund.insert("id", "alt-1");
+    refund.insert("type", "REFUND");
+    refund.insert("maxAmount", refundMax);
+    QJsonObject benefit;
+    benefit.insert("id", "alt-2");
+    benefit.insert("type", "BENEFIT");
+    QJsonObject amount;
+    amount.insert("value", 1590);
+    QJsonObject item;
+    item.insert("id", "p-1");
+    item.insert("index", 0);
+    item.insert("quantity", 2);
+    item.insert("amount", amount);
+    item.insert("reason", "Chegou frio");
+    QJsonObject inner;
+    inner.insert("items", QJsonArray{item});
+
+    QJsonObject metadata;
+    metadata.insert("disputeId", "d-1");
+    metadata.insert("action", "PARTIAL_CANCELLATION");
+    metadata.insert("message", "O lanche chegou frio e amassado.");
+    metadata.insert("alternatives", QJsonArray{refund, benefit});
+    metadata.insert("expiresAt", kNow.addSecs(secondsLeft).toString(Qt::ISODate));
+    metadata.insert("createdAt", kNow.addSecs(-120).toString(Qt::ISODate));
+    metadata.insert("metadata", inner);
+    QJsonObject event;
+    event.insert("orderId", "if-77");
+    event.insert("metadata", metadata);
+    return event.toVariantMap();
+}
+
+} // namespace
+
+// The dialogs' QML, opened through the UI port as the application does, offscreen.
+class TestDialogsUi : public QObject
+{
+    Q_OBJECT
+
+private:
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+
+    QObject *findDialog(const char *name)
+    {
+        return m_engine->rootObjects().first()->findChild<QObject *>(QString::fromLatin1(name));
+    }
+
+    template<class T = QQuickItem> static T *child(QObject *from, const char *name)
+    {
+        return from ? from->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    // Items by object name in the visual tree (Repeater delegates are not QObject children).
+    static QList<QQuickItem *> findItems(QQuickItem *from, const char *name)
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : from->childItems()) {
+            if (child->objectName() == QLatin1String(name))
+                found.append(child);
+            found += findItems(child, name);
+        }
+        return found;
+    }
+
+    void clickOn(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    void typeInto(QQuickItem *input, const QString &keys)
+    {
+        QVERIFY(input);
+        input->forceActiveFocus();
+        for (const QChar key : keys)
+            QTest::keyClick(m_window, key.toLatin1());
+    }
+
+    // Opens the dialog through the port, runs `drive` once it shows, and answers what it
+    // closed with.
+    QVariant openAndDrive(const char *objectName, const QString &name, const QVariantMap &args,
+                          const std::function<void(QObject *)> &drive)
+    {
+        // The previous dialog of that name is destroyed a moment after it closed.
+        [&] { QTRY_VERIFY(!findDialog(objectName)); }();
+        QTimer::singleShot(0, this, [=, this] {
+            QObject *dialog = findDialog(objectName);
+            QVERIFY(dialog);
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            drive(dialog);
+            // A failed check leaves the dialog open: close it so that the test ends.
+            if (QTest::currentTestFailed())
+                QMetaObject::invokeMethod(dialog, "reply", Q_ARG(QVariant, QVariant()));
+        });
+        return runTask(uiPort().openDialog(name, args), 10000);
+    }
+
+    // Pictures of the dialogs to look at, when asked for.
+    void shoot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("QUINTOVA_DIALOG_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QTest::qWait(300);
+        m_window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setUiPort(QmlUiPort::instance());
+        DisputeDialogModel::setClock([] { return kNow; });
+        Order order;
+        order.id = 7;
+        order.displayId = "77";
+        ProductOrder line;
+        line.product.providerProductId = "p-1";
+        line.product.name = "X-Burguer";
+        order.products = {line};
+        publishReplaceAll({order});
+
+        m_engine = new QQmlApplicationEngine(this);
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_engine->load(QUrl::fromLocalFile(QStringLiteral(DIALOGS_UI_DIR "/DialogsTestWindow.qml")));
+        QCOMPARE(m_engine->rootObjects().size(), 1);
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        Theme::instance()->setMode(qEnvironmentVariable("QUINTOVA_THEME", QStringLiteral("light")));
+    }
+
+    void cleanupTestCase() { setUiPort(nullptr); }
+
+    void typedReasonNeedsFiveCharacters()
+    {
+        QVariantMap args;
+        args.insert("title", "Motivo do cancelamento");
+        const QVariant answer = openAndDrive(
+            "rejectCancellationReasonIfood", "ifoodRejectCancellationReason", args, [this](QObject *dialog) {
+                QObject *field = child<QObject>(dialog, "reasonField");
+                typeInto(child(field, "textArea"), "abcd");
+                clickOn(child(dialog, "reasonContinue"));
+                QCOMPARE(field->property("errorText").toString(), QString("Digite pelo menos 5 caracteres"));
+                QVERIFY(dialog->property("opened").toBool());
+                shoot("reject-reason");
+                typeInto(child(field, "textArea"), "e");
+                clickOn(child(dialog, "reasonContinue"));
+            });
+        QCOMPARE(answer, QVariant("abcde"));
+    }
+
+    void refundAnswersItsAmountInCents()
+    {
+        QVariantMap alternative;
+        alternative.insert("id", "alt-1");
+        alternative.insert("type", "REFUND");
+        alternative.insert("label", "Reembolso");
+        alternative.insert("maxAmountCents", 2500);
+        QVariantMap args;
+        args.insert("title", "Motivo do cancelamento");
+        args.insert("alternative", alternative);
+        const QVariant answer = openAndDrive(
+            "cancellationAlternativeIfood", "ifoodCancellationAlternative", args, [this](QObject *dialog) {
+                QVERIFY(child<QObject>(dialog, "alternativePrompt")
+                            ->property("text")
+                            .toString()
+                            .contains("(Máximo de R$ 25,00)"));
+                QObject *amount = child<QObject>(dialog, "alternativeAmount");
+                QQuickItem *input = child(amount, "textInput");
+                typeInto(input, "3000");
+                clickOn(child(dialog, "alternativeContinue"));
+                QCOMPARE(amount->property("errorText").toString(), QString("Valor máximo excedido"));
+                shoot("alternative-refund");
+                amount->setProperty("text", QString());
+                typeInto(input, "1234");
+                QCOMPARE(amount->property("text").toString(), QString("R$ 12,34"));
+                clickOn(child(dialog, "alternativeContinue"));
+            });
+        QCOMPARE(answer.metaType(), QMetaType::fromType<QVariantMap>());
+        QCOMPARE(QJsonDocument(QJsonObject::fromVariantMap(answer.toMap())).toJson(QJsonDocument::Compact),
+                 QByteArray(R"({"amount":{"currency":"BRL","value":"1234"}})"));
+    }
+
+    void acceptOffersOnlyKnownReasons()
+    {
+        QVariantMap args;
+        args.insert("title", "Motivo do cancelamento");
+        args.insert("reasons", QStringList{"SOMETHING_NEW", "OTHER_REASONS"});
+        const QVariant answer = openAndDrive(
+            "acceptCancellationReasonIfood", "ifoodAcceptCancellationReason", args, [this](QObject *dialog) {
+                // Nothing chosen yet: "Continuar" is disabled.
+                QVERIFY(!child(dialog, "reasonContinue")->isEnabled());
+                clickOn(child(dialog, "searchSelectField"));
+                auto *list = child(dialog, "searchSelectList");
+                QTRY_VERIFY(list && list->isVisible());
+                QTRY_COMPARE(list->property("count").toInt(), 1);
+                shoot("accept-reason");
+                QQuickItem *entry = nullptr;
+                QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry),
+                                                      Q_ARG(int, 0)) &&
+                            entry);
+                QCOMPARE(entry->property("text").toString(), QString("Outros motivos."));
+                clickOn(entry);
+                QTRY_VERIFY(child(dialog, "reasonContinue")->isEnabled());
+                clickOn(child(dialog, "reasonContinue"));
+            });
+        QCOMPARE(answer, QVariant("OTHER_REASONS"));
+    }
+
+    void disputeShowsFourButtons()
+    {
+        QVariantMap args;
+        args.insert("title", "Negociação de cancelamento de pedido");
+        args.insert("event", disputeEvent(600));
+        args.insert("orderId", 7);
+        openAndDrive("disputeDialog", "ifoodDispute", args, [this](QObject *dialog) {
+            QTRY_VERIFY(child(dialog, "alertClose") && !child(dialog, "alertClose")->isVisible());
+            QCOMPARE(child<QObject>(dialog, "disputeCountdown")->property("text").toString(),
+                     QString("Tempo restante: 09:55"));
+            const qreal width = dialog->property("width").toReal();
+            QCOMPARE(width, 1100 * 0.8); // 80 % of the window, under 1000
+            QList<QQuickItem *> buttons{child(dialog, "disputeAccept"), child(dialog, "disputeReject")};
+            for (QQuickItem *alternative : findItems(child(dialog, "disputeAnswers"), "disputeAlternative"))
+                buttons.append(alternative);
+            QCOMPARE(buttons.size(), 4);
+            for (QQuickItem *button : buttons) {
+                QVERIFY(button->isVisible());
+                QCOMPARE(button->width(), width * 0.9 / 4);
+                QCOMPARE(button->height(), 40.0);
+            }
+            QVERIFY(!child(dialog, "disputeClose")->isVisible());
+            shoot(QStringLiteral("dispute-%1").arg(Theme::instance()->mode()));
+            // Not dismissible: a click outside leaves it open.
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(3, 3));
+            QTest::qWait(100);
+            QVERIFY(dialog->property("opened").toBool());
+            QMetaObject::invokeMethod(dialog, "reply", Q_ARG(QVariant, QVariant()));
+        });
+    }
+
+    void expiredDisputeOnlyCloses()
+    {
+        QVariantMap args;
+        args.insert("title", "Negociação de cancelamento de pedido");
+        args.insert("event", disputeEvent(4));
+        args.insert("orderId", 7);
+        const QVariant answer = openAndDrive("disputeDialog", "ifoodDispute", args, [this](QObject *dialog) {
+            QCOMPARE(child<QObject>(dialog, "disputeCountdown")->property("text").toString(),
+                     QString("TEMPO EXPIRADO"));
+            QVERIFY(!child(dialog, "disputeAnswers")->isVisible());
+            QVERIFY(child(dialog, "disputeClose")->isVisible());
+            shoot("dispute-expired");
+            clickOn(child(dialog, "disputeClose"));
+        });
+        QVERIFY(!answer.isValid());
+        QTRY_VERIFY(!findDialog("disputeDialog"));
+    }
+
+    void storefrontCancelAnswers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QVariant>("answer");
+
+        QTest::newRow("back") << ""
+                              << "storefrontCancelBack" << QVariant(false);
+        QTest::newRow("blanks") << "   "
+                                << "storefrontCancelConfirm" << QVariant(true);
+        QTest::newRow("reason") << " acabou o queijo "
+                                << "storefrontCancelConfirm"
+                                << QVariant(QVariantMap{{"reason", "acabou o queijo"}});
+    }
+
+    void storefrontCancelAnswers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, button);
+        QFETCH(QVariant, answer);
+
+        QVariantMap args;
+        args.insert("orderId", 7);
+        const QVariant given =
+            openAndDrive("cancelStorefrontOrderDialog", "storefrontCancel", args, [&, this](QObject *dialog) {
+                QCOMPARE(dialog->property("title").toString(), QString("Cancelar o pedido #77?"));
+                if (!typed.isEmpty())
+                    typeInto(child(child<QObject>(dialog, "storefrontCancelReason"), "textArea"), typed);
+                if (typed.startsWith(' ') && typed.size() > 3)
+                    shoot("storefront-cancel");
+                clickOn(child(dialog, button.toLatin1().constData()));
+            });
+        QCOMPARE(given, answer);
+    }
+
+    void bannerShowsTheStatus()
+    {
+        QObject *banner = m_engine->rootObjects().first()->findChild<QObject *>("banner");
+        QVERIFY(banner);
+        storefrontStatusJson().set(std::nullopt);
+        QVERIFY(!banner->property("visible").toBool());
+
+        storefrontStatusJson().set(QJsonDocument::fromJson(R"({"open":true,"no_ar":true,"modalidades":{
+            "delivery":{"aberta":true},"takeout":{"aberta":false,"abre_em":"18:00"}}})")
+                                       .object());
+        QVERIFY(banner->property("visible").toBool());
+        QCOMPARE(child<QObject>(banner, "storefrontTitle")->property("text").toString(),
+                 QString("Recebendo só entrega"));
+        QCOMPARE(child<QObject>(banner, "storefrontDetail")->property("text").toString(),
+                 QString("Retirada abre 18:00"));
+        QVERIFY(child(banner, "storefrontAction")->isVisible());
+        QCOMPARE(child<QObject>(banner, "storefrontAction")->property("text").toString(),
+                 QString("Fechar agora"));
+        shoot("banner-open");
+
+        storefrontStatusJson().set(QJsonDocument::fromJson(R"({"open":false,"activation":{
+            "pendentes":2,"no_ar":false,"proximo":"Cadastre o endereço"}})")
+                                       .object());
+        QVERIFY(child(banner, "storefrontSetupText")->isVisible());
+        QVERIFY(!child(banner, "storefrontAction")->isVisible());
+        shoot("banner-setup");
+
+        storefrontStatusJson().set(QJsonDocument::fromJson(R"({"open":false,"reason":"offline"})").object());
+        QVERIFY(!child(banner, "storefrontAction")->isVisible());
+        shoot("banner-offline");
+    }
+};
+
+QTEST_MAIN(TestDialogsUi)
+#include "tst_dialogs_ui.moc"
