@@ -1,4 +1,6 @@
 #include "accounts/current_user.h"
+#include "cancellation_reasons.h"
+#include "cancellation_reasons_loader.h"
 #include "core/app_config.h"
 #include "dispute_dialog_model.h"
 #include "evidence_images.h"
@@ -433,6 +435,49 @@ private Q_SLOTS:
         QCOMPARE(m_ui->dialogs[0].name, QString("orderDetails"));
         QCOMPARE(m_ui->dialogs[0].args.value("orderId").toLongLong(), 7);
         QCOMPARE(m_ui->dialogs[0].args.value("title").toString(), QString("Pedido #77 via IFood"));
+    }
+
+    void reasonHelpers()
+    {
+        // Known codes in the table's order; others are not offered.
+        QCOMPARE(CancellationReasons::offered({"OTHER_REASONS", "NEW_CODE", "LACK_OF_DRIVERS"}),
+                 QStringList({"LACK_OF_DRIVERS", "OTHER_REASONS"}));
+        QCOMPARE(CancellationReasons::checkText(""), std::optional<QString>("Campo obrigatório"));
+        QCOMPARE(CancellationReasons::checkText("abcd"),
+                 std::optional<QString>("Digite pelo menos 5 caracteres"));
+        QCOMPARE(CancellationReasons::checkText("abcde"), std::nullopt);
+        QCOMPARE(CancellationReasons::checkAmount(std::nullopt, 2500),
+                 std::optional<QString>("Campo obrigatório"));
+        QCOMPARE(CancellationReasons::checkAmount(2501, 2500),
+                 std::optional<QString>("Valor máximo excedido"));
+        QCOMPARE(CancellationReasons::checkAmount(2500, 2500), std::nullopt);
+        // Without a maximum from iFood any value goes; iFood has the last word.
+        QCOMPARE(CancellationReasons::checkAmount(999999, std::nullopt), std::nullopt);
+        // The search ignores case and accents, word by word.
+        QVERIFY(CancellationReasons::matchesSearch("Problemas de sistema na loja.", "SISTEMA loja"));
+        QVERIFY(CancellationReasons::matchesSearch("Entregador já está no endereço.", "endereco ja"));
+        QVERIFY(!CancellationReasons::matchesSearch("Falta de entregadores.", "sistema"));
+    }
+
+    void ifoodReasonsLoadForTheOrder()
+    {
+        m_server.enqueue(200, R"([{"cancelCodeId":"501","description":"Problemas de sistema"}])");
+        IfoodCancelReasonsLoader loader;
+        loader.setOrderId(7);
+        QSignalSpy loaded(&loader, &IfoodCancelReasonsLoader::loaded);
+        loader.load();
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(m_server.requests().at(0).path,
+                 QByteArray("/ifood/order/v1.0/orders/if-77/cancellationReasons"));
+        QCOMPARE(loader.reasons().size(), 1);
+        QCOMPARE(loader.reasons()[0].toMap().value("code").toString(), QString("501"));
+
+        // A failure leaves nothing to choose.
+        m_server.enqueue(500, "{}");
+        loader.load();
+        QVERIFY(loaded.wait(5000));
+        QVERIFY(loader.reasons().isEmpty());
+        QVERIFY(!loader.loading());
     }
 
     void evidenceTokenOnlyForTheApiOrigin_data()
