@@ -36,7 +36,8 @@ Rectangle {
 
             anchors.fill: parent
             source: Kit.assetUrl("assets/images/icons/" + icon.asset)
-            sourceSize: Qt.size(44, 44)
+            sourceSize.width: 44
+            sourceSize.height: 44
             visible: false
         }
         ColorOverlay {
