@@ -1,0 +1,157 @@
+#include "printing/impressoras.h"
+
+#include "core/ui_port.h"
+#include "printing/cups_printing.h"
+#include "printing/order_ticket.h"
+#include "shell/app_state.h"
+#include "shell/local_storage.h"
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+#include <QDateTime>
+#include <QTextStream>
+
+Observable<QList<Impressora>> &printers()
+{
+    static Observable<QList<Impressora>> value;
+    return value;
+}
+
+Impressoras &Impressoras::instance()
+{
+    static Impressoras impressoras;
+    return impressoras;
+}
+
+Impressoras::Impressoras()
+{
+    setPorts({});
+}
+
+void Impressoras::setPorts(Ports ports)
+{
+    if (!ports.system)
+        ports.system = std::make_shared<CupsPrinting>();
+    m_ports = std::move(ports);
+    m_queue.setLimit(m_ports.jobLimit);
+}
+
+SystemPrinting &Impressoras::system()
+{
+    return *m_ports.system;
+}
+
+LocalStorage &Impressoras::storage() const
+{
+    return m_ports.storage ? *m_ports.storage : LocalStorage::instance();
+}
+
+QCoro::Task<QList<Impressora>> Impressoras::load()
+{
+    const std::optional<QString> text = co_await storage().read(kStorageKey);
+    if (text && !text->isEmpty()) {
+        if (const auto list = ImpressoraList::decode(text->toUtf8())) {
+            printers().set(*list);
+        } else {
+            QTextStream(stdout) << "Erro ao carregar impressoras: lista inválida" << Qt::endl;
+        }
+    }
+    QList<Impressora> loaded = printers().value();
+    co_return loaded;
+}
+
+QCoro::Task<> Impressoras::store(QList<Impressora> list)
+{
+    printers().set(list);
+    co_await storage().write(kStorageKey, QString::fromUtf8(ImpressoraList::encode(list)));
+}
+
+QCoro::Task<> Impressoras::add(Impressora printer)
+{
+    QList<Impressora> list = printers().value();
+    list.append(printer);
+    co_await store(list);
+}
+
+QCoro::Task<> Impressoras::update(Impressora old, Impressora updated)
+{
+    QList<Impressora> list = printers().value();
+    const qsizetype index = list.indexOf(old);
+    if (index >= 0)
+        list[index] = updated;
+    co_await store(list);
+}
+
+QCoro::Task<> Impressoras::remove(Impressora printer)
+{
+    QList<Impressora> list = printers().value();
+    list.removeOne(printer);
+    co_await store(list);
+}
+
+QCoro::Task<QList<SystemPrinter>> Impressoras::systemPrinters()
+{
+    QList<SystemPrinter> list = co_await system().listPrinters();
+    co_return list;
+}
+
+QCoro::Task<> Impressoras::printOrder(Order order)
+{
+    if (!settings().value().autoPrinter)
+        co_return;
+    // The list as it is now; a change meanwhile applies to the next order.
+    const QList<Impressora> configured = printers().value();
+    for (const Impressora &printer : configured)
+        co_await printOrderWithPrinter(order, printer, printer.copies > 1);
+}
+
+QCoro::Task<bool> Impressoras::printOrderWithPrinter(Order order, Impressora printer, bool useCopies)
+{
+    QByteArray pdf;
+    try {
+        pdf = OrderTicket::generatePdf(order, printer);
+    } catch (const OrderTicket::TicketError &error) {
+        QTextStream(stdout) << error.text() << Qt::endl;
+        reportFailure(printer);
+        co_return false;
+    }
+
+    const int copies = useCopies ? std::max(1, printer.copies) : 1;
+    for (int i = 0; i < copies; ++i) {
+        const QString name = jobName(QDateTime::currentMSecsSinceEpoch(), i);
+        const PrintQueue::Outcome outcome =
+            co_await m_queue.run(m_ports.system.get(), printer.printer.url, pdf, name);
+        if (outcome == PrintQueue::Outcome::refused) {
+            // The next copies would only fail the same way and hold up
+            // every other job behind them.
+            reportFailure(printer);
+            co_return false;
+        }
+        if (outcome == PrintQueue::Outcome::timedOut) {
+            // The job may still come out: no toast, only the log.
+            QTextStream(stdout) << "Impressora " << printer.printer.name << " não respondeu a " << name
+                                << Qt::endl;
+        }
+        if (i + 1 < copies)
+            co_await QCoro::sleepFor(m_ports.copyGap);
+    }
+    co_return true;
+}
+
+QString Impressoras::jobName(qint64 msecsSinceEpoch, int copy)
+{
+    return QStringLiteral("Receipt_%1_%2").arg(msecsSinceEpoch).arg(copy);
+}
+
+void Impressoras::reportFailure(const Impressora &printer) const
+{
+    Toast toast;
+    toast.kind = Toast::Kind::Error;
+    toast.title = kFailureTitle;
+    toast.description =
+        QStringLiteral("O pedido não saiu na impressora %1. Confira se ela está ligada e instalada "
+                       "no sistema.")
+            .arg(printer.printer.name);
+    toast.id = QStringLiteral("impressao-") + printer.printer.url;
+    uiPort().showToast(toast);
+}
