@@ -138,6 +138,8 @@ QCoro::Task<bool> IntakeLoop::runPass()
                 args.insert(QStringLiteral("title"), QStringLiteral("Negociação de cancelamento de pedido"));
                 args.insert(QStringLiteral("event"), event.data.toVariantMap());
                 args.insert(QStringLiteral("orderId"), order->id ? QVariant(*order->id) : QVariant());
+                args.insert(QStringLiteral("order"), QVariant::fromValue(*order));
+                args.insert(QStringLiteral("connection"), QVariant::fromValue(event.provider));
                 co_await uiPort().openDialog(QStringLiteral("ifoodDispute"), args);
             } else {
                 const std::optional<Order> order = co_await ProviderRegistry::getOrder(event.provider, event);

@@ -17,6 +17,12 @@ Item {
         return value === undefined || value === null ? fallback : value;
     }
 
+    // Dismisses the newest open dialog.
+    function closeTop() {
+        if (host.active.length > 0)
+            host.active[host.active.length - 1].close();
+    }
+
     function open(requestId: int, name: string, args: var) {
         let component = given(host.dialogs[name], null);
         let properties = args;

@@ -16,7 +16,7 @@ Item {
         id: image
 
         anchors.fill: parent
-        source: Kit.assetUrl(icon.asset)
+        source: icon.asset === "" ? "" : Kit.assetUrl(icon.asset)
         sourceSize: Qt.size(icon.width * 2, icon.height * 2)
         visible: false
     }

@@ -24,6 +24,8 @@ AlertDialog {
             orderId: dialog.orderId
             actions: true
             windowWidth: dialog.windowWidth
+            // Room left by the title row and the margins.
+            maxHeight: dialog.maxHeight - 100
             onStageChosen: status => dialog.pendingRequest = OrdersUi.changeStatus(dialog.orderId, status)
             onPresentChanged: {
                 // The order left the queue: close right after the next frame.

@@ -12,13 +12,13 @@ Item {
 
     required property real orderId
     property bool actions: false
+    // The tallest the card may be; beyond it the sections scroll.
+    property real maxHeight: Infinity
     // The width of the window, which picks the layout.
     property real windowWidth: width
     readonly property bool wide: windowWidth >= 600
-    readonly property var view: {
-        OrdersUi.revision;
-        return OrdersUi.detail(orderId);
-    }
+    // Read again on every publish of the queue (revision moves on).
+    readonly property var view: OrdersUi.revision >= 0 ? OrdersUi.detail(orderId) : ({})
     readonly property bool present: view.orderId !== undefined
     // The confirmation deadline, fixed when the card opens.
     property real deadline: NaN
@@ -205,7 +205,9 @@ Item {
                                 Layout.fillWidth: true
                                 text: item.modelData.title
                                 color: Theme.text
-                                font: Theme.itemLabel
+                                font.family: Theme.subHeader.family
+                                font.pixelSize: Theme.subHeader.pixelSize
+                                font.weight: Font.DemiBold
                                 wrapMode: Text.Wrap
                             }
                             Text {
@@ -221,7 +223,7 @@ Item {
                             text: item.modelData.observation
                             color: Theme.mutedText
                             font.family: Theme.description.family
-                            font.pointSize: Theme.description.pointSize
+                            font.pixelSize: Theme.description.pixelSize
                             font.italic: true
                             wrapMode: Text.Wrap
                         }
@@ -301,25 +303,43 @@ Item {
         width: widget.width
         spacing: 16
 
-        GridLayout {
-            Layout.fillWidth: true
-            columns: widget.wide ? 2 : 1
-            columnSpacing: widget.width * 0.05
-            rowSpacing: 16
+        // The sections scroll; the action area stays in view below them.
+        Flickable {
+            id: sections
 
-            OrderData {
-                Layout.alignment: Qt.AlignTop
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-            }
-            Items {
-                Layout.alignment: Qt.AlignTop
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
+            objectName: "sections"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(contentHeight,
+                                             Math.max(120, widget.maxHeight - (actionArea.visible ? actionArea.implicitHeight + 16 : 0)))
+            contentHeight: grid.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            GridLayout {
+                id: grid
+
+                width: sections.width
+                columns: widget.wide ? 2 : 1
+                columnSpacing: widget.width * 0.05
+                rowSpacing: 16
+
+                OrderData {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                }
+                Items {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                }
             }
         }
 
         ColumnLayout {
+            id: actionArea
+
             objectName: "actionArea"
             visible: widget.actions && widget.present
             Layout.fillWidth: true

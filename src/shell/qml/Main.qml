@@ -116,13 +116,55 @@ ApplicationWindow {
         objectName: "dialogHost"
         dialogs: ({
                 orderPopup: orderDialog,
-                orderDetails: orderDialog
+                orderDetails: orderDialog,
+                ifoodDispute: disputeDialog,
+                ifoodCancellationReason: ifoodReasonDialog,
+                CancellationReasonDeliverymuch: typedReasonDialog,
+                ifoodAcceptCancellationReason: acceptReasonDialog,
+                ifoodRejectCancellationReason: rejectReasonDialog,
+                ifoodCancellationAlternative: alternativeDialog,
+                storefrontCancel: storefrontCancelDialog
             })
     }
     Component {
         id: orderDialog
 
         OrderDialog {}
+    }
+    Component {
+        id: disputeDialog
+
+        DisputeDialog {}
+    }
+    Component {
+        id: ifoodReasonDialog
+
+        CancellationReasonIfood {}
+    }
+    Component {
+        id: typedReasonDialog
+
+        CancellationReasonDeliverymuch {}
+    }
+    Component {
+        id: acceptReasonDialog
+
+        AcceptCancellationReasonIfood {}
+    }
+    Component {
+        id: rejectReasonDialog
+
+        RejectCancellationReasonIfood {}
+    }
+    Component {
+        id: alternativeDialog
+
+        CancellationAlternativeIfood {}
+    }
+    Component {
+        id: storefrontCancelDialog
+
+        CancelStorefrontOrderDialog {}
     }
     LoadingOverlay {}
 

@@ -129,6 +129,11 @@ private Q_SLOTS:
         QVERIFY(child(card, "stage_cancelled")->x() > child(card, "stage_confirmed")->x()); // cancel last
         QVERIFY(child(card, "callButton")->isVisible());
         QVERIFY(child(card, "whatsappButton")->isVisible());
+
+        // The card follows the queue: an order that leaves it is gone.
+        QVERIFY(card->property("present").toBool());
+        publishReplaceAll({late});
+        QVERIFY(!card->property("present").toBool());
     }
 
     void bringForward()

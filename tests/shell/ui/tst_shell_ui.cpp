@@ -1,5 +1,11 @@
+#include "accounts/current_user.h"
 #include "core/app_config.h"
 #include "dev_server_process.h"
+#include "orders/intake_loop.h"
+#include "orders/order_alerting.h"
+#include "orders/order_controller.h"
+#include "orders/orders_state.h"
+#include "orders_ui.h"
 #include "qml_ui_port.h"
 #include "shell/app_settings.h"
 #include "shell/app_state.h"
@@ -84,6 +90,19 @@ private:
         QVERIFY(m_window->grabWindow().save(m_shots + "/" + name + ".png"));
     }
 
+    QJsonObject post(const QString &path, const QJsonObject &body)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_base + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson());
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000)) {
+            return {};
+        }
+        reply->deleteLater();
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+
     void signIn(const char *email, const char *password)
     {
         QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
@@ -116,7 +135,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!m_server.start(QStringLiteral(QUINTOVA_DEVSERVER_BIN))) {
+        // The backend's iFood simulator and the desk share a client pair.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUINTOVA_IFOOD_CLIENT_ID", "uitest-client");
+        env.insert("QUINTOVA_IFOOD_CLIENT_SECRET", "uitest-secret");
+        if (!m_server.start(QStringLiteral(QUINTOVA_DEVSERVER_BIN), env)) {
             QSKIP("the reference backend is not built");
         }
         const QString base = m_server.baseUrl();
@@ -124,6 +147,9 @@ private Q_SLOTS:
         m_base = base;
         AppConfig config = AppConfig::defaults();
         config.apiUrl = QUrl(base + "/api/");
+        config.ifoodUrl = QUrl(base + "/ifood/");
+        config.ifoodClientId = "uitest-client";
+        config.ifoodClientSecret = "uitest-secret";
         config.appId = "br.com.quintova.uitest";
         AppConfig::setCurrent(config);
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8() + "/data");
@@ -135,6 +161,7 @@ private Q_SLOTS:
         }
         QGuiApplication::setFont(QFont("Inter", 16));
         setUiPort(QmlUiPort::instance());
+        installSessionBearer();
 
         m_engine = new QQmlApplicationEngine(this);
         m_engine->addImportPath("qrc:/qt/qml");
@@ -180,7 +207,7 @@ private Q_SLOTS:
         signIn("demo@quintova.dev", "quintova123");
         QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Conexões", "Equipe", "Cardápio", "Minha loja",
                                                "Relatórios", "Impressoras", "Suporte"}));
-        QCOMPARE(find("pageTitle")->property("text").toString(), QString("Pedidos"));
+        QVERIFY(find("orderScreen"));
         QCOMPARE(find("userInitials")->property("text").toString(),
                  ShellBridge::initialsOf(ShellBridge::instance().userName()));
         shoot("home-light-1280");
@@ -206,6 +233,88 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
         shoot("signin-dark-1280");
         ShellBridge::instance().setThemeMode("light");
+    }
+
+    // The orders page on a busy desk, an order's full card, the new-order
+    // pop-up, light and dark.
+    void ordersScreens()
+    {
+        signIn("demo@quintova.dev", "quintova123");
+        const char *kinds[][2] = {{"ifood", "created"},          {"storefront", "created"},
+                                  {"deliverymuch", "confirmed"}, {"storefront", "confirmed"},
+                                  {"anotaai", "ready_pickup"},   {"storefront", "dispatched"},
+                                  {"uairango", "created"},       {"storefront", "concluded"}};
+        for (const auto &kind : kinds) {
+            post("/dev/orders", QJsonObject{{"provider", kind[0]}, {"status", kind[1]}});
+        }
+        post("/dev/orders",
+             QJsonObject{{"provider", "storefront"}, {"status", "confirmed"}, {"scheduled", true}});
+        auto reload = OrderController::instance().doGetOrders();
+        QTRY_VERIFY_WITH_TIMEOUT(OrdersUi::instance()->board()->rowCount() >= 4, 15000);
+        QVERIFY(find("board")->isVisible());
+        QVERIFY(!find("emptyState")->isVisible());
+        shoot("orders-light-1280");
+
+        const QList<Order> orders = ordersQueue().value().orders();
+        qint64 created = 0;
+        for (const Order &order : orders) {
+            if (order.status == OrderStatusEnum::created && order.products.size() > 1) {
+                created = *order.id;
+            }
+        }
+        QVERIFY(created != 0);
+        QQuickItem *dialogs = find("dialogHost");
+        OrdersUi::instance()->openOrder(double(created));
+        QTRY_COMPARE(dialogs->property("openCount").toInt(), 1);
+        shoot("order-card-light-1280");
+        QMetaObject::invokeMethod(dialogs, "closeTop");
+        QTRY_COMPARE(dialogs->property("openCount").toInt(), 0);
+
+        auto popup = OrderAlerting::showOrder(created);
+        QTRY_COMPARE(dialogs->property("openCount").toInt(), 1);
+        QVERIFY(newOrderPopupOpen().value());
+        shoot("order-popup-light-1280");
+        ShellBridge::instance().setThemeMode("dark");
+        shoot("order-popup-dark-1280");
+        // The pop-up closes by itself when its order leaves the queue.
+        QList<Order> rest;
+        for (const Order &order : orders) {
+            if (order.id != created) {
+                rest.append(order);
+            }
+        }
+        publishReplaceAll(rest);
+        QTRY_COMPARE(dialogs->property("openCount").toInt(), 0);
+        QTRY_VERIFY(!newOrderPopupOpen().value());
+        shoot("orders-dark-1280");
+        OrdersUi::instance()->openOrder(double(rest.first().id.value_or(0)));
+        QTRY_COMPARE(dialogs->property("openCount").toInt(), 1);
+        shoot("order-card-dark-1280");
+        QMetaObject::invokeMethod(dialogs, "closeTop");
+        QTRY_COMPARE(dialogs->property("openCount").toInt(), 0);
+        ShellBridge::instance().setThemeMode("light");
+
+        // An iFood cancellation dispute, as the intake loop meets it.
+        post("/dev/orders", QJsonObject{{"provider", "ifood"}, {"status", "confirmed"}});
+        QVERIFY(post("/dev/ifood/events", QJsonObject{{"code", "HSD"}}).contains("metadata"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                auto poll = IntakeLoop::instance().pollTick();
+                QTest::qWait(1000);
+                return dialogs->property("openCount").toInt() == 1;
+            }(),
+            30000);
+        QTRY_VERIFY(find("disputeCountdown"));
+        QTest::qWait(300);
+        shoot("dispute-light-1280");
+        ShellBridge::instance().setThemeMode("dark");
+        shoot("dispute-dark-1280");
+        ShellBridge::instance().setThemeMode("light");
+        QMetaObject::invokeMethod(dialogs, "closeTop");
+        QTRY_COMPARE(dialogs->property("openCount").toInt(), 0);
+
+        ShellBridge::instance().signOut();
+        QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
     }
 
     void cashierFrame()
