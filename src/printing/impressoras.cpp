@@ -10,6 +10,7 @@
 #include <QCoroTimer>
 #include <QDateTime>
 #include <QTextStream>
+#include <QTimer>
 
 Observable<QList<Impressora>> &printers()
 {
@@ -132,8 +133,14 @@ QCoro::Task<bool> Impressoras::printOrderWithPrinter(Order order, Impressora pri
             QTextStream(stdout) << "Impressora " << printer.printer.name << " não respondeu a " << name
                                 << Qt::endl;
         }
-        if (i + 1 < copies)
-            co_await QCoro::sleepFor(m_ports.copyGap);
+        if (i + 1 < copies) {
+            // A coarse timer may end a little early; the gap is a minimum.
+            QTimer gap;
+            gap.setTimerType(Qt::PreciseTimer);
+            gap.setSingleShot(true);
+            gap.start(m_ports.copyGap);
+            co_await gap;
+        }
     }
     co_return true;
 }

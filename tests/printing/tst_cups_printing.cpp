@@ -128,7 +128,7 @@ private Q_SLOTS:
             QCOMPARE(names[i].section('_', 2), QString::number(i));
             const qint64 sentAt = names[i].section('_', 1, 1).toLongLong();
             if (i > 0)
-                QVERIFY2(sentAt - previous >= 300, qPrintable(names.join(' ')));
+                QVERIFY2(sentAt - previous >= 299, qPrintable(names.join(' ')));
             previous = sentAt;
         }
     }

@@ -1,0 +1,65 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Layouts
+import Quintova.Kit
+import Quintova.Printing
+
+// The print dialog of an order: one copy on the chosen configured printer,
+// whatever the automatic-printing setting says.
+Popup {
+    id: dialog
+
+    property real orderId: 0
+
+    objectName: "printOrderDialog"
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(400, (parent ? parent.width : 500) - 80)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 24
+
+    onAboutToShow: printerSelect.value = Printers.count > 0 ? 0 : undefined
+
+    background: Rectangle {
+        color: Theme.surface
+        radius: Theme.radiusLg
+        border.width: Theme.dark ? 1 : 0
+        border.color: Theme.border
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 16
+
+        Text {
+            Layout.fillWidth: true
+            text: "Selecione uma impressora"
+            font: Theme.header
+            color: Theme.text
+        }
+        CustomSelectWidget {
+            id: printerSelect
+
+            objectName: "printOrderPrinter"
+            Layout.fillWidth: true
+            options: Printers.names.map((name, index) => index)
+            hint: "Selecione uma impressora"
+            labelOf: index => Printers.names[index] ?? ""
+            onActivated: chosen => value = chosen
+        }
+        CustomButtonWidget {
+            objectName: "printOrderButton"
+            Layout.alignment: Qt.AlignRight
+            text: "Imprimir"
+            callback: () => {
+                if (!printerSelect.hasValue)
+                    return;
+                Printers.printOnce(dialog.orderId, printerSelect.value);
+                dialog.close();
+            }
+        }
+    }
+}
