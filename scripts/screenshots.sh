@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Writes PNG screenshots of the desk's screens (splash, sign-in, sign-up and
-# the home frame, light and dark, 1280 and 599 wide) into a folder, by
-# running the screen test against the reference backend in a private X server.
+# Writes PNG screenshots of the desk's screens (splash, sign-in, sign-up, the
+# home frame, the orders board with the storefront banner and the alert menu,
+# an order's full card, the new-order pop-up and an iFood dispute; light and
+# dark, 1280 and 599 wide) into a folder, by running the screen test against
+# the reference backend in a private X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-screenshots}")"

@@ -1,4 +1,6 @@
 #include "accounts/current_user.h"
+#include "accounts/session_state.h"
+#include "accounts/user_repository.h"
 #include "core/app_config.h"
 #include "dev_server_process.h"
 #include "orders/intake_loop.h"
@@ -253,7 +255,15 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(OrdersUi::instance()->board()->rowCount() >= 4, 15000);
         QVERIFY(find("board")->isVisible());
         QVERIFY(!find("emptyState")->isVisible());
+        // The heartbeat brings the storefront's status for the banner.
+        auto beat = userHeartbeat();
+        QTRY_VERIFY_WITH_TIMEOUT(storefrontStatusJson().value().has_value(), 10000);
         shoot("orders-light-1280");
+        QQuickItem *alertButton = find("orderAlertButton");
+        QVERIFY(alertButton && alertButton->isVisible());
+        QMetaObject::invokeMethod(alertButton, "clicked");
+        shoot("alert-menu-light-1280");
+        QMetaObject::invokeMethod(alertButton, "clicked");
 
         const QList<Order> orders = ordersQueue().value().orders();
         qint64 created = 0;
