@@ -1,6 +1,7 @@
 #include "accounts/current_user.h"
 #include "accounts/user_repository.h"
 #include "core/app_config.h"
+#include "marketplaces/connectors/order_printing.h"
 #include "orders/intake_loop.h"
 #include "orders/order_alerting.h"
 #include "orders_ui.h"
@@ -10,6 +11,7 @@
 #include "platform/realtime_client.h"
 #include "platform/token_channel.h"
 #include "platform/tray_probe.h"
+#include "printing/impressoras.h"
 #include "qml_ui_port.h"
 #include "shell/app_settings.h"
 #include "shell/app_state.h"
@@ -56,6 +58,14 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine, QStringList arguments)
     }
 
     AppSettings::trayAvailable().set(co_await probeTray());
+
+    // The configured printers of this computer (the printers page reads them
+    // again when it opens).
+    try {
+        co_await Impressoras::instance().load();
+    } catch (const std::exception &error) {
+        QTextStream(stdout) << "Erro ao carregar impressoras: " << error.what() << Qt::endl;
+    }
 
     // In the background: the desktop entry, the icon and the URL scheme.
     auto integrating =
@@ -108,6 +118,16 @@ int main(int argc, char *argv[])
     // New orders pop up through the alerting (the pop-up's screen, the
     // sound and printing bind their ports as they arrive).
     OrdersUi::bindPorts();
+    // Automatic printing: it checks "auto_printer" and queues the jobs; the
+    // callers never wait for a printer.
+    IntakeLoop::instance().ports().printOrder = [](Order order) {
+        auto printing = Impressoras::instance().printOrder(std::move(order));
+    };
+    OrderAlerting::ports().printOrder = [](Order order) {
+        auto printing = Impressoras::instance().printOrder(std::move(order));
+    };
+    ConnectorPrinting::setPrintOrder(
+        [](const Order &order) { auto printing = Impressoras::instance().printOrder(order); });
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -1,8 +1,10 @@
 #include "printing/cups_printing.h"
 
+#include <QPromise>
 #include <QTextStream>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 #include <cups/cups.h>
 
@@ -18,6 +20,19 @@ QThreadPool &pool()
         return created;
     }();
     return *threads;
+}
+
+// Runs the call on the pool; the future holds its result.
+template<class T, class Call> QFuture<T> onPool(Call call)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    pool().start([promise, call = std::move(call)]() mutable {
+        promise->addResult(call());
+        promise->finish();
+    });
+    return future;
 }
 
 std::optional<QString> option(const cups_dest_t &dest, const char *name)
@@ -117,10 +132,10 @@ bool CupsPrinting::submitNow(const QString &url, const QByteArray &pdf, const QS
 
 QFuture<QList<SystemPrinter>> CupsPrinting::listPrinters()
 {
-    return QtConcurrent::run(&pool(), &CupsPrinting::listNow);
+    return onPool<QList<SystemPrinter>>(&CupsPrinting::listNow);
 }
 
 QFuture<bool> CupsPrinting::submit(QString url, QByteArray pdf, QString jobName)
 {
-    return QtConcurrent::run(&pool(), &CupsPrinting::submitNow, url, pdf, jobName);
+    return onPool<bool>([url, pdf, jobName] { return CupsPrinting::submitNow(url, pdf, jobName); });
 }

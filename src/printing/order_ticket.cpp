@@ -231,14 +231,20 @@ private:
         return std::ceil(probe.idealWidth());
     }
 
-    qreal lineHeight(const Style &style) const
+    // One line's height in a style; measured once per style and ticket.
+    qreal lineHeight(const Style &style)
     {
+        const QString key = QStringLiteral("%1/%2").arg(style.size).arg(style.bold);
+        if (const auto found = m_lineHeights.constFind(key); found != m_lineHeights.constEnd())
+            return *found;
         QTextDocument probe;
         probe.documentLayout()->setPaintDevice(m_device);
         probe.setUseDesignMetrics(true);
         probe.setDocumentMargin(0);
         QTextCursor(&probe).insertText(QStringLiteral("X"), charFormat(style));
-        return probe.documentLayout()->documentSize().height();
+        const qreal height = probe.documentLayout()->documentSize().height();
+        m_lineHeights.insert(key, height);
+        return height;
     }
 
     QTextTableFormat tableFormat() const
@@ -362,6 +368,7 @@ private:
     qreal m_lengthScale;
     qreal m_quantityWidth = kQuantityColumn;
     qreal m_pendingSpace = 0;
+    QHash<QString, qreal> m_lineHeights;
     bool m_freshBlock = true; // the cursor sits in an empty block nobody wrote yet
 };
 

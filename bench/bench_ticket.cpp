@@ -1,0 +1,124 @@
+#include "printing/order_ticket.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A delivery order of ten product lines, half of them with options.
+Order tenItemOrder()
+{
+    Order order;
+    order.displayId = QStringLiteral("4821");
+    order.provider = Provider{};
+    order.orderType = OrderTypeEnum::delivery;
+    order.merchantName = QStringLiteral("Lanchonete Boa Praça");
+    order.providerCreatedAt = QDateTime(QDate(2026, 3, 5), QTime(19, 42, 7));
+    order.customer.name = QStringLiteral("Ana Souza");
+    order.customer.phone = QStringLiteral("(11) 91234-5678");
+    order.ordersCount = 4;
+    for (int i = 0; i < 10; ++i) {
+        ProductOrder line;
+        line.product.name = QStringLiteral("X-Burguer especial da casa %1").arg(i + 1);
+        line.quantity = 1 + i % 3;
+        line.unitPriceCents = 2500 + 150 * i;
+        if (i % 2 == 0) {
+            OptionOrder option;
+            option.option.name = QStringLiteral("Bacon");
+            option.group = OptionGroup{1, QStringLiteral("Adicionais")};
+            option.quantity = 1;
+            option.unitPriceCents = 400;
+            line.options = {option, option};
+            line.options[1].option.name = QStringLiteral("Cheddar");
+            line.observation = QStringLiteral("sem cebola");
+        }
+        order.products.append(line);
+        order.subTotalCents += line.totalPriceCents();
+    }
+    order.deliveryFeeCents = 650;
+    order.totalCents = order.subTotalCents + order.deliveryFeeCents;
+    order.paymentMethodDescription = QStringLiteral("Dinheiro");
+    order.trocoCents = 50000;
+    DeliveryAddress address;
+    address.streetName = QStringLiteral("Rua das Flores");
+    address.streetNumber = QStringLiteral("120");
+    address.neighborhood = QStringLiteral("Centro");
+    address.city = QStringLiteral("Campinas");
+    order.deliveryAddress = address;
+    return order;
+}
+
+void BM_Ticket80mmPdf(benchmark::State &state)
+{
+    const Order order = tenItemOrder();
+    for (auto _ : state) {
+        const QByteArray pdf = OrderTicket::generatePdf(order, PageFormatEnum::mm80);
+        benchmark::DoNotOptimize(pdf.data());
+    }
+}
+BENCHMARK(BM_Ticket80mmPdf)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// The same ticket as HTML (the text document's own export, with the fonts
+// and an 80 mm page) through WeasyPrint, for comparison: a program started
+// per ticket, as an HTML-to-PDF renderer would be.
+void BM_Ticket80mmWeasyPrint(benchmark::State &state)
+{
+    const QString weasyprint = QStandardPaths::findExecutable(QStringLiteral("weasyprint"));
+    if (weasyprint.isEmpty()) {
+        state.SkipWithError("weasyprint is not installed (Debian package weasyprint)");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString fonts = QStringLiteral(QUINTOVA_SOURCE_DIR "/assets/fonts/");
+    OrderTicket::Ticket ticket(tenItemOrder(), PageFormatEnum::mm80);
+    QString html = ticket.document().toHtml();
+    const QString style =
+        QStringLiteral(
+            "<style>@page { size: 80mm 400mm; margin: 5mm }"
+            "@font-face { font-family: Poppins; font-weight: 500; src: url(file://%1Poppins-Medium.ttf) }"
+            "@font-face { font-family: Poppins; font-weight: 700; src: url(file://%1Poppins-Bold.ttf) }"
+            "</style></head>")
+            .arg(fonts);
+    html.replace(QStringLiteral("</head>"), style);
+    QFile file(dir.filePath(QStringLiteral("ticket.html")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0) {
+        state.SkipWithError("cannot write the HTML");
+        return;
+    }
+    file.close();
+    const QStringList arguments{file.fileName(), dir.filePath(QStringLiteral("ticket.pdf"))};
+    for (auto _ : state) {
+        QProcess process;
+        process.start(weasyprint, arguments);
+        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+            state.SkipWithError("weasyprint failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_Ticket80mmWeasyPrint)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(1)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+// The ticket needs the fonts of a GUI application; no screen is used.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
