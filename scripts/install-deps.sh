@@ -27,6 +27,9 @@ PACKAGES=(
   # desktop integration: URL scheme registration
   xdg-utils desktop-file-utils
   libbenchmark-dev
+  # printing: a private CUPS scheduler in the tests, a PDF printer to try the
+  # desk with, and the HTML renderer the ticket benchmark compares with
+  cups-daemon cups-client cups-bsd printer-driver-cups-pdf weasyprint
   # reference backend
   libsodium-dev
 )
