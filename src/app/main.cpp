@@ -29,6 +29,7 @@
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
 
 namespace {
 

@@ -1,9 +1,43 @@
 import QtQuick
-import Quintova.Orders
+import QtQuick.Controls.Basic
+import Quintova.Kit
+import Quintova.Printing
 
-// The full card's printer button; printing fills it in.
-Item {
+// The full card's printer button: shown when a printer is configured, it
+// asks which one and prints one copy there.
+AbstractButton {
+    id: button
+
     property real orderId: 0
 
-    visible: false
+    objectName: "printOrderButton"
+    visible: Printers.count > 0
+    implicitWidth: 48
+    implicitHeight: 48
+    hoverEnabled: true
+    onClicked: dialog.open()
+
+    ToolTip.visible: hovered
+    ToolTip.text: "Imprimir pedido"
+
+    background: Rectangle {
+        radius: Theme.radiusSm
+        color: button.hovered ? Qt.alpha(Theme.text, 0.08) : "transparent"
+        border.color: Theme.outline
+    }
+    contentItem: Item {
+        TintedIcon {
+            anchors.centerIn: parent
+            width: 22
+            height: 22
+            asset: "assets/images/icons/printer.png"
+            color: Theme.text
+        }
+    }
+
+    PrintOrderDialog {
+        id: dialog
+
+        orderId: button.orderId
+    }
 }

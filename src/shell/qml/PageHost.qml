@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quintova.Kit
 import Quintova.Orders
+import Quintova.Printing
 import Quintova.Shell
 
 // Shows the current page; pages not built yet show their name.
@@ -13,13 +14,18 @@ Item {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: Shell.currentPage === 0 ? ordersPage : placeholder
+        sourceComponent: Shell.currentPage === 0 ? ordersPage : Shell.currentPage === 7 ? printersPage : placeholder
     }
 
     Component {
         id: ordersPage
 
         OrderScreen {}
+    }
+    Component {
+        id: printersPage
+
+        PrintersScreen {}
     }
 
     Component {

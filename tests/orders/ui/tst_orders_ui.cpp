@@ -13,6 +13,7 @@
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
 
 namespace {
 
