@@ -38,16 +38,18 @@ Item {
             contentWidth: availableWidth
             clip: true
 
-            GridLayout {
+            // Fixed-width cards, left to right: a grid whose last row is
+            // never spread out.
+            Flow {
                 id: grid
 
+                readonly property int columnSpacing: 12
+
                 width: parent.width
-                columns: screen.columns
-                columnSpacing: 12
-                rowSpacing: 12
+                spacing: 12
 
                 AddPrinterCard {
-                    Layout.preferredWidth: screen.cardWidth
+                    width: screen.cardWidth
                     onClicked: screen.openForm(-1)
                 }
                 Repeater {
@@ -56,7 +58,7 @@ Item {
                     PrinterCard {
                         required property int index
 
-                        Layout.preferredWidth: screen.cardWidth
+                        width: screen.cardWidth
                         description: "Impressora " + index + " - 80mm"
                         placeholder: true
                     }
@@ -68,7 +70,7 @@ Item {
                         required property int index
                         required property var model
 
-                        Layout.preferredWidth: screen.cardWidth
+                        width: screen.cardWidth
                         objectName: "printerCard" + index
                         description: model.description
                         onEdit: screen.openForm(index)
