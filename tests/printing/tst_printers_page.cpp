@@ -7,6 +7,8 @@
 #include "shell/local_storage.h"
 #include "unavailable_keyring.h"
 
+#include "quick_items.h"
+
 #include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -34,17 +36,6 @@ Impressora configured(const QString &url, const QString &name, PageFormatEnum fo
     printer.printer = systemPrinter(url, name);
     printer.pageFormat = format;
     return printer;
-}
-
-QList<QQuickItem *> findItems(QQuickItem *from, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : from->childItems()) {
-        if (child->objectName() == name)
-            found.append(child);
-        found += findItems(child, name);
-    }
-    return found;
 }
 
 } // namespace
@@ -193,16 +184,17 @@ private Q_SLOTS:
         QQuickItem *root = window->contentItem();
 
         // The opened page reads the stored list.
-        QTRY_COMPARE(findItems(root, "printerDescription").size(), 2);
-        QCOMPARE(findItems(root, "addPrinterCard").size(), 1);
-        QCOMPARE(findItems(root, "printerDescription").at(1)->property("text").toString(), "Cozinha - a4");
+        QTRY_COMPARE(QuickItems::findAll(root, "printerDescription").size(), 2);
+        QCOMPARE(QuickItems::findAll(root, "addPrinterCard").size(), 1);
+        QCOMPARE(QuickItems::findAll(root, "printerDescription").at(1)->property("text").toString(),
+                 "Cozinha - a4");
 
         // "Remover" asks first; "Remover" in the dialog removes.
         m_ui.answers = {QVariant(true)};
-        QTRY_COMPARE(findItems(root, "printerCard0").size(), 1);
-        QQuickItem *first = findItems(root, "printerCard0").first();
-        QTRY_VERIFY(first->x() != findItems(root, "printerCard1").first()->x()); // laid out
-        QQuickItem *remove = findItems(first, "removePrinter").at(0);
+        QTRY_COMPARE(QuickItems::findAll(root, "printerCard0").size(), 1);
+        QQuickItem *first = QuickItems::findAll(root, "printerCard0").first();
+        QTRY_VERIFY(first->x() != QuickItems::findAll(root, "printerCard1").first()->x()); // laid out
+        QQuickItem *remove = QuickItems::findAll(first, "removePrinter").at(0);
         const QPointF centre = remove->mapToScene(QPointF(remove->width() / 2, remove->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
         QTRY_COMPARE(printers().value().size(), 1);
@@ -211,10 +203,10 @@ private Q_SLOTS:
         QCOMPARE(m_ui.dialogs.last().args.value("message").toString(),
                  "Você tem certeza que deseja excluir a impressora?");
         QCOMPARE(printers().value().first().printer.url, "cozinha");
-        QTRY_COMPARE(findItems(root, "printerDescription").size(), 1);
+        QTRY_COMPARE(QuickItems::findAll(root, "printerDescription").size(), 1);
 
         // The switch stores the setting.
-        QQuickItem *toggle = findItems(root, "autoPrinterSwitch").value(0);
+        QQuickItem *toggle = QuickItems::findAll(root, "autoPrinterSwitch").value(0);
         QVERIFY(toggle);
         const bool before = controller().autoPrinter();
         const QPointF at = toggle->mapToScene(QPointF(10, toggle->height() / 2));

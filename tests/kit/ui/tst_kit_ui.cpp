@@ -3,6 +3,8 @@
 #include "kit/qml/theme.h"
 #include "run_task.h"
 
+#include "quick_items.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -38,19 +40,6 @@ private:
     QObject *findDialog(const char *name)
     {
         return m_engine->rootObjects().first()->findChild<QObject *>(QString::fromLatin1(name));
-    }
-
-    // Items by object name in the visual tree (Repeater delegates and popup contents are
-    // not found through QObject children).
-    static QList<QQuickItem *> findItems(QQuickItem *from, const char *name)
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : from->childItems()) {
-            if (child->objectName() == QLatin1String(name))
-                found.append(child);
-            found += findItems(child, name);
-        }
-        return found;
     }
 
     void clickOn(QQuickItem *item)
@@ -108,7 +97,7 @@ private Q_SLOTS:
         toast("segunda");
         QCOMPARE(host->property("count").toInt(), before + 1);
         QStringList shown;
-        for (QQuickItem *text : findItems(m_window->contentItem(), "toastDescription"))
+        for (QQuickItem *text : QuickItems::findAll(m_window->contentItem(), "toastDescription"))
             shown << text->property("text").toString();
         QVERIFY(shown.contains(QStringLiteral("segunda")));
         QVERIFY(!shown.contains(QStringLiteral("primeira")));
@@ -255,7 +244,8 @@ private Q_SLOTS:
         QVERIFY(calendar);
         QTRY_VERIFY(calendar->property("opened").toBool());
         const auto day = [&](int d) {
-            const auto found = findItems(m_window->contentItem(), qPrintable(QStringLiteral("day%1").arg(d)));
+            const auto found =
+                QuickItems::findAll(m_window->contentItem(), qPrintable(QStringLiteral("day%1").arg(d)));
             return found.isEmpty() ? nullptr : found.first();
         };
         QVERIFY(day(9) && day(10) && day(20) && day(21));
@@ -414,7 +404,7 @@ private Q_SLOTS:
         QVERIFY(link->property("copied").toBool());
         QCOMPARE(host->property("count").toInt(), before + 1);
         QStringList titles;
-        for (QQuickItem *text : findItems(m_window->contentItem(), "toastTitle"))
+        for (QQuickItem *text : QuickItems::findAll(m_window->contentItem(), "toastTitle"))
             titles << text->property("text").toString();
         QVERIFY(titles.contains(QStringLiteral("Link copiado!")));
         QTRY_VERIFY_WITH_TIMEOUT(!link->property("copied").toBool(), 3000);
@@ -460,7 +450,7 @@ private Q_SLOTS:
         const auto counter = [&] { return find("galleryCounter", gallery)->property("text").toString(); };
         QCOMPARE(counter(), QStringLiteral("2 / 3"));
         const auto arrows = [&](const char *name) {
-            const auto found = findItems(m_window->contentItem(), name);
+            const auto found = QuickItems::findAll(m_window->contentItem(), name);
             return found.isEmpty() ? nullptr : found.first();
         };
         QQuickItem *previous = arrows("galleryPrevious");

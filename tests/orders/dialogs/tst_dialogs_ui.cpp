@@ -5,6 +5,8 @@
 #include "orders/orders_state.h"
 #include "run_task.h"
 
+#include "quick_items.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -20,6 +22,7 @@
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
 
 namespace {
 
@@ -80,18 +83,6 @@ private:
     template<class T = QQuickItem> static T *child(QObject *from, const char *name)
     {
         return from ? from->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    // Items by object name in the visual tree (Repeater delegates are not QObject children).
-    static QList<QQuickItem *> findItems(QQuickItem *from, const char *name)
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : from->childItems()) {
-            if (child->objectName() == QLatin1String(name))
-                found.append(child);
-            found += findItems(child, name);
-        }
-        return found;
     }
 
     void clickOn(QQuickItem *item)
@@ -254,7 +245,8 @@ private Q_SLOTS:
             const qreal width = dialog->property("width").toReal();
             QCOMPARE(width, 1100 * 0.8); // 80 % of the window, under 1000
             QList<QQuickItem *> buttons{child(dialog, "disputeAccept"), child(dialog, "disputeReject")};
-            for (QQuickItem *alternative : findItems(child(dialog, "disputeAnswers"), "disputeAlternative"))
+            for (QQuickItem *alternative :
+                 QuickItems::findAll(child(dialog, "disputeAnswers"), "disputeAlternative"))
                 buttons.append(alternative);
             QCOMPARE(buttons.size(), 4);
             for (QQuickItem *button : buttons) {

@@ -1,6 +1,7 @@
 #include "accounts/current_user.h"
 #include "orders/orders_state.h"
 #include "orders_ui.h"
+#include "quick_items.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -60,19 +61,9 @@ class TestOrdersUi : public QObject
         return item;
     }
 
-    // Repeated items belong to their repeater, not to the item they sit
-    // in; walk the visual tree.
     static QQuickItem *child(QQuickItem *root, const char *name)
     {
-        for (QQuickItem *item : root->childItems()) {
-            if (item->objectName() == QLatin1String(name)) {
-                return item;
-            }
-            if (QQuickItem *found = child(item, name)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return QuickItems::find(root, QString::fromLatin1(name));
     }
 
 private Q_SLOTS:
