@@ -9,6 +9,8 @@ AlertDialog {
     id: dialog
 
     required property real orderId
+    // The order itself, when the caller has it (it may not be on the desk).
+    property var order: undefined
     property int pendingRequest: 0
 
     objectName: "orderDialog"
@@ -22,11 +24,12 @@ AlertDialog {
 
         OrderWidget {
             orderId: dialog.orderId
+            fallback: dialog.order
             actions: true
             windowWidth: dialog.windowWidth
             // Room left by the title row and the margins.
             maxHeight: dialog.maxHeight - 100
-            onStageChosen: status => dialog.pendingRequest = OrdersUi.changeStatus(dialog.orderId, status)
+            onStageChosen: status => dialog.pendingRequest = OrdersUi.changeStatus(dialog.orderId, status, dialog.order)
             onPresentChanged: {
                 // The order left the queue: close right after the next frame.
                 if (!present)

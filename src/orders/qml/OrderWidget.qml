@@ -18,7 +18,9 @@ Item {
     property real windowWidth: width
     readonly property bool wide: windowWidth >= 600
     // Read again on every publish of the queue (revision moves on).
-    readonly property var view: OrdersUi.revision >= 0 ? OrdersUi.detail(orderId) : ({})
+    // A copy of the order for when it is not on the desk (a disputed order).
+    property var fallback: undefined
+    readonly property var view: OrdersUi.revision >= 0 ? OrdersUi.detail(orderId, fallback) : ({})
     readonly property bool present: view.orderId !== undefined
     // The confirmation deadline, fixed when the card opens.
     property real deadline: NaN

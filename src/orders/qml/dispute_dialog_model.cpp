@@ -449,13 +449,16 @@ void DisputeDialogModel::openOrderDetails()
         return;
     const QString label =
         Providers::label(order->provider ? order->provider->provider : ProviderEnum::storefront);
-    auto running = showOrder(QStringLiteral("Pedido #%1 via %2").arg(order->displayId, label), *order->id);
+    auto running = showOrder(QStringLiteral("Pedido #%1 via %2").arg(order->displayId, label), *order);
 }
 
-QCoro::Task<> DisputeDialogModel::showOrder(QString title, qint64 orderId)
+QCoro::Task<> DisputeDialogModel::showOrder(QString title, Order order)
 {
+    // The card reads the order from the queue and falls back on this copy,
+    // since a disputed order may not be on the desk.
     QVariantMap args;
-    args.insert(QStringLiteral("orderId"), orderId);
+    args.insert(QStringLiteral("orderId"), order.id.value_or(0));
     args.insert(QStringLiteral("title"), title);
+    args.insert(QStringLiteral("order"), QVariant::fromValue(order));
     co_await uiPort().openDialog(QStringLiteral("orderDetails"), args);
 }

@@ -135,7 +135,7 @@ private:
     static QCoro::Task<> respond(QPointer<DisputeDialogModel> self, Answer kind, int alternative,
                                  IfoodHandshakeDispute dispute, std::optional<Order> order,
                                  std::optional<Provider> connection);
-    static QCoro::Task<> showOrder(QString title, qint64 orderId);
+    static QCoro::Task<> showOrder(QString title, Order order);
 
     QVariantMap m_event;
     QVariant m_orderId;

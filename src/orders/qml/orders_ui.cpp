@@ -179,16 +179,29 @@ void OrdersUi::homeClosed()
     m_audio.reset();
 }
 
-QVariantMap OrdersUi::detail(double orderId) const
+namespace {
+
+std::optional<Order> queuedOr(double orderId, const QVariant &fallback)
 {
-    const std::optional<Order> order = ordersQueue().value().getOrderById(qint64(orderId));
+    std::optional<Order> order = ordersQueue().value().getOrderById(qint64(orderId));
+    if (!order && fallback.canConvert<Order>()) {
+        order = fallback.value<Order>();
+    }
+    return order;
+}
+
+} // namespace
+
+QVariantMap OrdersUi::detail(double orderId, const QVariant &fallback) const
+{
+    const std::optional<Order> order = queuedOr(orderId, fallback);
     return order ? OrderView::detail(*order, QDateTime::currentDateTime(), m_dark) : QVariantMap();
 }
 
-int OrdersUi::changeStatus(double orderId, const QString &status)
+int OrdersUi::changeStatus(double orderId, const QString &status, const QVariant &fallback)
 {
     const int request = m_nextRequest++;
-    const std::optional<Order> order = ordersQueue().value().getOrderById(qint64(orderId));
+    const std::optional<Order> order = queuedOr(orderId, fallback);
     const std::optional<OrderStatusEnum> stage = OrderStatuses::fromName(status);
     if (!order || !stage) {
         QMetaObject::invokeMethod(

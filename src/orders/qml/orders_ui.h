@@ -71,12 +71,12 @@ public:
     Q_INVOKABLE void homeClosed();
     bool homeAlive() const { return m_homeAlive; }
 
-    // The full card of the order as it is in the queue now; empty when the
-    // order left it.
-    Q_INVOKABLE QVariantMap detail(double orderId) const;
-    // Sends a stage change; changeStatusFinished tells the outcome with the
-    // returned request number.
-    Q_INVOKABLE int changeStatus(double orderId, const QString &status);
+    // The full card of the order as it is in the queue now, else of the
+    // given copy (an Order); empty when there is neither.
+    Q_INVOKABLE QVariantMap detail(double orderId, const QVariant &fallback = {}) const;
+    // Sends a stage change (of the queued order, else of the copy);
+    // changeStatusFinished tells the outcome with the returned request number.
+    Q_INVOKABLE int changeStatus(double orderId, const QString &status, const QVariant &fallback = {});
     // The full card in a dialog.
     Q_INVOKABLE void openOrder(double orderId);
     // Hands an address (tel:, https:) to the system; says so when it can't.

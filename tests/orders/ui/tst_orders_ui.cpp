@@ -126,6 +126,10 @@ private Q_SLOTS:
         QVERIFY(card->property("present").toBool());
         publishReplaceAll({late});
         QVERIFY(!card->property("present").toBool());
+        // A copy stands in for an order that is not on the desk (a dispute's).
+        card->setProperty("fallback", QVariant::fromValue(open));
+        QVERIFY(card->property("present").toBool());
+        QVERIFY(child(card, "stage_confirmed")->isVisible());
     }
 
     void bringForward()
