@@ -27,8 +27,8 @@ AlertDialog {
             fallback: dialog.order
             actions: true
             windowWidth: dialog.windowWidth
-            // Room left by the title row and the margins.
-            maxHeight: dialog.maxHeight - 100
+            // Room left by the title row and the margins (and a sheet's grab bar).
+            maxHeight: dialog.sheet ? dialog.windowHeight * 0.95 - 112 : dialog.maxHeight - 100
             onStageChosen: status => dialog.pendingRequest = OrdersUi.changeStatus(dialog.orderId, status, dialog.order)
             onPresentChanged: {
                 // The order left the queue: close right after the next frame.

@@ -278,6 +278,9 @@ private Q_SLOTS:
         OrdersUi::instance()->openOrder(double(created));
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 1);
         shoot("order-card-light-1280");
+        resize(599); // a bottom sheet with the sections stacked
+        shoot("order-card-light-599");
+        resize(1280);
         QMetaObject::invokeMethod(dialogs, "closeTop");
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 0);
 
