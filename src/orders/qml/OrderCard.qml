@@ -42,6 +42,16 @@ AbstractButton {
                     Layout.preferredWidth: 18
                     Layout.preferredHeight: 18
                 }
+                // The title shrinks from 14 down to 12 points to stay on one
+                // line, and wraps only below that.
+                TextMetrics {
+                    id: titleMetrics
+
+                    text: card.view.title
+                    font.family: Theme.header.family
+                    font.weight: Font.DemiBold
+                    font.pointSize: 14
+                }
                 Text {
                     objectName: "cardTitle"
                     Layout.fillWidth: true
@@ -49,9 +59,8 @@ AbstractButton {
                     color: Theme.text
                     font.family: Theme.header.family
                     font.weight: Font.DemiBold
-                    font.pointSize: 14
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPointSize: 12
+                    font.pointSize: titleMetrics.advanceWidth <= width || width <= 0
+                                    ? 14 : Math.max(12, Math.floor(28 * width / titleMetrics.advanceWidth) / 2)
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight

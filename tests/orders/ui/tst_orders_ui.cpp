@@ -95,6 +95,29 @@ private Q_SLOTS:
         QCOMPARE(c->x() + c->width() / 2, grid->width() / 2); // the odd one out, centred
     }
 
+    void compactTitleShrinksBeforeWrapping()
+    {
+        const auto title = [this](const QString &text) -> QQuickItem * {
+            QQuickItem *card = show("OrderCard { width: 280; view: ({orderId: 1, title: '" + text.toUtf8() +
+                                    "', sending: false, logo: '', customerName: '', total: '', express: {},"
+                                    " timeText: '', countdown: {}, buttons: []}) }");
+            return card ? child(card, "cardTitle") : nullptr;
+        };
+        QQuickItem *shortTitle = title("#12 - Sabor");
+        QVERIFY(shortTitle);
+        QCOMPARE(shortTitle->property("font").value<QFont>().pointSizeF(), 14.0);
+        QCOMPARE(shortTitle->property("lineCount").toInt(), 1);
+
+        QQuickItem *longer = title("#1234 - Sabor da Vila Gourmet");
+        const qreal size = longer->property("font").value<QFont>().pointSizeF();
+        QVERIFY2(size < 14 && size >= 12, qPrintable(QString::number(size)));
+        QCOMPARE(longer->property("lineCount").toInt(), 1);
+
+        QQuickItem *longest = title("#1234 - Restaurante e Lanchonete Sabor da Vila Gourmet");
+        QCOMPARE(longest->property("font").value<QFont>().pointSizeF(), 12.0);
+        QCOMPARE(longest->property("lineCount").toInt(), 2);
+    }
+
     void fullCardActions()
     {
         Order late = order(1, OrderStatusEnum::created);
