@@ -2,12 +2,11 @@
 #include "printer_controller.h"
 #include "printing/impressoras.h"
 #include "printing/printer_form.h"
+#include "quick_items.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
 #include "shell/local_storage.h"
 #include "unavailable_keyring.h"
-
-#include "quick_items.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>

@@ -1,9 +1,8 @@
 #include "kit/qml/kit.h"
 #include "kit/qml/qml_ui_port.h"
 #include "kit/qml/theme.h"
-#include "run_task.h"
-
 #include "quick_items.h"
+#include "run_task.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

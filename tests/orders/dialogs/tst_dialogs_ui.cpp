@@ -1,11 +1,11 @@
 #include "accounts/session_state.h"
 #include "dispute_dialog_model.h"
+#include "dispute_fixture.h"
 #include "kit/qml/qml_ui_port.h"
 #include "kit/qml/theme.h"
 #include "orders/orders_state.h"
-#include "run_task.h"
-
 #include "quick_items.h"
+#include "run_task.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
-
 #include <functional>
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
@@ -26,43 +25,8 @@ Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
 
 namespace {
 
-const QDateTime kNow = QDateTime::fromString("2026-12-14T12:00:00Z", Qt::ISODate);
-
-QVariantMap disputeEvent(qint64 secondsLeft)
-{
-    QJsonObject refundMax;
-    refundMax.insert("value", 2500);
-    QJsonObject refund;
-    refund.insert("id", "alt-1");
-    refund.insert("type", "REFUND");
-    refund.insert("maxAmount", refundMax);
-    QJsonObject benefit;
-    benefit.insert("id", "alt-2");
-    benefit.insert("type", "BENEFIT");
-    QJsonObject amount;
-    amount.insert("value", 1590);
-    QJsonObject item;
-    item.insert("id", "p-1");
-    item.insert("index", 0);
-    item.insert("quantity", 2);
-    item.insert("amount", amount);
-    item.insert("reason", "Chegou frio");
-    QJsonObject inner;
-    inner.insert("items", QJsonArray{item});
-
-    QJsonObject metadata;
-    metadata.insert("disputeId", "d-1");
-    metadata.insert("action", "PARTIAL_CANCELLATION");
-    metadata.insert("message", "O lanche chegou frio e amassado.");
-    metadata.insert("alternatives", QJsonArray{refund, benefit});
-    metadata.insert("expiresAt", kNow.addSecs(secondsLeft).toString(Qt::ISODate));
-    metadata.insert("createdAt", kNow.addSecs(-120).toString(Qt::ISODate));
-    metadata.insert("metadata", inner);
-    QJsonObject event;
-    event.insert("orderId", "if-77");
-    event.insert("metadata", metadata);
-    return event.toVariantMap();
-}
+using DisputeFixture::disputeEvent;
+using DisputeFixture::kNow;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "cancellation_reasons_loader.h"
 #include "core/app_config.h"
 #include "dispute_dialog_model.h"
+#include "dispute_fixture.h"
 #include "evidence_images.h"
 #include "orders/orders_state.h"
 #include "recording_ui_port.h"
@@ -16,12 +17,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-
 #include <memory>
 
 namespace {
 
-const QDateTime kNow = QDateTime::fromString("2026-12-14T12:00:00Z", Qt::ISODate);
+using DisputeFixture::disputeEvent;
+using DisputeFixture::item;
+using DisputeFixture::kNow;
 
 Provider connection()
 {
@@ -60,63 +62,6 @@ Order otherOrder()
     order.id = 8;
     order.displayId = "88";
     return order;
-}
-
-QJsonObject item(const char *id, int quantity, int cents, const char *reason = nullptr)
-{
-    QJsonObject amount;
-    amount.insert("value", cents);
-    QJsonObject json;
-    json.insert("id", id);
-    json.insert("index", 0);
-    json.insert("quantity", quantity);
-    json.insert("amount", amount);
-    json.insert("parentUniqueId", "u-1");
-    if (reason)
-        json.insert("reason", reason);
-    return json;
-}
-
-// An HSD event expiring `secondsLeft` after kNow, with two alternatives.
-QVariantMap disputeEvent(qint64 secondsLeft, QStringList acceptReasons = {})
-{
-    QJsonObject refundMax;
-    refundMax.insert("value", 2500);
-    QJsonObject refund;
-    refund.insert("id", "alt-1");
-    refund.insert("type", "REFUND");
-    refund.insert("maxAmount", refundMax);
-    QJsonObject timeMeta;
-    timeMeta.insert("allowedsAdditionalTimeInMinutes", QJsonArray{10, 20});
-    timeMeta.insert("allowedsAdditionalTimeReasons", QJsonArray{"HIGH_STORE_DEMAND"});
-    QJsonObject extraTime;
-    extraTime.insert("id", "alt-2");
-    extraTime.insert("type", "ADDITIONAL_TIME");
-    extraTime.insert("metadata", timeMeta);
-
-    QJsonObject evidence;
-    evidence.insert("url", "https://static.example.org/evidence/1.jpg");
-    QJsonObject inner;
-    inner.insert("items", QJsonArray{item("p-1", 2, 1590), item("p-404", 1, 500, "Veio frio")});
-    inner.insert("garnishItems", QJsonArray{item("o-1", 1, 200)});
-    inner.insert("evidences", QJsonArray{evidence});
-    inner.insert("acceptCancellationReasons", QJsonArray::fromStringList(acceptReasons));
-
-    QJsonObject metadata;
-    metadata.insert("disputeId", "d-1");
-    metadata.insert("action", "CANCELLATION");
-    metadata.insert("message", "Cliente desistiu do pedido");
-    metadata.insert("alternatives", QJsonArray{refund, extraTime});
-    metadata.insert("expiresAt", kNow.addSecs(secondsLeft).toString(Qt::ISODate));
-    metadata.insert("createdAt", kNow.addSecs(-60).toString(Qt::ISODate));
-    metadata.insert("metadata", inner);
-
-    QJsonObject event;
-    event.insert("id", "ev-1");
-    event.insert("code", "HSD");
-    event.insert("orderId", "if-77");
-    event.insert("metadata", metadata);
-    return event.toVariantMap();
 }
 
 QByteArray pngBytes()
