@@ -10,6 +10,7 @@ import Quintova.Orders
 Item {
     id: widget
 
+    objectName: "orderWidget"
     required property real orderId
     property bool actions: false
     // The tallest the card may be; beyond it the sections scroll.

@@ -1,12 +1,18 @@
 #include "accounts/current_user.h"
+#include "core/ui_port.h"
 #include "orders/orders_state.h"
 #include "orders_ui.h"
 #include "quick_items.h"
+#include "recording_ui_port.h"
+#include "scripted_http_server.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -153,6 +159,47 @@ private Q_SLOTS:
         card->setProperty("fallback", QVariant::fromValue(open));
         QVERIFY(card->property("present").toBool());
         QVERIFY(child(card, "stage_confirmed")->isVisible());
+    }
+
+    // A stage change that goes through closes the dialog; one that fails
+    // leaves it open.
+    void dialogClosesAfterAChange()
+    {
+        ScriptedHttpServer server;
+        QVERIFY(server.start());
+        server.serveAsBackend();
+        installSessionBearer();
+        RecordingUiPort ui;
+        Order created = order(5, OrderStatusEnum::created);
+        publishReplaceAll({created});
+
+        QQuickItem *root = show("Item { anchors.fill: parent; property alias dialog: dialog;"
+                                " OrderDialog { id: dialog; orderId: 5; title: 'Pedido #5' } }");
+        QVERIFY(root);
+        auto *dialog = root->property("dialog").value<QObject *>();
+        QSignalSpy finished(dialog, SIGNAL(finished(QVariant)));
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QQuickItem *card = QuickItems::find(m_window->contentItem(), "orderWidget");
+        QVERIFY(card);
+
+        server.enqueue(500, "");
+        QMetaObject::invokeMethod(card, "stageChosen", Q_ARG(QString, "confirmed"));
+        QTRY_COMPARE(ui.toasts.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 0);
+
+        QJsonObject answer{{"id", 5},
+                           {"display_id", "5"},
+                           {"status", "confirmed"},
+                           {"provider_created_at", "2026-12-14T12:00:00Z"},
+                           {"order_type", "takeout"},
+                           {"is_scheduled", false}};
+        server.enqueue(200, QJsonDocument(answer).toJson());
+        QMetaObject::invokeMethod(card, "stageChosen", Q_ARG(QString, "confirmed"));
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first(), QVariant(true));
+        QCOMPARE(ordersQueue().value().getOrderById(5)->status, OrderStatusEnum::confirmed);
     }
 
     void bringForward()
