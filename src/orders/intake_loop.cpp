@@ -5,6 +5,7 @@
 #include "accounts/user_repository.h"
 #include "core/ui_port.h"
 #include "marketplaces/provider_registry.h"
+#include "orders/order_alerting.h"
 #include "orders/orders_state.h"
 #include "platform/realtime_client.h"
 
@@ -131,9 +132,7 @@ QCoro::Task<bool> IntakeLoop::runPass()
                 if (!order) {
                     continue;
                 }
-                if (m_ports.playSound) {
-                    m_ports.playSound();
-                }
+                OrderAlerting::playSound();
                 QVariantMap args;
                 args.insert(QStringLiteral("title"), QStringLiteral("Negociação de cancelamento de pedido"));
                 args.insert(QStringLiteral("event"), event.data.toVariantMap());

@@ -24,7 +24,6 @@ public:
         std::function<void(qint64)> showOrder;
         // Prints the order's ticket on every configured printer.
         std::function<void(Order)> printOrder;
-        std::function<void()> playSound;
     };
 
     struct Timings

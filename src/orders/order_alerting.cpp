@@ -41,6 +41,13 @@ QCoro::Task<> showNext()
 
 } // namespace
 
+void playSound()
+{
+    if (settings().value().soundEnabled && ports().playSound) {
+        ports().playSound();
+    }
+}
+
 QString popupTitle(const Order &order)
 {
     const ProviderEnum provider = order.provider ? order.provider->provider : ProviderEnum::storefront;
@@ -64,9 +71,7 @@ QCoro::Task<> showOrder(qint64 id)
         co_return;
     }
     newOrderPopupOpen().set(true);
-    if (settings().value().soundEnabled && ports().playSound) {
-        ports().playSound();
-    }
+    playSound();
     if (ports().raiseWindow) {
         ports().raiseWindow();
     }

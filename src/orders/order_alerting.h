@@ -28,6 +28,10 @@ void setPorts(Ports ports);
 // port) and, once it closes, the next waiting order.
 QCoro::Task<> showOrder(qint64 id);
 
+// The notification sound, once, unless "sound_enabled" is off (the new-order
+// pop-up and a cancellation dispute ring alike).
+void playSound();
+
 // The pop-up's title: "Pedido #{display_id} via {marketplace}".
 QString popupTitle(const Order &order);
 

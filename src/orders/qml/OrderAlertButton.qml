@@ -24,11 +24,6 @@ AbstractButton {
     ToolTip.visible: hovered && !menu.visible
     ToolTip.text: OrdersUi.alertTooltip
 
-    Binding {
-        target: OrdersUi
-        property: "dark"
-        value: Theme.dark
-    }
 
     onAssetChanged: swap.restart()
 

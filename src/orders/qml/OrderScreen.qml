@@ -15,11 +15,6 @@ Item {
     Component.onCompleted: OrdersUi.pageOpened()
     Component.onDestruction: OrdersUi.pageClosed()
 
-    Binding {
-        target: OrdersUi
-        property: "dark"
-        value: Theme.dark
-    }
 
     ColumnLayout {
         anchors.fill: parent

@@ -8,6 +8,7 @@
 #include "orders/order_view.h"
 #include "orders/orders_state.h"
 #include "shell/app_state.h"
+#include "theme.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -48,6 +49,9 @@ OrdersUi::OrdersUi(QObject *parent) : QObject(parent)
 {
     connect(&ordersQueue(), &ObservableNotifier::changed, this, &OrdersUi::onQueue);
     connect(&settings(), &ObservableNotifier::changed, this, &OrdersUi::alertChanged);
+    connect(Theme::instance(), &Theme::paletteChanged, this, &OrdersUi::onPalette);
+    m_dark = Theme::instance()->dark();
+    m_board.setDark(m_dark);
     m_refresh.setInterval(60000);
     connect(&m_refresh, &QTimer::timeout, this, [this] {
         m_board.refresh(ordersQueue().value().orders());
@@ -73,9 +77,7 @@ OrdersUi *OrdersUi::create(QQmlEngine *, QJSEngine *)
 
 void OrdersUi::bindPorts()
 {
-    IntakeLoop::Ports &intake = IntakeLoop::instance().ports();
-    intake.showOrder = [](qint64 id) { auto showing = OrderAlerting::showOrder(id); };
-    intake.playSound = [] { instance()->playSound(); };
+    IntakeLoop::instance().ports().showOrder = [](qint64 id) { auto showing = OrderAlerting::showOrder(id); };
 
     OrderAlerting::Ports &alerting = OrderAlerting::ports();
     alerting.playSound = [] { instance()->playSound(); };
@@ -114,15 +116,14 @@ bool OrdersUi::empty() const
     return ordersQueue().value().orders().isEmpty();
 }
 
-void OrdersUi::setDark(bool dark)
+void OrdersUi::onPalette()
 {
-    if (m_dark == dark) {
+    if (m_dark == Theme::instance()->dark()) {
         return;
     }
-    m_dark = dark;
-    m_board.setDark(dark);
+    m_dark = !m_dark;
+    m_board.setDark(m_dark);
     ++m_revision;
-    Q_EMIT darkChanged();
     Q_EMIT queueChanged();
     Q_EMIT alertChanged();
 }
@@ -251,9 +252,6 @@ void OrdersUi::toggleSound()
 
 void OrdersUi::playSound()
 {
-    if (!settings().value().soundEnabled) {
-        return;
-    }
     // Without a sound device there is nothing to play on.
     if (QMediaDevices::audioOutputs().isEmpty()) {
         return;

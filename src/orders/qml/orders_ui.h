@@ -31,7 +31,6 @@ class OrdersUi : public QObject
     // Moves on with every publish of the queue and every refresh tick, so
     // that bindings reading detail() follow the order live.
     Q_PROPERTY(int revision READ revision NOTIFY queueChanged)
-    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
     Q_PROPERTY(int alertState READ alertState NOTIFY alertChanged)
     Q_PROPERTY(QString alertTooltip READ alertTooltip NOTIFY alertChanged)
     Q_PROPERTY(QColor alertTone READ alertTone NOTIFY alertChanged)
@@ -54,8 +53,6 @@ public:
     OrderBoardModel *board() { return &m_board; }
     bool empty() const;
     int revision() const { return m_revision; }
-    bool dark() const { return m_dark; }
-    void setDark(bool dark);
     int alertState() const;
     QString alertTooltip() const;
     QColor alertTone() const;
@@ -85,18 +82,19 @@ public:
     Q_INVOKABLE void toggleOrderPopup();
     Q_INVOKABLE void toggleSound();
 
-    // The notification sound, once, when the setting allows it.
+    // Plays the notification sound once (when there is a sound device).
     void playSound();
 
 Q_SIGNALS:
     void queueChanged();
-    void darkChanged();
     void alertChanged();
     void changeStatusFinished(int request, bool changed);
 
 private:
     explicit OrdersUi(QObject *parent = nullptr);
     void onQueue();
+    // Cards and the alert button draw in the theme's colours.
+    void onPalette();
 
     OrderBoardModel m_board;
     QTimer m_refresh;

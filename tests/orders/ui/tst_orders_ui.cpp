@@ -1,10 +1,12 @@
 #include "accounts/current_user.h"
 #include "core/ui_port.h"
+#include "orders/order_alerting.h"
 #include "orders/orders_state.h"
 #include "orders_ui.h"
 #include "quick_items.h"
 #include "recording_ui_port.h"
 #include "scripted_http_server.h"
+#include "theme.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -200,6 +202,18 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first(), QVariant(true));
         QCOMPARE(ordersQueue().value().getOrderById(5)->status, OrderStatusEnum::confirmed);
+    }
+
+    // The alert button and the cards take the theme's colours from the
+    // theme itself, whatever screen is shown.
+    void followsTheTheme()
+    {
+        Theme::instance()->setMode("dark");
+        QCOMPARE(OrdersUi::instance()->alertTone(),
+                 OrderAlerting::tone(OrderAlerting::estadoDoAviso(), true));
+        Theme::instance()->setMode("light");
+        QCOMPARE(OrdersUi::instance()->alertTone(),
+                 OrderAlerting::tone(OrderAlerting::estadoDoAviso(), false));
     }
 
     void bringForward()
