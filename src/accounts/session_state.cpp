@@ -11,3 +11,9 @@ SessionEvents &SessionEvents::instance()
     static SessionEvents events;
     return events;
 }
+
+void SessionEvents::endSession()
+{
+    ++m_epoch;
+    Q_EMIT sessionCleared();
+}

@@ -19,6 +19,15 @@ class SessionEvents : public QObject
 public:
     static SessionEvents &instance();
 
+    // Moves on at every sign-out: work that started in an earlier session
+    // compares it after each wait and drops what it would have written.
+    quint64 epoch() const { return m_epoch; }
+    // Ends the session: the epoch moves on, then sessionCleared.
+    void endSession();
+
 Q_SIGNALS:
     void sessionCleared();
+
+private:
+    quint64 m_epoch = 0;
 };

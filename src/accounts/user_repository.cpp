@@ -43,7 +43,7 @@ QCoro::Task<> UserRepository::setUserData(std::optional<User> user) const
         co_await storage().remove(kUserKey);
         SettingRepository settingRepository(storagePtr);
         auto clearing = settingRepository.setSettingData(std::nullopt); // not waited for
-        Q_EMIT SessionEvents::instance().sessionCleared();
+        SessionEvents::instance().endSession();
     } else {
         auto loading = SettingRepository(storagePtr).getSettingData(); // not waited for
         if (!user->apiToken && currentUser().value()) {

@@ -120,15 +120,12 @@ int main(int argc, char *argv[])
     // sound and printing bind their ports as they arrive).
     OrdersUi::bindPorts();
     // Automatic printing: it checks "auto_printer" and queues the jobs; the
-    // callers never wait for a printer.
-    IntakeLoop::instance().ports().printOrder = [](Order order) {
-        auto printing = Impressoras::instance().printOrder(std::move(order));
-    };
+    // callers never wait for a printer. Every automatic print goes through
+    // the alerting's printOnce, so that no order prints twice.
     OrderAlerting::ports().printOrder = [](Order order) {
         auto printing = Impressoras::instance().printOrder(std::move(order));
     };
-    ConnectorPrinting::setPrintOrder(
-        [](const Order &order) { auto printing = Impressoras::instance().printOrder(order); });
+    ConnectorPrinting::setPrintOrder([](const Order &order) { OrderAlerting::printOnce(order); });
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

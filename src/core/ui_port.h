@@ -36,6 +36,8 @@ public:
     // Opens the named dialog with its arguments and answers what it closes
     // with; an invalid QVariant when it was dismissed.
     virtual QCoro::Task<QVariant> openDialog(QString name, QVariantMap args) = 0;
+    // Closes every open dialog as dismissed (the session ended).
+    virtual void dismissAllDialogs() {}
 
     // "confirm" dialog: true, false, or none when dismissed.
     QCoro::Task<std::optional<bool>> confirm(QString confirmLabel, QString message, QString title,

@@ -1,6 +1,7 @@
 #include "marketplaces/provider_registry.h"
 
 #include "accounts/current_user.h"
+#include "accounts/session_state.h"
 #include "core/enum_names.h"
 #include "core/ui_port.h"
 #include "marketplaces/connectors/backend_connectors.h"
@@ -178,7 +179,12 @@ QCoro::Task<QList<Event>> polling(Provider provider)
     if (provider.provider != ProviderEnum::ifood) {
         co_return QList<Event>();
     }
+    const quint64 epoch = SessionEvents::instance().epoch();
     const QList<Event> polled = co_await poll(std::move(provider));
+    if (SessionEvents::instance().epoch() != epoch) {
+        // Signed out meanwhile: the events wait on disk for their user.
+        co_return QList<Event>();
+    }
     // After the wait: the queue may have changed meanwhile.
     const QList<Event> &queued = eventsQueue().value();
     QList<Event> fresh;

@@ -20,6 +20,8 @@ struct Event
     QDateTime createdAt;
     bool handled = false;
     int tries = 0; // failed processing attempts
+    // After many failures an event waits longer between attempts.
+    std::optional<QDateTime> nextTryAt;
 
     // None for a code the desk does not follow or an event without order id;
     // throws JsonParseError naming the key when "code", "id" or "createdAt" is

@@ -32,4 +32,11 @@ QList<Event> withUpdated(const QList<Event> &queue, const Event &event)
     return copy;
 }
 
+QList<Event> without(const QList<Event> &queue, const Event &event)
+{
+    QList<Event> copy = queue;
+    copy.removeIf([&event](const Event &e) { return e.isSameRecord(event); });
+    return copy;
+}
+
 } // namespace EventsQueue

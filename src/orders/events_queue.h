@@ -15,4 +15,7 @@ QList<Event> withPolled(const QList<Event> &queue, const QList<Event> &polled);
 // appended (after marking it handled or counting a try).
 QList<Event> withUpdated(const QList<Event> &queue, const Event &event);
 
+// The queue without the stored record of this event.
+QList<Event> without(const QList<Event> &queue, const Event &event);
+
 } // namespace EventsQueue

@@ -3,14 +3,60 @@
 #include "accounts/current_user.h"
 #include "accounts/session_state.h"
 #include "accounts/user_repository.h"
+#include "core/enum_names.h"
 #include "core/ui_port.h"
 #include "marketplaces/provider_registry.h"
+#include "orders/event_store.h"
+#include "orders/events_queue.h"
 #include "orders/order_alerting.h"
+#include "orders/order_journal.h"
+#include "orders/order_ledger.h"
+#include "orders/order_service.h"
 #include "orders/orders_state.h"
 #include "platform/realtime_client.h"
 
 #include <QCoroTimer>
 #include <QTextStream>
+
+namespace {
+
+QString keyOf(const Event &event)
+{
+    return QString::number(event.provider.id) + QLatin1Char(':') + event.id;
+}
+
+QString sourceName(IntakeLoop::Source source)
+{
+    switch (source) {
+    case IntakeLoop::Source::realtime:
+        return QStringLiteral("realtime");
+    case IntakeLoop::Source::event:
+        return QStringLiteral("event");
+    case IntakeLoop::Source::reload:
+        return QStringLiteral("reload");
+    case IntakeLoop::Source::stageChange:
+        return QStringLiteral("stage_change");
+    }
+    return {};
+}
+
+bool sameSession(quint64 epoch)
+{
+    return SessionEvents::instance().epoch() == epoch;
+}
+
+// The queued record of the event, if it is still waiting.
+std::optional<Event> stillWaiting(const Event &event)
+{
+    for (const Event &queued : eventsQueue().value()) {
+        if (queued.isSameRecord(event)) {
+            return queued.handled ? std::nullopt : std::optional<Event>(queued);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 IntakeLoop &IntakeLoop::instance()
 {
@@ -25,6 +71,16 @@ IntakeLoop &IntakeLoop::instance()
                                  created->handleNotice(message);
                              }
                          });
+        // Notices sent while the channel was down are gone: after every
+        // (re)join the orders are loaded again and merged.
+        QObject::connect(&RealtimeClient::instance(), &RealtimeClient::joined, created,
+                         [created](const QString &channel) {
+                             if (channel == created->m_channel) {
+                                 auto reloading = created->reload();
+                             }
+                         });
+        QObject::connect(&eventsQueue(), &ObservableNotifier::changed, created,
+                         [created] { created->updateStuck(); });
         return created;
     }();
     return *loop;
@@ -49,14 +105,27 @@ void IntakeLoop::start()
     startTimer(m_refreshTimer, m_timings.refresh, [] { auto refresh = ProviderRegistry::updateProviders(); });
     startTimer(m_heartbeatTimer, m_timings.heartbeat, [] { auto beat = userHeartbeat(); });
 
+    if (const auto &user = currentUser().value()) {
+        resumeKeptEvents();
+        m_channel = QStringLiteral("orders-%1").arg(user->id);
+        RealtimeClient::instance().subscribe(m_channel);
+    }
+
     if (!m_chainRunning) {
         m_chainRunning = true;
         auto chain = passChain();
     }
+}
 
-    if (const auto &user = currentUser().value()) {
-        m_channel = QStringLiteral("orders-%1").arg(user->id);
-        RealtimeClient::instance().subscribe(m_channel);
+void IntakeLoop::resumeKeptEvents()
+{
+    const auto &user = currentUser().value();
+    if (!user) {
+        return;
+    }
+    const QList<Event> kept = EventStore::instance().open(user->id, user->providers);
+    if (!kept.isEmpty()) {
+        publishPolledEvents(kept);
     }
 }
 
@@ -70,10 +139,15 @@ void IntakeLoop::stop()
         RealtimeClient::instance().unsubscribe(m_channel);
         m_channel.clear();
     }
+    m_openDisputes.clear();
+    EventStore::instance().close();
+    // Pop-ups and dispute dialogs belong to the session that opened them.
+    uiPort().dismissAllDialogs();
     ordersQueue().set({});
     eventsQueue().set({});
     ordersToShow().set({});
     newOrderPopupOpen().set(false);
+    forgetWritesExcept({});
 }
 
 void IntakeLoop::showOrQueue(qint64 id)
@@ -84,6 +158,41 @@ void IntakeLoop::showOrQueue(qint64 id)
         ordersToShow().set(waiting);
     } else if (m_ports.showOrder) {
         m_ports.showOrder(id);
+    }
+}
+
+void IntakeLoop::decide(const Order &order, Source source, bool statusChanged)
+{
+    if (!order.id) {
+        return;
+    }
+    if (statusChanged) {
+        QJsonObject extra;
+        extra.insert(QStringLiteral("source"), sourceName(source));
+        extra.insert(QStringLiteral("status"), OrderStatuses::apiValue(order.status));
+        OrderJournal::instance().write(QStringLiteral("received"), order, extra);
+    }
+    // Printed once for its confirmation, whichever path shows it first.
+    if (order.status == OrderStatusEnum::confirmed) {
+        OrderAlerting::printOnce(order);
+    }
+    const bool ifood = order.provider && order.provider->provider == ProviderEnum::ifood;
+    const bool fresh = order.status == OrderStatusEnum::created || order.status == OrderStatusEnum::confirmed;
+    bool alert = false;
+    switch (source) {
+    case Source::event:
+        alert = true;
+        break;
+    case Source::realtime:
+    case Source::reload:
+        // iFood orders pop up from their events alone.
+        alert = !ifood && fresh;
+        break;
+    case Source::stageChange:
+        break;
+    }
+    if (alert && OrderLedger::instance().claimAlert(order, OrderAlerting::mayPopUp())) {
+        showOrQueue(*order.id);
     }
 }
 
@@ -98,76 +207,111 @@ void IntakeLoop::handleNotice(const QJsonObject &message)
         const std::optional<Order> previous =
             order.id ? ordersQueue().value().getOrderById(*order.id) : std::nullopt;
         publishReplaceOrAppend(order);
-
-        const bool ifood = order.provider && order.provider->provider == ProviderEnum::ifood;
-        if (!order.id || ifood) {
-            return;
-        }
-        const bool newlyCreated = order.status == OrderStatusEnum::created &&
-                                  (!previous || previous->status != OrderStatusEnum::created);
-        const bool arrivedConfirmed = order.status == OrderStatusEnum::confirmed && !previous;
-        if (newlyCreated || arrivedConfirmed) {
-            showOrQueue(*order.id);
-        }
+        decide(order, Source::realtime, !previous || previous->status != order.status);
     } catch (const std::exception &error) {
         QTextStream(stdout) << "Erro ao processar pedido: " << error.what() << Qt::endl;
     }
+}
+
+void IntakeLoop::markHandled(const Event &event)
+{
+    EventStore::instance().markHandled(event);
+    if (event.tries >= m_timings.triesBeforeBackoff) {
+        QJsonObject fields;
+        fields.insert(QStringLiteral("event_id"), event.id);
+        fields.insert(QStringLiteral("provider"), enumName(event.provider.provider));
+        OrderJournal::instance().writeLine(QStringLiteral("retry_cleared"), fields);
+    }
+    // Handled events leave the queue; the store still recognises them
+    // when they are polled again.
+    eventsQueue().set(EventsQueue::without(eventsQueue().value(), event));
+}
+
+void IntakeLoop::countFailure(Event event)
+{
+    ++event.tries;
+    if (event.tries >= m_timings.triesBeforeBackoff) {
+        // Never given up while the session lasts: the waits grow to the cap.
+        const int doublings = std::min(event.tries - m_timings.triesBeforeBackoff, 16);
+        const std::chrono::milliseconds grown = m_timings.backoffStart * (1LL << doublings);
+        const std::chrono::milliseconds wait = std::min(grown, m_timings.backoffCap);
+        event.nextTryAt = QDateTime::currentDateTime().addMSecs(wait.count());
+        if (event.tries == m_timings.triesBeforeBackoff) {
+            QJsonObject fields;
+            fields.insert(QStringLiteral("event_id"), event.id);
+            fields.insert(QStringLiteral("provider"), enumName(event.provider.provider));
+            fields.insert(QStringLiteral("tries"), event.tries);
+            OrderJournal::instance().writeLine(QStringLiteral("retry_warning"), fields);
+            QTextStream(stdout) << "Evento " << event.id << " do "
+                                << Providers::label(event.provider.provider) << " falhou " << event.tries
+                                << " vezes; tentando novamente" << Qt::endl;
+        }
+    }
+    publishEventUpdate(event);
 }
 
 QCoro::Task<bool> IntakeLoop::runPass()
 {
     ++m_passes;
     bool failed = false;
-    // Newest first, as queued; each event is looked up again after every
-    // wait, since the queue is replaced while the pass runs.
+    const quint64 epoch = SessionEvents::instance().epoch();
+    // Newest first, as queued; each event is looked up again before its
+    // turn, since the queue is replaced while the pass waits.
     const QList<Event> snapshot = eventsQueue().value();
     for (const Event &listed : snapshot) {
-        if (listed.handled) {
+        const std::optional<Event> waiting = stillWaiting(listed);
+        if (!waiting || m_openDisputes.contains(keyOf(*waiting)) ||
+            (waiting->nextTryAt && *waiting->nextTryAt > QDateTime::currentDateTime())) {
             continue;
         }
-        Event event = listed;
+        Event event = *waiting;
         try {
+            const std::optional<Order> order = co_await ProviderRegistry::getOrder(event.provider, event);
+            if (!sameSession(epoch)) {
+                co_return failed;
+            }
+            if (!order) {
+                throw std::runtime_error("pedido não armazenado");
+            }
             if (event.type == EventTypeEnum::handshakeDispute) {
-                const std::optional<Order> order = co_await ProviderRegistry::getOrder(event.provider, event);
-                if (!order) {
-                    continue;
-                }
-                OrderAlerting::playSound();
-                QVariantMap args;
-                args.insert(QStringLiteral("title"), QStringLiteral("Negociação de cancelamento de pedido"));
-                args.insert(QStringLiteral("event"), event.data.toVariantMap());
-                args.insert(QStringLiteral("orderId"), order->id ? QVariant(*order->id) : QVariant());
-                args.insert(QStringLiteral("order"), QVariant::fromValue(*order));
-                args.insert(QStringLiteral("connection"), QVariant::fromValue(event.provider));
-                co_await uiPort().openDialog(QStringLiteral("ifoodDispute"), args);
-            } else {
-                const std::optional<Order> order = co_await ProviderRegistry::getOrder(event.provider, event);
-                if (!order) {
-                    continue;
-                }
-                const std::optional<Order> previous =
-                    order->id ? ordersQueue().value().getOrderById(*order->id) : std::nullopt;
-                if (order->status == OrderStatusEnum::confirmed && previous &&
-                    previous->status != OrderStatusEnum::confirmed && m_ports.printOrder) {
-                    m_ports.printOrder(*order);
-                }
-                publishRemoveAndAppend(*order);
-                if (!previous && order->id) {
-                    showOrQueue(*order->id);
-                }
+                // The dialog waits for a person; the other events go on.
+                m_openDisputes.insert(keyOf(event));
+                auto answering = answerDispute(event, *order, epoch);
+                continue;
             }
-            event.handled = true;
-        } catch (const std::exception &) {
-            if (event.tries < 4) {
-                ++event.tries;
-                failed = true;
-            } else {
-                event.handled = true;
+            const std::optional<Order> previous =
+                order->id ? ordersQueue().value().getOrderById(*order->id) : std::nullopt;
+            publishRemoveAndAppend(*order);
+            decide(*order, Source::event, !previous || previous->status != order->status);
+            markHandled(event);
+        } catch (const std::exception &error) {
+            if (!sameSession(epoch)) {
+                co_return failed;
             }
+            QTextStream(stdout) << "Erro ao processar pedido: " << error.what() << Qt::endl;
+            failed = true;
+            countFailure(event);
         }
-        publishEventUpdate(event);
     }
     co_return failed;
+}
+
+QCoro::Task<> IntakeLoop::answerDispute(Event event, Order order, quint64 epoch)
+{
+    OrderAlerting::playSound();
+    QVariantMap args;
+    args.insert(QStringLiteral("title"), QStringLiteral("Negociação de cancelamento de pedido"));
+    args.insert(QStringLiteral("event"), event.data.toVariantMap());
+    args.insert(QStringLiteral("orderId"), order.id ? QVariant(*order.id) : QVariant());
+    args.insert(QStringLiteral("order"), QVariant::fromValue(order));
+    args.insert(QStringLiteral("connection"), QVariant::fromValue(event.provider));
+    co_await uiPort().openDialog(QStringLiteral("ifoodDispute"), args);
+    if (!sameSession(epoch)) {
+        // Still kept on disk: the dispute comes back with the next session.
+        co_return;
+    }
+    m_openDisputes.remove(keyOf(event));
+    markHandled(event);
 }
 
 QCoro::Task<> IntakeLoop::passChain()
@@ -198,7 +342,11 @@ QCoro::Task<> IntakeLoop::pollTick()
 
 QCoro::Task<> IntakeLoop::clearOldSentMarks()
 {
+    const quint64 epoch = SessionEvents::instance().epoch();
     co_await QCoro::sleepFor(m_timings.sentMarkLife);
+    if (!sameSession(epoch)) {
+        co_return;
+    }
     const QDateTime limit = QDateTime::currentDateTime().addMSecs(-m_timings.sentMarkLife.count());
     bool changed = false;
     QList<Order> orders = ordersQueue().value().orders();
@@ -211,4 +359,98 @@ QCoro::Task<> IntakeLoop::clearOldSentMarks()
     if (changed) {
         publishReplaceAll(orders);
     }
+}
+
+QCoro::Task<> IntakeLoop::reload()
+{
+    const quint64 epoch = SessionEvents::instance().epoch();
+    for (;;) {
+        if (!currentUser().value()) {
+            co_return;
+        }
+        const ReloadMark mark = markReload();
+        try {
+            OrderService service;
+            QList<Order> orders = co_await service.getOrders();
+            if (sameSession(epoch)) {
+                applyReload(std::move(orders), mark);
+            }
+            co_return;
+        } catch (const std::exception &) {
+        }
+        co_await QCoro::sleepFor(m_timings.reloadRetry);
+        if (!sameSession(epoch)) {
+            co_return;
+        }
+    }
+}
+
+IntakeLoop::ReloadMark IntakeLoop::markReload()
+{
+    return {ordersWriteSerial(), ++m_reloadTickets};
+}
+
+void IntakeLoop::applyReload(QList<Order> orders, ReloadMark mark)
+{
+    if (mark.ticket < m_reloadApplied) {
+        return;
+    }
+    m_reloadApplied = mark.ticket;
+    const quint64 sinceSerial = mark.serial;
+    const OrdersQueue current = ordersQueue().value();
+    QList<Order> merged;
+    QSet<qint64> ids;
+    struct Seen
+    {
+        Order order;
+        bool changed;
+    };
+    QList<Seen> seen;
+    for (Order &order : orders) {
+        if (order.id && ids.contains(*order.id)) {
+            continue;
+        }
+        const std::optional<Order> queued = order.id ? current.getOrderById(*order.id) : std::nullopt;
+        // Written after the request left: what the desk holds is newer.
+        if (queued && lastWriteOf(*order.id) > sinceSerial) {
+            order = *queued;
+        }
+        if (order.id) {
+            ids.insert(*order.id);
+        }
+        seen.append({order, !queued || queued->status != order.status});
+        merged.append(order);
+    }
+    // Arrived after the request left, so the list could not hold it.
+    for (const Order &order : current.orders()) {
+        if (order.id && !ids.contains(*order.id) && lastWriteOf(*order.id) > sinceSerial) {
+            ids.insert(*order.id);
+            merged.append(order);
+        }
+    }
+    publishReplaceAll(std::move(merged));
+    forgetWritesExcept(ids);
+    for (const Seen &entry : std::as_const(seen)) {
+        decide(entry.order, Source::reload, entry.changed);
+    }
+}
+
+void IntakeLoop::updateStuck()
+{
+    QStringList stuck;
+    for (const Event &event : eventsQueue().value()) {
+        const QString label = Providers::label(event.provider.provider);
+        if (!event.handled && event.tries >= m_timings.triesBeforeBackoff && !stuck.contains(label)) {
+            stuck.append(label);
+        }
+    }
+    if (stuck != m_stuck) {
+        m_stuck = stuck;
+        Q_EMIT stuckChanged();
+    }
+}
+
+QStringList IntakeLoop::stuckMarketplaces() const
+{
+    return m_stuck;
 }

@@ -1,7 +1,9 @@
 #include "orders/order_alerting.h"
 
 #include "accounts/current_user.h"
+#include "accounts/session_state.h"
 #include "core/ui_port.h"
+#include "orders/order_ledger.h"
 #include "orders/orders_state.h"
 #include "shell/app_state.h"
 #include "shell/setting_repository.h"
@@ -19,13 +21,21 @@ void setPorts(Ports value)
     ports() = std::move(value);
 }
 
-namespace {
-
 bool mayPopUp()
 {
     const auto &user = currentUser().value();
     return settings().value().orderPopup && user && user->pode(Permissao::verPedidos);
 }
+
+void printOnce(const Order &order)
+{
+    const bool enabled = settings().value().autoPrinter;
+    if (OrderLedger::instance().claimPrint(order, enabled) && ports().printOrder) {
+        ports().printOrder(order);
+    }
+}
+
+namespace {
 
 // Takes the first waiting id, if any, and shows it.
 QCoro::Task<> showNext()
@@ -64,8 +74,8 @@ QCoro::Task<> showOrder(qint64 id)
     if (ports().homeScreenAlive && !ports().homeScreenAlive()) {
         co_return;
     }
-    if (order->status == OrderStatusEnum::confirmed && ports().printOrder) {
-        ports().printOrder(*order);
+    if (order->status == OrderStatusEnum::confirmed) {
+        printOnce(*order);
     }
     if (!mayPopUp()) {
         co_return;
@@ -78,7 +88,12 @@ QCoro::Task<> showOrder(qint64 id)
     QVariantMap args;
     args.insert(QStringLiteral("orderId"), id);
     args.insert(QStringLiteral("title"), popupTitle(*order));
+    const quint64 epoch = SessionEvents::instance().epoch();
     co_await uiPort().openDialog(QStringLiteral("orderPopup"), args);
+    if (SessionEvents::instance().epoch() != epoch) {
+        // Closed by the sign-out, which emptied the waiting list already.
+        co_return;
+    }
     newOrderPopupOpen().set(false);
     co_await showNext();
 }

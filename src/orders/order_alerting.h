@@ -28,6 +28,14 @@ void setPorts(Ports ports);
 // port) and, once it closes, the next waiting order.
 QCoro::Task<> showOrder(qint64 id);
 
+// Whether a new order opens a pop-up now ("order_popup" on and the user
+// may see orders).
+bool mayPopUp();
+
+// The automatic print of an order for its confirmation, once per order
+// whichever path asks first (the ledger remembers across restarts).
+void printOnce(const Order &order);
+
 // The notification sound, once, unless "sound_enabled" is off (the new-order
 // pop-up and a cancellation dispute ring alike).
 void playSound();

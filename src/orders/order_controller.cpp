@@ -1,5 +1,6 @@
 #include "orders/order_controller.h"
 
+#include "orders/intake_loop.h"
 #include "orders/order_service.h"
 #include "orders/orders_state.h"
 #include "shell/controllers_manager.h"
@@ -33,10 +34,11 @@ QCoro::Task<> OrderController::doGetOrders()
     const QPointer<OrderController> self(this);
     for (;;) {
         try {
+            const IntakeLoop::ReloadMark mark = IntakeLoop::instance().markReload();
             OrderService service;
             QList<Order> orders = co_await service.getOrders();
             if (self) {
-                publishReplaceAll(std::move(orders));
+                IntakeLoop::instance().applyReload(std::move(orders), mark);
             }
             co_return;
         } catch (const std::exception &) {

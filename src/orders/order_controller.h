@@ -14,8 +14,8 @@ public:
 
     static OrderController &instance();
 
-    // Replaces the queue with the backend's orders, trying again every 5 s
-    // until they arrive.
+    // Merges the backend's orders into the queue (see
+    // IntakeLoop::applyReload), trying again every 5 s until they arrive.
     QCoro::Task<> doGetOrders();
 
     // The wait before trying again (tests shorten it).

@@ -2,6 +2,8 @@
 
 #include "orders/events_queue.h"
 
+#include <QHash>
+
 Observable<OrdersQueue> &ordersQueue()
 {
     static Observable<OrdersQueue> value;
@@ -26,13 +28,53 @@ Observable<bool> &newOrderPopupOpen()
     return value;
 }
 
+namespace {
+
+struct Writes
+{
+    quint64 serial = 0;
+    QHash<qint64, quint64> last;
+};
+
+Writes &writes()
+{
+    static Writes value;
+    return value;
+}
+
+void noteWrite(const Order &order)
+{
+    if (order.id) {
+        writes().last.insert(*order.id, ++writes().serial);
+    }
+}
+
+} // namespace
+
+quint64 ordersWriteSerial()
+{
+    return writes().serial;
+}
+
+quint64 lastWriteOf(qint64 orderId)
+{
+    return writes().last.value(orderId, 0);
+}
+
+void forgetWritesExcept(const QSet<qint64> &kept)
+{
+    writes().last.removeIf([&kept](const auto &entry) { return !kept.contains(entry.key()); });
+}
+
 void publishReplaceOrAppend(Order order, Observable<OrdersQueue> &queue)
 {
+    noteWrite(order);
     queue.set(queue.value().replacedOrAppended(std::move(order)));
 }
 
 void publishRemoveAndAppend(Order order, Observable<OrdersQueue> &queue)
 {
+    noteWrite(order);
     queue.set(queue.value().removedAndAppended(std::move(order)));
 }
 

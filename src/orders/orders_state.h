@@ -6,6 +6,7 @@
 #include "orders/orders_queue.h"
 
 #include <QList>
+#include <QSet>
 
 // The orders subsystem's process-wide observable values, created empty on
 // first use. Writers copy the current value, change the copy and publish it.
@@ -24,6 +25,14 @@ void publishRemoveAndAppend(Order order, Observable<OrdersQueue> &queue = orders
 void publishReplaceAll(QList<Order> orders, Observable<OrdersQueue> &queue = ordersQueue());
 // A connection was removed: its orders go with it.
 void publishWithoutProvider(qint64 providerId, Observable<OrdersQueue> &queue = ordersQueue());
+
+// Moves on with every write of one order (the two patterns above). A
+// reload keeps the orders written after its request left.
+quint64 ordersWriteSerial();
+quint64 lastWriteOf(qint64 orderId);
+// Forgets the writes of orders no longer queued (and all of them at
+// sign-out).
+void forgetWritesExcept(const QSet<qint64> &kept);
 
 void publishPolledEvents(const QList<Event> &polled, Observable<QList<Event>> &queue = eventsQueue());
 void publishEventUpdate(const Event &event, Observable<QList<Event>> &queue = eventsQueue());

@@ -37,4 +37,10 @@ QString configHome(const QProcessEnvironment &env)
     return xdg.isEmpty() ? env.value(QStringLiteral("HOME")) + QStringLiteral("/.config") : xdg;
 }
 
+QString stateHome(const QProcessEnvironment &env)
+{
+    const QString xdg = env.value(QStringLiteral("XDG_STATE_HOME"));
+    return xdg.isEmpty() ? env.value(QStringLiteral("HOME")) + QStringLiteral("/.local/state") : xdg;
+}
+
 } // namespace DesktopPaths

@@ -16,5 +16,7 @@ QString quoteExec(const QString &path);
 
 // XDG_CONFIG_HOME, or "$HOME/.config".
 QString configHome(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+// XDG_STATE_HOME, or "$HOME/.local/state".
+QString stateHome(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 
 } // namespace DesktopPaths

@@ -1,5 +1,7 @@
 #include "printing/impressoras.h"
 
+#include "orders/order_journal.h"
+
 #include "core/ui_port.h"
 #include "printing/cups_printing.h"
 #include "printing/order_ticket.h"
@@ -103,10 +105,11 @@ QCoro::Task<> Impressoras::printOrder(Order order)
     // The list as it is now; a change meanwhile applies to the next order.
     const QList<Impressora> configured = printers().value();
     for (const Impressora &printer : configured)
-        co_await printOrderWithPrinter(order, printer, printer.copies > 1);
+        co_await printOrderWithPrinter(order, printer, printer.copies > 1, true);
 }
 
-QCoro::Task<bool> Impressoras::printOrderWithPrinter(Order order, Impressora printer, bool useCopies)
+QCoro::Task<bool> Impressoras::printOrderWithPrinter(Order order, Impressora printer, bool useCopies,
+                                                     bool automatic)
 {
     QByteArray pdf;
     try {
@@ -128,6 +131,15 @@ QCoro::Task<bool> Impressoras::printOrderWithPrinter(Order order, Impressora pri
             reportFailure(printer);
             co_return false;
         }
+        QJsonObject journaled;
+        journaled.insert(QStringLiteral("printer"), printer.printer.name);
+        journaled.insert(QStringLiteral("copy"), i);
+        journaled.insert(QStringLiteral("trigger"),
+                         automatic ? QStringLiteral("auto") : QStringLiteral("manual"));
+        if (outcome == PrintQueue::Outcome::timedOut) {
+            journaled.insert(QStringLiteral("timed_out"), true);
+        }
+        OrderJournal::instance().write(QStringLiteral("printed"), order, journaled);
         if (outcome == PrintQueue::Outcome::timedOut) {
             // The job may still come out: no toast, only the log.
             QTextStream(stdout) << "Impressora " << printer.printer.name << " não respondeu a " << name

@@ -55,7 +55,10 @@ public:
     // One order on one printer: one copy, or the printer's copies. A copy the
     // printer refuses is shown in a toast and ends the print; true when every
     // copy was sent.
-    QCoro::Task<bool> printOrderWithPrinter(Order order, Impressora printer, bool useCopies);
+    // Each copy that leaves is written to the order journal, marked as an
+    // automatic or a manual print.
+    QCoro::Task<bool> printOrderWithPrinter(Order order, Impressora printer, bool useCopies,
+                                            bool automatic = false);
 
     // "Receipt_{milliseconds since the epoch}_{copy}"
     static QString jobName(qint64 msecsSinceEpoch, int copy);

@@ -2,6 +2,7 @@
 
 #include "core/app_config.h"
 #include "platform/keychain_secret_store.h"
+#include "platform/private_files.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -9,14 +10,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QScopeGuard>
 #include <QTextStream>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,72 +18,6 @@ LocalStorage *&overrideInstance()
 {
     static LocalStorage *storage = nullptr;
     return storage;
-}
-
-[[noreturn]] void failSystem(const char *what, const QString &path)
-{
-    throw StorageError(QStringLiteral("%1 %2: %3")
-                           .arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(errno)))
-                           .toStdString());
-}
-
-// Creates the folder private to this account from the first moment.
-void ensurePrivateFolder(const QString &folder)
-{
-    if (QFileInfo::exists(folder)) {
-        return;
-    }
-    const QString parent = QFileInfo(folder).absolutePath();
-    if (!QDir().mkpath(parent)) {
-        throw StorageError(QStringLiteral("Não foi possível criar %1").arg(parent).toStdString());
-    }
-    const QByteArray native = QFile::encodeName(folder);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        failSystem("mkdir", folder);
-    }
-    // The umask may have narrowed the mode, never widened it; set it exactly.
-    if (::chmod(native.constData(), 0700) != 0) {
-        failSystem("chmod", folder);
-    }
-}
-
-// Writes the bytes to "{path}.tmp", created with mode 0600 so that no other
-// account can ever read it, flushes it to disk and renames it over the path.
-void replaceFile(const QString &path, const QByteArray &bytes)
-{
-    const QByteArray tmp = QFile::encodeName(path + QStringLiteral(".tmp"));
-    // A temporary file left by an interrupted write may carry another mode;
-    // start from a new one.
-    ::unlink(tmp.constData());
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        failSystem("open", QFile::decodeName(tmp));
-    }
-    auto closeFd = qScopeGuard([fd] { ::close(fd); });
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failSystem("write", QFile::decodeName(tmp));
-        }
-        written += n;
-    }
-    if (::fsync(fd) != 0) {
-        failSystem("fsync", QFile::decodeName(tmp));
-    }
-    if (::fchmod(fd, 0600) != 0) {
-        failSystem("chmod", QFile::decodeName(tmp));
-    }
-    closeFd.dismiss();
-    if (::close(fd) != 0) {
-        failSystem("close", QFile::decodeName(tmp));
-    }
-    if (::rename(tmp.constData(), QFile::encodeName(path).constData()) != 0) {
-        failSystem("rename", path);
-    }
 }
 
 } // namespace
@@ -247,6 +175,10 @@ void LocalStorage::modifyFile(const QString &key, const std::optional<QString> &
     for (auto it = map.begin(); it != map.end(); ++it) {
         object.insert(it.key(), it.value());
     }
-    ensurePrivateFolder(QFileInfo(m_filePath).absolutePath());
-    replaceFile(m_filePath, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    try {
+        PrivateFiles::ensureFolder(QFileInfo(m_filePath).absolutePath());
+        PrivateFiles::replaceFile(m_filePath, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    } catch (const PrivateFiles::Error &error) {
+        throw StorageError(error.what());
+    }
 }

@@ -4,6 +4,7 @@
 #include "marketplaces/provider_controller.h"
 #include "marketplaces/provider_registry.h"
 #include "marketplaces/provider_service.h"
+#include "orders/event_store.h"
 #include "orders/orders_state.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -39,6 +41,7 @@ class TestRegistry : public QObject
 
 private:
     ScriptedHttpServer m_server;
+    std::unique_ptr<QTemporaryDir> m_state;
 
 private Q_SLOTS:
     void initTestCase()
@@ -56,6 +59,8 @@ private Q_SLOTS:
 
     void init()
     {
+        m_state = std::make_unique<QTemporaryDir>();
+        EventStore::instance().setFolder(m_state->path() + "/events");
         m_server.clearRequests();
         m_server.setDefaultReply({});
         User user;
@@ -188,11 +193,25 @@ private Q_SLOTS:
         QVERIFY(runTask(ProviderRegistry::polling(connection)).isEmpty());
         QCOMPARE(m_server.requests().size(), 1); // no acknowledgment
 
+        // A failed acknowledgment loses nothing: the event is kept and
+        // queued, and acknowledged again when iFood sends it again.
         m_server.enqueue(200,
                          R"([{"id":"e9","code":"PLC","orderId":"o9","createdAt":"2026-12-14T11:59:00Z"}])");
         m_server.enqueue(200, ""); // 202 expected
-        QVERIFY_THROWS_EXCEPTION(CustomException, runTask(ProviderRegistry::polling(connection)));
-        QVERIFY(eventsQueue().value().isEmpty());
+        QCOMPARE(runTask(ProviderRegistry::polling(connection)).size(), 1);
+        QCOMPARE(eventsQueue().value().size(), 1);
+
+        // Events that cannot be kept on disk are not acknowledged: iFood
+        // sends them again.
+        QFile blocker(m_state->path() + "/not-a-folder");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        EventStore::instance().setFolder(blocker.fileName() + "/events");
+        m_server.clearRequests();
+        m_server.enqueue(200,
+                         R"([{"id":"e10","code":"PLC","orderId":"o10","createdAt":"2026-12-14T11:59:00Z"}])");
+        QVERIFY_THROWS_EXCEPTION(std::exception, runTask(ProviderRegistry::polling(connection)));
+        QCOMPARE(m_server.requests().size(), 1); // no acknowledgment
+        QCOMPARE(eventsQueue().value().size(), 1);
 
         Provider dm;
         dm.provider = ProviderEnum::deliverymuch;

@@ -1,4 +1,5 @@
 #include "accounts/current_user.h"
+#include "accounts/session_state.h"
 #include "accounts/user_repository.h"
 #include "accounts/user_service.h"
 #include "core/app_config.h"
@@ -6,7 +7,11 @@
 #include "holding_ui_port.h"
 #include "marketplaces/connectors/ifood_service.h"
 #include "marketplaces/provider_registry.h"
+#include "orders/event_store.h"
 #include "orders/intake_loop.h"
+#include "orders/order_alerting.h"
+#include "orders/order_journal.h"
+#include "orders/order_ledger.h"
 #include "orders/orders_state.h"
 #include "platform/realtime_client.h"
 #include "run_task.h"
@@ -40,15 +45,54 @@ QJsonObject notice(qint64 id, const char *status, const char *provider = nullptr
     return QJsonObject{{"type", "broadcast"}, {"event", "order_update"}, {"payload", order}};
 }
 
-QJsonObject orderJson(const char *id, const char *status)
+QJsonObject orderJson(const char *id, const char *status, const char *provider = nullptr)
 {
-    return QJsonObject{{"id", QString(id).toLongLong()},
-                       {"display_id", id},
-                       {"status", status},
-                       {"provider_created_at", "2026-12-14T11:58:00Z"},
-                       {"order_type", "delivery"},
-                       {"is_scheduled", false},
-                       {"products", QJsonArray()}};
+    QJsonObject order{{"id", QString(id).toLongLong()},
+                      {"display_id", id},
+                      {"status", status},
+                      {"provider_created_at", "2026-12-14T11:58:00Z"},
+                      {"order_type", "delivery"},
+                      {"is_scheduled", false},
+                      {"products", QJsonArray()}};
+    if (provider) {
+        order.insert("provider", QJsonObject{{"id", 5}, {"provider", provider}, {"status", "active"}});
+    }
+    return order;
+}
+
+QByteArray bytes(const QJsonValue &value)
+{
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson()
+                           : QJsonDocument(value.toObject()).toJson();
+}
+
+Provider ifoodConnection()
+{
+    Provider connection;
+    connection.id = 5;
+    connection.provider = ProviderEnum::ifood;
+    connection.token = "t";
+    connection.tokenExpiration = QDateTime::currentDateTime().addSecs(3600);
+    connection.shouldPoll = true;
+    return connection;
+}
+
+QJsonObject ifoodEvent(const char *id, const char *code, const char *orderId)
+{
+    return QJsonObject{
+        {"id", id}, {"code", code}, {"orderId", orderId}, {"createdAt", "2026-12-14T12:00:00Z"}};
+}
+
+QStringList journalEvents(const QString &kind)
+{
+    QStringList ids;
+    for (const QJsonObject &line : OrderJournal::instance().readRecent(1)) {
+        if (line.value("event").toString() == kind) {
+            ids.append(line.contains("order_id") ? QString::number(line.value("order_id").toInteger())
+                                                 : line.value("event_id").toString());
+        }
+    }
+    return ids;
 }
 
 } // namespace
@@ -60,6 +104,7 @@ class TestIntake : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<QTemporaryDir> m_state;
     QList<qint64> m_shown;
     QList<qint64> m_printed;
     DevServerProcess m_server;
@@ -83,13 +128,32 @@ private:
         return answer;
     }
 
+    // A backend and an iFood API on one scripted server, and the signed-in
+    // user holding the iFood connection.
+    void serveBackendAndIfood(ScriptedHttpServer &server)
+    {
+        QVERIFY(server.start());
+        server.serveAsBackend();
+        AppConfig config = AppConfig::current();
+        config.ifoodUrl = server.baseUrl().resolved(QUrl("ifood/"));
+        AppConfig::setCurrent(config);
+        User user;
+        user.id = 77;
+        user.apiToken = "api";
+        user.providers = {ifoodConnection()};
+        currentUser().set(user);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         IntakeLoop::Ports ports;
         ports.showOrder = [this](qint64 id) { m_shown.append(id); };
-        ports.printOrder = [this](const Order &order) { m_printed.append(order.id.value_or(0)); };
         IntakeLoop::instance().setPorts(ports);
+        OrderAlerting::ports().printOrder = [this](const Order &order) {
+            m_printed.append(order.id.value_or(0));
+        };
+        ProviderRegistry::setSaveRetryDelay(std::chrono::milliseconds(1));
         m_storage = std::make_unique<LocalStorage>(std::make_unique<UnavailableKeyring>(),
                                                    m_dir.path() + "/storage.json");
         LocalStorage::setInstance(m_storage.get());
@@ -104,23 +168,38 @@ private Q_SLOTS:
 
     void init()
     {
+        // Every case starts on a day the desk has done nothing yet.
+        m_state = std::make_unique<QTemporaryDir>();
+        OrderJournal::instance().setFolder(m_state->path() + "/journal");
+        EventStore::instance().setFolder(m_state->path() + "/events");
+        OrderLedger::instance().reload();
         m_shown.clear();
         m_printed.clear();
         ordersQueue().set({});
+        eventsQueue().set({});
         ordersToShow().set({});
         newOrderPopupOpen().set(false);
+        IntakeLoop::instance().setTimings({});
+    }
+
+    void cleanup()
+    {
+        currentUser().set(std::nullopt);
+        AppConfig::setCurrent(AppConfig::defaults());
     }
 
     void noticePopUps()
     {
         IntakeLoop &loop = IntakeLoop::instance();
         loop.handleNotice(notice(1, "created"));
-        loop.handleNotice(notice(1, "created"));             // already queued as created: no second pop-up
-        loop.handleNotice(notice(1, "confirmed"));           // a stage change: the card only
-        loop.handleNotice(notice(2, "confirmed", "aipede")); // arrives confirmed: pops up
-        loop.handleNotice(notice(3, "created", "ifood"));    // iFood pops up from its events only
+        loop.handleNotice(notice(1, "created"));                   // already alerted: no second pop-up
+        loop.handleNotice(notice(1, "confirmed"));                 // a stage change: the card, and its print
+        loop.handleNotice(notice(1, "confirmed"));                 // a repeated confirmation never reprints
+        loop.handleNotice(notice(2, "confirmed", "aipede"));       // arrives confirmed: pops up and prints
+        loop.handleNotice(notice(3, "created", "ifood"));          // iFood pops up from its events only
         loop.handleNotice(QJsonObject{{"event", "order_update"}}); // no payload: nothing
         QCOMPARE(m_shown, (QList<qint64>{1, 2}));
+        QCOMPARE(m_printed, (QList<qint64>{1, 2}));
         QCOMPARE(ordersQueue().value().orders().size(), 3);
         QCOMPARE(ordersQueue().value().getOrderById(1)->status, OrderStatusEnum::confirmed);
 
@@ -130,53 +209,211 @@ private Q_SLOTS:
         loop.handleNotice(notice(4, "created", "anotaai"));
         QCOMPARE(ordersToShow().value(), (QList<qint64>{5, 4}));
         QCOMPARE(m_shown.size(), 2);
+
+        // A restarted desk reads what it did from the journal: nothing again.
+        // The journal names orders, never customers or tokens.
+        const QJsonObject alerted = OrderJournal::instance().readRecent(1).constFirst();
+        const QStringList keys = alerted.keys();
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()),
+                 (QSet<QString>{"at", "event", "order_id", "display_id", "provider", "source", "status"}));
+        QCOMPARE(QFile(OrderJournal::instance().fileOf(QDate::currentDate())).permissions() & 0x0077, 0);
+        OrderLedger::instance().reload();
+        ordersQueue().set({});
+        newOrderPopupOpen().set(false);
+        loop.handleNotice(notice(2, "confirmed", "aipede"));
+        loop.handleNotice(notice(6, "confirmed", "aipede")); // never seen before the restart
+        QCOMPARE(m_shown, (QList<qint64>{1, 2, 6}));
+        QCOMPARE(m_printed, (QList<qint64>{1, 2, 6}));
     }
 
-    void disputeHoldsBackOtherEvents()
+    // The backend broadcasts an iFood order as it stores it, before the
+    // store call answers: the notice queues the order first, and the pass
+    // must still pop it up and print it, once.
+    void ifoodNoticeBeforeTheStoreAnswer()
     {
         ScriptedHttpServer server;
-        QVERIFY(server.start());
-        server.serveAsBackend();
-        AppConfig config = AppConfig::current();
-        config.ifoodUrl = server.baseUrl().resolved(QUrl("ifood/"));
-        AppConfig::setCurrent(config);
+        serveBackendAndIfood(server);
+        eventsQueue().set({*Event::fromIfoodEvent(ifoodEvent("e1", "CFM", "o1"), ifoodConnection())});
+        server.route("GET", "/ifood/order/v1.0/orders/o1", 200, "{}");
+        server.route("POST", "/api/orders", 200, bytes(orderJson("21", "confirmed", "ifood")));
 
-        Provider connection;
-        connection.id = 5;
-        connection.provider = ProviderEnum::ifood;
-        connection.token = "t";
-        connection.tokenExpiration = QDateTime::currentDateTime().addSecs(3600);
-        const QJsonObject dispute{{"id", "d1"},
-                                  {"code", "HSD"},
-                                  {"orderId", "o1"},
-                                  {"createdAt", "2026-12-14T12:00:00Z"},
-                                  {"metadata", QJsonObject()}};
-        const QJsonObject placed{
-            {"id", "p2"}, {"code", "PLC"}, {"orderId", "o2"}, {"createdAt", "2026-12-14T11:00:00Z"}};
-        eventsQueue().set(
-            {*Event::fromIfoodEvent(dispute, connection), *Event::fromIfoodEvent(placed, connection)});
+        IntakeLoop &loop = IntakeLoop::instance();
+        loop.handleNotice(
+            QJsonObject{{"event", "order_update"}, {"payload", orderJson("21", "confirmed", "ifood")}});
+        QVERIFY(m_shown.isEmpty());
+        QVERIFY(!runTask(loop.runPass()));
+        loop.handleNotice(
+            QJsonObject{{"event", "order_update"}, {"payload", orderJson("21", "confirmed", "ifood")}});
+        QCOMPARE(m_shown, (QList<qint64>{21}));
+        QCOMPARE(m_printed, (QList<qint64>{21}));
+        QCOMPARE(ordersQueue().value().orders().size(), 1);
+        QVERIFY(eventsQueue().value().isEmpty()); // handled events leave the queue
+    }
 
-        // Every iFood detail answers; the backend answers the order it is asked for.
-        server.setDefaultReply({200, "{}", "application/json", false});
-        server.enqueue(200, "{}");                                                 // detail of o1
-        server.enqueue(200, QJsonDocument(orderJson("11", "cancelled")).toJson()); // stored o1
-        server.enqueue(200, "{}");                                                 // detail of o2
-        server.enqueue(200, QJsonDocument(orderJson("12", "created")).toJson());   // stored o2
+    // One unreadable element neither blocks the batch nor comes back: the
+    // rest is queued and the whole batch acknowledged.
+    void pollBatchWithAnUnreadableElement()
+    {
+        ScriptedHttpServer server;
+        serveBackendAndIfood(server);
+        const QJsonArray batch{ifoodEvent("p1", "PLC", "o1"), QJsonObject{{"id", "bad"}, {"orderId", "o9"}},
+                               ifoodEvent("p2", "CFM", "o2")};
+        server.route("GET", "/ifood/events/v1.0/events:polling", 200, bytes(batch));
+        server.route("POST", "/ifood/events/v1.0/events/acknowledgment", 202, "");
+
+        const QList<Event> fresh = runTask(ProviderRegistry::polling(ifoodConnection()));
+        QCOMPARE(fresh.size(), 2);
+        QCOMPARE(eventsQueue().value().size(), 2);
+        const auto acks = server.requests();
+        const auto ack =
+            std::find_if(acks.begin(), acks.end(), [](const auto &r) { return r.method == "POST"; });
+        QVERIFY(ack != acks.end());
+        QCOMPARE(QJsonDocument::fromJson(ack->body).array().size(), 3);
+        QCOMPARE(journalEvents("event_dropped"), QStringList{"bad"});
+
+        // Polled again (the acknowledgment got lost): nothing new.
+        QVERIFY(runTask(ProviderRegistry::polling(ifoodConnection())).isEmpty());
+        QCOMPARE(eventsQueue().value().size(), 2);
+    }
+
+    // Acknowledged means kept on disk: a desk killed right after the
+    // acknowledgment still turns the event into an order after a restart.
+    void keptEventsSurviveARestart()
+    {
+        ScriptedHttpServer server;
+        serveBackendAndIfood(server);
+        server.route("GET", "/ifood/events/v1.0/events:polling", 200,
+                     bytes(QJsonArray{ifoodEvent("p1", "PLC", "o1")}));
+        server.route("POST", "/ifood/events/v1.0/events/acknowledgment", 202, "");
+        QCOMPARE(runTask(ProviderRegistry::polling(ifoodConnection())).size(), 1);
+        const QString file = EventStore::instance().folder() + "/77.jsonl";
+        QCOMPARE(QFile(file).permissions() & 0x0077, 0);
+
+        // The process dies: nothing in memory survives.
+        EventStore::instance().close();
+        eventsQueue().set({});
+        server.route("GET", "/ifood/events/v1.0/events:polling", 204, "");
+        server.route("GET", "/ifood/order/v1.0/orders/o1", 200, "{}");
+        server.route("POST", "/api/orders", 200, bytes(orderJson("31", "created", "ifood")));
+
+        IntakeLoop &loop = IntakeLoop::instance();
+        loop.resumeKeptEvents();
+        QCOMPARE(eventsQueue().value().size(), 1);
+        QVERIFY(!runTask(loop.runPass()));
+        QCOMPARE(m_shown, (QList<qint64>{31}));
+
+        // Handled: a later restart finds nothing to resume.
+        EventStore::instance().close();
+        eventsQueue().set({});
+        loop.resumeKeptEvents();
+        QVERIFY(eventsQueue().value().isEmpty());
+    }
+
+    // A reload never drops what arrived while it was out, never alerts
+    // twice, and alerts what it sees for the first time.
+    void reloadRacingNotices()
+    {
+        IntakeLoop &loop = IntakeLoop::instance();
+        loop.handleNotice(notice(40, "created"));
+        const IntakeLoop::ReloadMark stale = loop.markReload();
+        const IntakeLoop::ReloadMark mark = loop.markReload();
+        loop.handleNotice(notice(41, "created"));   // arrives while the list is out
+        loop.handleNotice(notice(40, "confirmed")); // so does a change of 40
+        const QList<Order> listed{Order::fromJson(orderJson("40", "created")),
+                                  Order::fromJson(orderJson("42", "confirmed"))}; // 42: its notice was lost
+        loop.applyReload(listed, mark);
+        QCOMPARE(ordersQueue().value().orders().size(), 3);
+        QCOMPARE(ordersQueue().value().getOrderById(40)->status, OrderStatusEnum::confirmed);
+        QVERIFY(ordersQueue().value().getOrderById(41));
+        QCOMPARE(m_shown, (QList<qint64>{40, 41, 42}));
+        QCOMPARE(m_printed, (QList<qint64>{40, 42}));
+
+        // An answer older than the one merged is dropped; the next reload
+        // drops what the backend no longer lists.
+        loop.applyReload({}, stale);
+        QCOMPARE(ordersQueue().value().orders().size(), 3);
+        loop.applyReload({Order::fromJson(orderJson("42", "confirmed"))}, loop.markReload());
+        QCOMPARE(ordersQueue().value().orders().size(), 1);
+        QCOMPARE(m_shown.size(), 3);
+        QCOMPARE(m_printed.size(), 2);
+    }
+
+    // An event that keeps failing is never dropped while the session lasts:
+    // it waits longer each time and the desk warns about its marketplace.
+    void retriesBeyondFive()
+    {
+        ScriptedHttpServer server;
+        serveBackendAndIfood(server);
+        IntakeLoop::Timings timings;
+        timings.backoffStart = std::chrono::milliseconds(1);
+        timings.backoffCap = std::chrono::milliseconds(2);
+        IntakeLoop &loop = IntakeLoop::instance();
+        loop.setTimings(timings);
+        eventsQueue().set({*Event::fromIfoodEvent(ifoodEvent("e1", "PLC", "o1"), ifoodConnection())});
+        server.route("GET", "/ifood/order/v1.0/orders/o1", 503, "{}");
+
+        for (int pass = 0; pass < 8; ++pass) {
+            QVERIFY(runTask(loop.runPass()));
+            QTest::qWait(5);
+        }
+        QCOMPARE(eventsQueue().value().size(), 1);
+        QCOMPARE(eventsQueue().value().constFirst().tries, 8);
+        QCOMPARE(loop.stuckMarketplaces(), QStringList{"IFood"});
+        QCOMPARE(journalEvents("retry_warning"), QStringList{"e1"});
+
+        server.route("GET", "/ifood/order/v1.0/orders/o1", 200, "{}");
+        server.route("POST", "/api/orders", 200, bytes(orderJson("51", "created", "ifood")));
+        QVERIFY(!runTask(loop.runPass()));
+        QVERIFY(eventsQueue().value().isEmpty());
+        QVERIFY(loop.stuckMarketplaces().isEmpty());
+        QCOMPARE(m_shown, (QList<qint64>{51}));
+        QCOMPARE(journalEvents("retry_cleared"), QStringList{"e1"});
+    }
+
+    // The dispute dialog waits for a person; other events go on meanwhile.
+    void disputeDoesNotHoldBackOtherEvents()
+    {
+        ScriptedHttpServer server;
+        serveBackendAndIfood(server);
+        eventsQueue().set({*Event::fromIfoodEvent(ifoodEvent("d1", "HSD", "o1"), ifoodConnection()),
+                           *Event::fromIfoodEvent(ifoodEvent("p2", "PLC", "o2"), ifoodConnection())});
+        server.route("GET", "/ifood/order/v1.0/orders/o1", 200, "{}");
+        server.route("GET", "/ifood/order/v1.0/orders/o2", 200, "{}");
+        server.route("POST", "/api/orders", 200, bytes(orderJson("12", "created", "ifood")));
+
+        HoldingUiPort ui;
+        IntakeLoop &loop = IntakeLoop::instance();
+        QVERIFY(!runTask(loop.runPass()));
+        QCOMPARE(ui.opened, QStringList{"ifoodDispute"});
+        QCOMPARE(m_shown, (QList<qint64>{12})); // stored and shown while the dialog is open
+        QCOMPARE(eventsQueue().value().size(), 1);
+
+        // A pass while the dialog is open leaves the dispute alone.
+        QVERIFY(!runTask(loop.runPass()));
+        QCOMPARE(ui.opened.size(), 1);
+        ui.release();
+        QVERIFY(eventsQueue().value().isEmpty());
+    }
+
+    // Signing out ends the session's work: a pass still waiting on the
+    // network writes nothing into the next session, and dialogs close.
+    void signOutEndsTheSessionsWork()
+    {
+        ScriptedHttpServer server;
+        serveBackendAndIfood(server);
+        eventsQueue().set({*Event::fromIfoodEvent(ifoodEvent("p1", "PLC", "o1"), ifoodConnection())});
+        server.route("GET", "/ifood/order/v1.0/orders/o1", 200, "{}");
+        server.route("POST", "/api/orders", 200, bytes(orderJson("61", "created", "ifood")));
 
         HoldingUiPort ui;
         auto pass = IntakeLoop::instance().runPass();
-        QTRY_COMPARE(ui.opened, QStringList{"ifoodDispute"});
-        QTest::qWait(100);
-        QCOMPARE(server.countTo("/ifood/order/v1.0/orders/o2"), 0); // held back
+        auto popup = uiPort().openDialog("orderPopup", {});
+        SessionEvents::instance().endSession();
+        QTRY_COMPARE(ui.open, 0);
+        runTask(std::move(pass));
         QVERIFY(ordersQueue().value().orders().isEmpty());
-
-        ui.release();
-        QVERIFY(!runTask(std::move(pass)));
-        QCOMPARE(server.countTo("/ifood/order/v1.0/orders/o2"), 1);
-        QCOMPARE(m_shown, (QList<qint64>{12}));
-        QVERIFY(std::all_of(eventsQueue().value().begin(), eventsQueue().value().end(),
-                            [](const Event &e) { return e.handled; }));
-        AppConfig::setCurrent(AppConfig::defaults());
+        QVERIFY(eventsQueue().value().isEmpty());
+        QVERIFY(m_shown.isEmpty());
     }
 
     void ifoodOrderReachesTheQueueOnce()
@@ -270,6 +507,16 @@ private Q_SLOTS:
             ordersQueue().value().getOrderById(storefront.value("id").toVariant().toLongLong())->displayId,
             storefront.value("display_id").toString());
         QCOMPARE(m_shown.constLast(), storefront.value("id").toVariant().toLongLong());
+
+        // A notice sent while the socket is down is caught up after the
+        // rejoin, and alerted once.
+        postDev("/dev/realtime/close", QJsonObject{});
+        const QJsonObject missed = postDev("/dev/orders", QJsonObject{});
+        const qint64 missedId = missed.value("id").toVariant().toLongLong();
+        QTRY_VERIFY_WITH_TIMEOUT(m_shown.contains(missedId), 15000);
+        QTest::qWait(200);
+        QCOMPARE(m_shown.count(missedId), 1);
+        QVERIFY(journalEvents("received").contains(QString::number(missedId)));
         loop.stop();
         QVERIFY(ordersQueue().value().orders().isEmpty());
 

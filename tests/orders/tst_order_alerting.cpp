@@ -1,6 +1,8 @@
 #include "accounts/current_user.h"
 #include "holding_ui_port.h"
 #include "orders/order_alerting.h"
+#include "orders/order_journal.h"
+#include "orders/order_ledger.h"
 #include "orders/orders_state.h"
 #include "run_task.h"
 #include "shell/app_state.h"
@@ -29,6 +31,7 @@ class TestOrderAlerting : public QObject
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_state;
     std::unique_ptr<LocalStorage> m_storage;
     int m_sounds = 0;
     int m_raises = 0;
@@ -61,6 +64,10 @@ private Q_SLOTS:
 
     void init()
     {
+        // A day on which the desk has printed nothing yet.
+        m_state = std::make_unique<QTemporaryDir>();
+        OrderJournal::instance().setFolder(m_state->path());
+        OrderLedger::instance().reload();
         m_sounds = 0;
         m_raises = 0;
         m_printed.clear();

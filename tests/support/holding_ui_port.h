@@ -31,6 +31,13 @@ public:
         co_return QVariant();
     }
 
+    // The session ended: every open dialog closes, dismissed.
+    void dismissAllDialogs() override
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT released(); }, Qt::QueuedConnection);
+    }
+
     // Closes the open dialogs and lets their callers go on. (Waiters resume
     // from the event loop; emitting again before they did would resume them
     // twice.)

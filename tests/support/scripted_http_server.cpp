@@ -54,6 +54,16 @@ void ScriptedHttpServer::enqueue(Reply reply)
     m_script.append(std::move(reply));
 }
 
+void ScriptedHttpServer::route(const QByteArray &method, const QByteArray &path, Reply reply)
+{
+    m_routes.insert(method + ' ' + path, std::move(reply));
+}
+
+void ScriptedHttpServer::route(const QByteArray &method, const QByteArray &path, int status, QByteArray body)
+{
+    route(method, path, Reply{status, std::move(body), "application/json", false});
+}
+
 void ScriptedHttpServer::enqueue(int status, QByteArray body, QByteArray contentType)
 {
     enqueue(Reply{status, std::move(body), std::move(contentType), false});
@@ -91,7 +101,10 @@ void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
         buffer.remove(0, headerEnd + 4 + length);
         m_requests.append(request);
 
-        const Reply reply = m_script.isEmpty() ? m_default : m_script.takeFirst();
+        const QByteArray routeKey = request.method + ' ' + request.path;
+        const Reply reply = m_routes.contains(routeKey) ? m_routes.value(routeKey)
+                            : m_script.isEmpty()        ? m_default
+                                                        : m_script.takeFirst();
         if (reply.closeWithoutAnswer) {
             socket->abort();
             return;

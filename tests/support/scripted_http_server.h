@@ -43,6 +43,11 @@ public:
     void enqueue(Reply reply);
     void enqueue(int status, QByteArray body, QByteArray contentType = "application/json");
     void setDefaultReply(Reply reply) { m_default = std::move(reply); }
+    // Answers every request with this method and path (without the query)
+    // so, ahead of the script; a later call for the same pair replaces it.
+    void route(const QByteArray &method, const QByteArray &path, Reply reply);
+    void route(const QByteArray &method, const QByteArray &path, int status, QByteArray body);
+    void clearRoutes() { m_routes.clear(); }
 
     const QList<Request> &requests() const { return m_requests; }
     // How many requests to the path arrived.
@@ -54,6 +59,7 @@ private:
 
     QTcpServer m_server;
     QList<Reply> m_script;
+    QMap<QByteArray, Reply> m_routes;
     Reply m_default;
     QList<Request> m_requests;
     QMap<QTcpSocket *, QByteArray> m_buffers;

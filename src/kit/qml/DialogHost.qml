@@ -69,6 +69,12 @@ Item {
         function onDialogRequested(requestId: int, name: string, args: var) {
             host.open(requestId, name, args);
         }
+
+        function onDialogsDismissed() {
+            const open = Array.from(host.active);
+            for (const dialog of open)
+                dialog.close();
+        }
     }
 
     Component {

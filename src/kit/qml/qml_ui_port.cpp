@@ -59,6 +59,24 @@ QCoro::Task<QVariant> QmlUiPort::openDialog(QString name, QVariantMap args)
     co_return m_answers.take(requestId);
 }
 
+void QmlUiPort::dismissAllDialogs()
+{
+    dismissNext(m_pending.values());
+}
+
+void QmlUiPort::dismissNext(QList<int> waiting)
+{
+    if (waiting.isEmpty()) {
+        Q_EMIT dialogsDismissed();
+        return;
+    }
+    // A waiter resumes from the event loop: a second answer within the same
+    // turn would resume it twice, so the next answer waits a turn.
+    answerDialog(waiting.takeFirst(), QVariant());
+    QMetaObject::invokeMethod(
+        this, [this, waiting] { dismissNext(waiting); }, Qt::QueuedConnection);
+}
+
 void QmlUiPort::answerDialog(int requestId, const QVariant &answer)
 {
     // Only the first answer of a waiting request counts.

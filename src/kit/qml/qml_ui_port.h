@@ -33,6 +33,9 @@ public:
     // Emits dialogRequested and waits for answerDialog with the same id. With no host
     // listening, nothing could answer, so the dialog counts as dismissed.
     QCoro::Task<QVariant> openDialog(QString name, QVariantMap args) override;
+    // Answers every waiting dialog as dismissed, one per event-loop turn,
+    // then asks the host to close what is still on screen.
+    void dismissAllDialogs() override;
 
     bool overlayVisible() const { return m_overlayVisible; }
     QString overlayText() const { return m_overlayText; }
@@ -53,9 +56,11 @@ Q_SIGNALS:
     void overlayChanged();
     void dialogRequested(int requestId, const QString &name, const QVariantMap &args);
     void dialogAnswered(int requestId, const QVariant &answer);
+    void dialogsDismissed();
 
 private:
     explicit QmlUiPort(QObject *parent = nullptr);
+    void dismissNext(QList<int> waiting);
 
     bool m_overlayVisible = false;
     QString m_overlayText;

@@ -5,11 +5,14 @@
 #include "core/json_reader.h"
 #include "core/ui_port.h"
 #include "marketplaces/provider_registry.h"
+#include "orders/event_store.h"
+#include "orders/order_journal.h"
 #include "orders/orders_state.h"
 
 #include <QCoroTimer>
 
 #include <QJsonArray>
+#include <QTextStream>
 
 namespace {
 
@@ -81,13 +84,36 @@ QCoro::Task<QList<Event>> ProviderIfoodService::poll(Provider provider)
     QStringList ids;
     for (const QJsonValue &element : batch) {
         const QJsonObject json = element.toObject();
-        ids.append(JsonRead::textForm(json.value(QStringLiteral("id"))));
-        if (auto event = Event::fromIfoodEvent(json, provider)) {
-            events.append(*event);
+        const QString id = JsonRead::textForm(json.value(QStringLiteral("id")));
+        if (!id.isEmpty()) {
+            ids.append(id);
+        }
+        // One unreadable element must not hold back the batch: it is
+        // written down, dropped and acknowledged with the rest.
+        try {
+            if (auto event = Event::fromIfoodEvent(json, provider)) {
+                events.append(*event);
+            }
+        } catch (const std::exception &error) {
+            QTextStream(stdout) << "Evento do iFood ilegível descartado: " << error.what() << Qt::endl;
+            QJsonObject fields;
+            fields.insert(QStringLiteral("event_id"), id);
+            fields.insert(QStringLiteral("provider"), enumName(provider.provider));
+            fields.insert(QStringLiteral("reason"), QString::fromUtf8(error.what()));
+            OrderJournal::instance().writeLine(QStringLiteral("event_dropped"), fields);
         }
     }
-    co_await ack(provider, ids);
-    co_return events;
+    // Kept on disk first: once acknowledged, iFood never sends them again.
+    // A failure to keep them fails the poll unacknowledged.
+    const QList<Event> fresh = EventStore::instance().keep(events);
+    try {
+        co_await ack(provider, ids);
+    } catch (const std::exception &error) {
+        // They are kept; the next poll brings them back and acknowledges
+        // them again.
+        QTextStream(stdout) << "Erro ao confirmar eventos do iFood: " << error.what() << Qt::endl;
+    }
+    co_return fresh;
 }
 
 QCoro::Task<> ProviderIfoodService::ack(Provider provider, QStringList ids)

@@ -23,9 +23,9 @@ public:
     // token's lifetime.
     QCoro::Task<Provider> refreshToken(Provider provider);
 
-    // The merchant's pending events, in the order received. Every element of
-    // a batch is acknowledged with one call, mapped or not; a failing
-    // acknowledgment fails the poll.
+    // The merchant's new events, in the order received, kept on disk before
+    // every element of the batch is acknowledged with one call (mapped,
+    // unmapped or unreadable). Events kept before are not answered again.
     QCoro::Task<QList<Event>> poll(Provider provider);
     QCoro::Task<> ack(Provider provider, QStringList ids);
     // The payload the backend stores for the event's order: {"data",

@@ -49,11 +49,15 @@ OrdersUi::OrdersUi(QObject *parent) : QObject(parent)
 {
     connect(&ordersQueue(), &ObservableNotifier::changed, this, &OrdersUi::onQueue);
     connect(&settings(), &ObservableNotifier::changed, this, &OrdersUi::alertChanged);
+    connect(&IntakeLoop::instance(), &IntakeLoop::stuckChanged, this, &OrdersUi::intakeWarningChanged);
     connect(Theme::instance(), &Theme::paletteChanged, this, &OrdersUi::onPalette);
     m_dark = Theme::instance()->dark();
     m_board.setDark(m_dark);
     m_refresh.setInterval(60000);
     connect(&m_refresh, &QTimer::timeout, this, [this] {
+        // The list is loaded again and merged: notices lost on the way show
+        // up, and orders the backend no longer lists leave the board.
+        auto reloading = IntakeLoop::instance().reload();
         m_board.refresh(ordersQueue().value().orders());
         ++m_revision;
         Q_EMIT queueChanged();
@@ -151,6 +155,20 @@ bool OrdersUi::orderPopup() const
 bool OrdersUi::soundEnabled() const
 {
     return settings().value().soundEnabled;
+}
+
+QString OrdersUi::intakeWarning() const
+{
+    QStringList stuck = IntakeLoop::instance().stuckMarketplaces();
+    if (stuck.isEmpty()) {
+        return {};
+    }
+    const QString last = stuck.takeLast();
+    const QString names =
+        stuck.isEmpty() ? last : stuck.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
+    return QStringLiteral("Pedidos de %1 não estão chegando ao Quintova. Continuamos tentando; confira a "
+                          "internet e a conexão.")
+        .arg(names);
 }
 
 void OrdersUi::pageOpened()

@@ -36,6 +36,9 @@ class OrdersUi : public QObject
     Q_PROPERTY(QColor alertTone READ alertTone NOTIFY alertChanged)
     Q_PROPERTY(bool orderPopup READ orderPopup NOTIFY alertChanged)
     Q_PROPERTY(bool soundEnabled READ soundEnabled NOTIFY alertChanged)
+    // Says which marketplaces' orders keep failing to arrive; empty when
+    // all is well.
+    Q_PROPERTY(QString intakeWarning READ intakeWarning NOTIFY intakeWarningChanged)
 
 public:
     static OrdersUi *instance();
@@ -58,6 +61,7 @@ public:
     QColor alertTone() const;
     bool orderPopup() const;
     bool soundEnabled() const;
+    QString intakeWarning() const;
 
     // The orders page: loads the orders once and refreshes every minute
     // while it is open.
@@ -88,6 +92,7 @@ public:
 Q_SIGNALS:
     void queueChanged();
     void alertChanged();
+    void intakeWarningChanged();
     void changeStatusFinished(int request, bool changed);
 
 private:

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Quintova.Kit
 import Quintova.Shell
 import Quintova.Orders
@@ -19,7 +20,20 @@ CustomScaffold {
     }
     Component.onDestruction: OrdersUi.homeClosed()
 
-    body: PageHost {}
+    body: Item {
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            IntakeWarning {
+                Layout.fillWidth: true
+            }
+            PageHost {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+        }
+    }
 
     floatingButton: CustomButtonWidget {
         objectName: "newOrderButton"

@@ -1,0 +1,85 @@
+#include "orders/order_ledger.h"
+
+#include "orders/order_journal.h"
+
+namespace {
+
+const QString kAlerted = QStringLiteral("alerted");
+const QString kAutoPrint = QStringLiteral("auto_print");
+
+} // namespace
+
+OrderLedger &OrderLedger::instance()
+{
+    static OrderLedger ledger;
+    return ledger;
+}
+
+void OrderLedger::reload()
+{
+    rebuild(OrderJournal::instance().readRecent(OrderJournal::keptDays, {kAlerted, kAutoPrint}));
+}
+
+void OrderLedger::rebuild(const QList<QJsonObject> &journalLines)
+{
+    m_loaded = true;
+    m_alerted.clear();
+    m_printed.clear();
+    for (const QJsonObject &line : journalLines) {
+        const QJsonValue id = line.value(QStringLiteral("order_id"));
+        if (!id.isDouble()) {
+            continue;
+        }
+        const QString event = line.value(QStringLiteral("event")).toString();
+        if (event == kAlerted) {
+            m_alerted.insert(id.toInteger());
+        } else if (event == kAutoPrint) {
+            m_printed.insert(id.toInteger());
+        }
+    }
+}
+
+void OrderLedger::ensureLoaded()
+{
+    if (!m_loaded) {
+        reload();
+    }
+}
+
+bool OrderLedger::alerted(qint64 orderId) const
+{
+    const_cast<OrderLedger *>(this)->ensureLoaded();
+    return m_alerted.contains(orderId);
+}
+
+bool OrderLedger::printed(qint64 orderId) const
+{
+    const_cast<OrderLedger *>(this)->ensureLoaded();
+    return m_printed.contains(orderId);
+}
+
+bool OrderLedger::claimAlert(const Order &order, bool popup)
+{
+    ensureLoaded();
+    if (!order.id || m_alerted.contains(*order.id)) {
+        return false;
+    }
+    m_alerted.insert(*order.id);
+    QJsonObject extra;
+    extra.insert(QStringLiteral("popup"), popup);
+    OrderJournal::instance().write(kAlerted, order, extra);
+    return true;
+}
+
+bool OrderLedger::claimPrint(const Order &order, bool enabled)
+{
+    ensureLoaded();
+    if (!order.id || m_printed.contains(*order.id)) {
+        return false;
+    }
+    m_printed.insert(*order.id);
+    QJsonObject extra;
+    extra.insert(QStringLiteral("enabled"), enabled);
+    OrderJournal::instance().write(kAutoPrint, order, extra);
+    return true;
+}
