@@ -25,7 +25,6 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QTextStream>
 #include <QtQml/QQmlExtensionPlugin>
 
