@@ -24,6 +24,8 @@ PACKAGES=(
   fonts-inter
   # tests: keyring, virtual display, pdf tools, benchmarks
   dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth poppler-utils
+  # the window class check of the launch test (xprop)
+  x11-utils
   # desktop integration: URL scheme registration
   xdg-utils desktop-file-utils
   libbenchmark-dev

@@ -4,11 +4,13 @@
 # desk; the backend stops when the desk exits.
 set -euo pipefail
 build_dir="${1:-build}"
+# The rest goes to the desk (e.g. a quintova:// link).
+if [ $# -gt 0 ]; then shift; fi
 bin="$build_dir/bin"
 server="$bin/quintova-devserver"
 
 if [ ! -x "$server" ]; then
-  exec "$bin/quintova"
+  exec "$bin/quintova" "$@"
 fi
 
 # The backend's iFood simulator and the desk must share the client pair.

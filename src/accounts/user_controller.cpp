@@ -47,10 +47,14 @@ QCoro::Task<> UserController::registerFlow(User user)
     co_await signIn(co_await service.registerUser(std::move(user)));
 }
 
-QCoro::Task<> UserController::loginTokenFlow(QString token)
+QCoro::Task<User> UserController::checkTokenFlow(QString token)
 {
-    UserService service;
-    co_await signIn(co_await service.loginToken(std::move(token)));
+    // The one-time token alone speaks for the caller: no bearer of the
+    // session held now goes with it.
+    BaseService::Options options;
+    options.addBearer = false;
+    UserService service(options);
+    co_return co_await service.loginToken(std::move(token));
 }
 
 QCoro::Task<User> UserController::updateFlow(User user)
@@ -89,32 +93,58 @@ QCoro::Task<bool> UserController::doRegister(User user)
     co_return ok;
 }
 
-QCoro::Task<bool> UserController::doLoginToken()
+QCoro::Task<bool> UserController::adoptPendingToken()
 {
     const auto pending = device().value().pendingToken;
     if (!pending) {
         co_return false;
     }
+    // The token is used once, whatever the outcome; one that arrives while
+    // this one is checked stays pending.
+    Device taken = device().value();
+    taken.pendingToken.reset();
+    device().set(taken);
+
     // Plain variables: GCC 12 miscopies structured bindings captured by a
     // coroutine lambda.
     const auto parts = splitPendingToken(*pending);
     const QString token = parts.first;
     const QString options = parts.second;
-    Call call = [token] { return loginTokenFlow(token); };
-    const bool ok = co_await attempt(std::move(call), validating());
+    // Checked with the backend before anything of the session held now is
+    // touched: a link from any web page must not sign the shop out.
+    std::function<QCoro::Task<User>()> call = [token] { return checkTokenFlow(token); };
+    const std::optional<User> user = co_await attempt<User>(std::move(call), validating());
+    if (!user) {
+        co_return false;
+    }
+    if (currentUser().value()) {
+        co_await UserRepository().setUserData(std::nullopt);
+        co_await SettingRepository().setSettingData(std::nullopt);
+    }
+    co_await signIn(*user);
 
-    // The token is used once, whatever the outcome.
     Device current = device().value();
-    current.pendingToken.reset();
-    if (ok) {
-        current.openAddConnection = !options.contains(QStringLiteral("notaddprovider"));
-    }
+    current.openAddConnection = !options.contains(QStringLiteral("notaddprovider"));
     device().set(current);
-    if (ok) {
-        AppSettings::navigateTo(PagesEnum::providers);
-        nextScreen();
+    co_return true;
+}
+
+QCoro::Task<bool> UserController::doLoginToken()
+{
+    const bool replacing = currentUser().value().has_value();
+    if (!co_await adoptPendingToken()) {
+        co_return false;
     }
-    co_return ok;
+    if (replacing) {
+        // Like "Sair" followed by a sign-in: the previous session's screens
+        // go, and the splash loads the settings again for the new user.
+        ControllersManager::resetAll();
+        Navigator::instance().replaceAll(Navigator::Screen::Splash);
+        co_return true;
+    }
+    AppSettings::navigateTo(PagesEnum::providers);
+    nextScreen();
+    co_return true;
 }
 
 QCoro::Task<> UserController::doUpdateUser(User user)

@@ -1,5 +1,4 @@
 #include "accounts/current_user.h"
-#include "accounts/user_repository.h"
 #include "core/app_config.h"
 #include "marketplaces/connectors/order_printing.h"
 #include "orders/intake_loop.h"
@@ -9,19 +8,22 @@
 #include "platform/desktop_integration.h"
 #include "platform/desktop_paths.h"
 #include "platform/realtime_client.h"
+#include "platform/single_instance.h"
 #include "platform/token_channel.h"
 #include "platform/tray_probe.h"
 #include "printing/impressoras.h"
 #include "qml_ui_port.h"
 #include "shell/app_settings.h"
 #include "shell/app_state.h"
+#include "shell/desk_window.h"
 #include "shell/setting_repository.h"
+#include "shell/shell_bridge.h"
 #include "shell/theme_repository.h"
 
+#include <QApplication>
 #include <QCoroTask>
 #include <QDirIterator>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QTextStream>
 #include <QtQml/QQmlExtensionPlugin>
@@ -44,8 +46,29 @@ void loadFonts()
     QGuiApplication::setFont(font);
 }
 
+// Both parts of the X11 window class are the application id, so that the
+// desktop entry's StartupWMClass matches the window. Qt's xcb plugin works
+// them out once, at the first window: the instance from RESOURCE_NAME (unless
+// the user set one) and the class from the application name, which is put
+// back right after so that nothing else reading it changes.
+QWindow *loadWindow(QQmlApplicationEngine *engine, const QString &appId)
+{
+    const QString name = QCoreApplication::applicationName();
+    const bool ownResourceName = !qEnvironmentVariableIsSet("RESOURCE_NAME");
+    if (ownResourceName) {
+        qputenv("RESOURCE_NAME", appId.toLocal8Bit());
+    }
+    QCoreApplication::setApplicationName(appId);
+    engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Shell/qml/Main.qml")));
+    QCoreApplication::setApplicationName(name);
+    if (ownResourceName) {
+        qunsetenv("RESOURCE_NAME"); // the processes the desk starts pick their own
+    }
+    return engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QWindow *>(engine->rootObjects().first());
+}
+
 // The start-up steps, in order; each waits for the one before.
-QCoro::Task<> startUp(QQmlApplicationEngine *engine, QStringList arguments)
+QCoro::Task<> startUp(QQmlApplicationEngine *engine, TokenChannel *channel)
 {
     // The theme, and the hosted backend client (its order channel opens with
     // the home screen).
@@ -57,8 +80,6 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine, QStringList arguments)
         co_await SettingRepository().cleanupPendingInstaller();
     } catch (const std::exception &) {
     }
-
-    AppSettings::trayAvailable().set(co_await probeTray());
 
     // The configured printers of this computer (the printers page reads them
     // again when it opens).
@@ -73,21 +94,23 @@ QCoro::Task<> startUp(QQmlApplicationEngine *engine, QStringList arguments)
         DesktopIntegration(AppConfig::current().appId, QStringLiteral(":/assets/images/logo.png"))
             .run(DesktopPaths::applicationPath());
 
-    // A sign-in token handed over by the URL scheme replaces any session.
-    if (const auto token = TokenChannel::initialToken(arguments)) {
-        try {
-            co_await UserRepository().setUserData(std::nullopt);
-            co_await SettingRepository().setSettingData(std::nullopt);
-        } catch (const std::exception &error) {
-            QTextStream(stdout) << "Erro ao buscar token inicial: " << error.what() << Qt::endl;
-        }
+    // The sign-in link the desk was started with; like those opened while it
+    // runs, it is checked with the backend before it replaces the session
+    // held now. A link handed over meanwhile is newer and wins.
+    const QString token = channel->invokeMethod(TokenChannel::kGetInitialToken).toString();
+    if (!token.isEmpty() && !device().value().pendingToken) {
         Device current = device().value();
-        current.pendingToken = *token;
+        current.pendingToken = token; // the splash takes it
         device().set(current);
     }
 
     CrashReporter::init(AppConfig::current().crashUrl);
-    engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Shell/qml/Main.qml")));
+    DeskWindow::instance().setWindow(loadWindow(engine, AppConfig::current().appId));
+
+    // The tray icon; closing the home screen hides into it only while a
+    // tray host shows it.
+    DeskWindow::instance().setUpTray();
+    AppSettings::trayAvailable().set(co_await probeTray());
 }
 
 } // namespace
@@ -104,10 +127,36 @@ int main(int argc, char *argv[])
     AppConfig::setCurrent(config);
     installSessionBearer();
 
-    QGuiApplication app(argc, argv);
+    // Widgets for the tray icon's menu.
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quintova"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUINTOVA_VERSION));
     QGuiApplication::setDesktopFileName(config.appId);
+
+    // One desk per user session: a later launch hands its arguments (a
+    // sign-in link among them) to the running desk, which comes forward, and
+    // ends here.
+    SingleInstance instance(config.appId);
+    switch (instance.claim(QCoreApplication::arguments())) {
+    case SingleInstance::Role::HandedOver:
+        return 0;
+    case SingleInstance::Role::Unanswered:
+        QTextStream(stderr) << "A Quintova já está aberta, mas não respondeu." << Qt::endl;
+        return 1;
+    case SingleInstance::Role::Primary:
+        break;
+    }
+    TokenChannel channel(QCoreApplication::arguments());
+    channel.setMethodCallHandler([](const QString &method, const QVariant &argument) {
+        if (method == TokenChannel::kOnTokenReceived && argument.typeId() == QMetaType::QString) {
+            ShellBridge::instance().tokenReceived(argument.toString());
+        }
+    });
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, &app,
+                     [&channel](const QStringList &arguments) {
+                         DeskWindow::instance().bringForward();
+                         channel.argumentsReceived(arguments);
+                     });
     loadFonts();
 
     Device current = device().value();
@@ -133,6 +182,6 @@ int main(int argc, char *argv[])
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
 
-    auto starting = startUp(&engine, QCoreApplication::arguments());
+    auto starting = startUp(&engine, &channel);
     return app.exec();
 }

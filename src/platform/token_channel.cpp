@@ -3,9 +3,33 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-namespace TokenChannel {
+TokenChannel::TokenChannel(QStringList startArguments, QObject *parent)
+    : QObject(parent), m_startArguments(std::move(startArguments))
+{
+}
 
-std::optional<QString> tokenFromUrl(const QString &text)
+void TokenChannel::setMethodCallHandler(Handler handler)
+{
+    m_handler = std::move(handler);
+}
+
+QVariant TokenChannel::invokeMethod(const QString &method) const
+{
+    if (method == kGetInitialToken) {
+        return initialToken(m_startArguments).value_or(QString());
+    }
+    return {};
+}
+
+void TokenChannel::argumentsReceived(const QStringList &arguments)
+{
+    const auto token = initialToken(arguments);
+    if (token && m_handler) {
+        m_handler(kOnTokenReceived, *token);
+    }
+}
+
+std::optional<QString> TokenChannel::tokenFromUrl(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("quintova")) {
@@ -19,12 +43,10 @@ std::optional<QString> tokenFromUrl(const QString &text)
     return token;
 }
 
-std::optional<QString> initialToken(const QStringList &arguments)
+std::optional<QString> TokenChannel::initialToken(const QStringList &arguments)
 {
     if (arguments.size() < 2) {
         return std::nullopt;
     }
     return tokenFromUrl(arguments.at(1));
 }
-
-} // namespace TokenChannel

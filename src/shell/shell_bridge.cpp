@@ -12,6 +12,7 @@
 #include "shell/app_settings.h"
 #include "shell/app_state.h"
 #include "shell/controllers_manager.h"
+#include "shell/desk_window.h"
 #include "shell/setting_repository.h"
 #include "shell/splash_controller.h"
 #include "shell/theme_repository.h"
@@ -201,6 +202,8 @@ void ShellBridge::homeStarted()
     }();
     // Then the order intake: timers, event passes and the realtime channel.
     IntakeLoop::instance().start();
+    // A sign-in link that came while the splash ran.
+    loginWithPendingToken();
 }
 
 void ShellBridge::navigateTo(int page)
@@ -235,7 +238,34 @@ void ShellBridge::registerAccount(const QString &name, const QString &email, con
 
 void ShellBridge::loginWithPendingToken()
 {
-    auto running = UserController::instance().doLoginToken();
+    if (!m_takingTokens && hasPendingToken()) {
+        auto running = takePendingTokens();
+    }
+}
+
+void ShellBridge::tokenReceived(const QString &token)
+{
+    // A newer link replaces one still waiting.
+    Device current = device().value();
+    current.pendingToken = token;
+    device().set(current);
+    if (Navigator::instance().current() != Navigator::Screen::Splash) {
+        loginWithPendingToken();
+    }
+}
+
+QCoro::Task<> ShellBridge::takePendingTokens()
+{
+    // One token at a time; links that come meanwhile are taken in turn,
+    // unless a sign-in led back to the splash, which takes them itself.
+    m_takingTokens = true;
+    while (device().value().pendingToken && Navigator::instance().current() != Navigator::Screen::Splash) {
+        try {
+            co_await UserController::instance().doLoginToken();
+        } catch (const std::exception &) {
+        }
+    }
+    m_takingTokens = false;
 }
 
 void ShellBridge::signOut()
@@ -261,12 +291,7 @@ void ShellBridge::back()
     Navigator::instance().pop();
 }
 
-bool ShellBridge::keepRunningOnClose() const
+bool ShellBridge::windowCloseRequested()
 {
-    return AppSettings::onHomeScreen().value();
-}
-
-bool ShellBridge::trayAvailable() const
-{
-    return AppSettings::trayAvailable().value();
+    return DeskWindow::instance().closeRequested();
 }

@@ -3,6 +3,7 @@
 #include "shell/navigator.h"
 #include "shell/side_bar_model.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -68,13 +69,20 @@ public:
     Q_INVOKABLE void layoutCompactChanged(bool compact);
     Q_INVOKABLE void login(const QString &email, const QString &password);
     Q_INVOKABLE void registerAccount(const QString &name, const QString &email, const QString &password);
+    // Takes a pending sign-in token (the sign-in screen and the home screen
+    // call it when they start).
     Q_INVOKABLE void loginWithPendingToken();
     Q_INVOKABLE void signOut();
     Q_INVOKABLE void openPasswordReset();
     Q_INVOKABLE void back();
-    // Whether the window's close button should only hide the window.
-    Q_INVOKABLE bool keepRunningOnClose() const;
-    Q_INVOKABLE bool trayAvailable() const;
+    // The window's close button: hides or minimises the window on the home
+    // screen, ends the desk elsewhere. Answers whether the window closes.
+    Q_INVOKABLE bool windowCloseRequested();
+
+    // "onTokenReceived": a sign-in link opened while the desk runs. The token
+    // waits while the splash runs (the splash, or the screen after it, takes
+    // it); otherwise it is checked at once.
+    void tokenReceived(const QString &token);
 
 Q_SIGNALS:
     void userChanged();
@@ -90,7 +98,9 @@ Q_SIGNALS:
 
 private:
     ShellBridge();
+    QCoro::Task<> takePendingTokens();
 
     SideBarModel m_sideBar;
     std::unique_ptr<SplashController> m_splash;
+    bool m_takingTokens = false;
 };

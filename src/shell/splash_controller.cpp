@@ -1,6 +1,7 @@
 #include "shell/splash_controller.h"
 
 #include "accounts/current_user.h"
+#include "accounts/user_controller.h"
 #include "accounts/user_repository.h"
 #include "accounts/user_service.h"
 #include "platform/patch_updater.h"
@@ -39,10 +40,22 @@ QCoro::Task<Navigator::Screen> SplashController::run()
         m_ports.registerLaunchAtLogin();
     }
 
+    // A sign-in link the desk was started with (or that came while it
+    // starts): a good token replaces the stored session before the settings
+    // are loaded for it; a refused one leaves the stored session to be checked.
+    bool adopted = false;
+    if (device().value().pendingToken) {
+        try {
+            adopted = co_await UserController::instance().adoptPendingToken();
+        } catch (const std::exception &) {
+            // The store failed under the swap: start-up goes on with what is there.
+        }
+    }
+
     setStatus(kLoadingSettings);
     co_await loadSettings();
 
-    if (stored) {
+    if (stored && !adopted) {
         setStatus(kVerifying);
         co_await verifySession();
     }

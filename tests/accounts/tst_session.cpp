@@ -1,4 +1,5 @@
 #include "accounts/current_user.h"
+#include "accounts/session_state.h"
 #include "accounts/user_controller.h"
 #include "accounts/user_repository.h"
 #include "core/base_service.h"
@@ -30,6 +31,9 @@ QByteArray userBody(const char *role, const char *permissions, const char *token
            role + "\",\"api_token\":" + token +
            (permissions ? QByteArray(",\"permissions\":") + permissions : "") + "}}";
 }
+
+const QByteArray kOtherUser =
+    R"({"data":{"id":9,"name":"Bia Lima","email":"bia@outra.com","role":"user","api_token":"tok-2"}})";
 
 } // namespace
 
@@ -180,6 +184,105 @@ private Q_SLOTS:
         QVERIFY(!currentUser().value());
         QCOMPARE(ui.toasts.size(), 1);
         QCOMPARE(ui.toasts[0].description.value_or(""), QString("Token inválido"));
+    }
+
+    // A sign-in link opened while a shop is signed in: the token is checked
+    // first, and only a good one replaces the session.
+    void tokenLinkWhileSignedIn_data()
+    {
+        QTest::addColumn<bool>("good");
+        QTest::newRow("junk token") << false;
+        QTest::newRow("good token") << true;
+    }
+
+    void tokenLinkWhileSignedIn()
+    {
+        QFETCH(bool, good);
+        RecordingUiPort ui;
+        m_server.enqueue(200, userBody("user", nullptr));
+        QVERIFY(runTask(UserController::instance().doLogin("ana@loja.com", "segredo")));
+        QCOMPARE(Navigator::instance().current(), Navigator::Screen::Home);
+        QSignalSpy cleared(&SessionEvents::instance(), &SessionEvents::sessionCleared);
+
+        Device current;
+        current.pendingToken = "link-token||notaddprovider";
+        device().set(current);
+        if (good) {
+            m_server.enqueue(200, kOtherUser);
+        } else {
+            m_server.enqueue(401, R"({"message":"Token de acesso inválido ou expirado."})");
+        }
+        QCOMPARE(runTask(UserController::instance().doLoginToken()), good);
+
+        const auto &login = m_server.requests().constLast();
+        QCOMPARE(login.path, QByteArray("/api/login"));
+        QCOMPARE(QJsonDocument::fromJson(login.body).object().value("token").toString(),
+                 QString("link-token"));
+        QVERIFY(!login.headers.contains("authorization")); // the old session's bearer stays home
+        QVERIFY(!device().value().pendingToken);
+        QVERIFY(currentUser().value() && currentUser().value()->authenticated);
+        const auto stored =
+            QJsonDocument::fromJson(runTask(m_storage->read("user")).value_or("").toUtf8()).object();
+        if (good) {
+            QCOMPARE(currentUser().value()->email, QString("bia@outra.com"));
+            QCOMPARE(stored.value("api_token").toString(), QString("tok-2"));
+            QCOMPARE(cleared.count(), 1); // the old shop's queues and timers went
+            QVERIFY(!device().value().openAddConnection);
+            QCOMPARE(Navigator::instance().current(), Navigator::Screen::Splash);
+            QVERIFY(ui.toasts.isEmpty());
+        } else {
+            QCOMPARE(currentUser().value()->email, QString("ana@loja.com"));
+            QCOMPARE(stored.value("api_token").toString(), QString("tok-1"));
+            QCOMPARE(cleared.count(), 0);
+            QCOMPARE(Navigator::instance().current(), Navigator::Screen::Home);
+            QCOMPARE(BaseService().header("authorization"), QByteArray("Bearer tok-1"));
+            QCOMPARE(ui.toasts.size(), 1);
+            QCOMPARE(ui.toasts[0].description.value_or(""), QString("Token de acesso inválido ou expirado."));
+        }
+    }
+
+    // Started with a sign-in link and a stored session: the splash checks
+    // the token before anything else; a refused one leaves the stored
+    // session to be verified as usual.
+    void startedWithTokenLink_data()
+    {
+        QTest::addColumn<bool>("good");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QByteArrayList>("calls");
+        QTest::newRow("junk token") << false << "ana@loja.com"
+                                    << QByteArrayList{"/api/login", "/api/settings", "/api/user/verify"};
+        QTest::newRow("good token") << true << "bia@outra.com"
+                                    << QByteArrayList{"/api/login", "/api/settings"};
+    }
+
+    void startedWithTokenLink()
+    {
+        QFETCH(bool, good);
+        QFETCH(QString, email);
+        QFETCH(QByteArrayList, calls);
+        RecordingUiPort ui;
+        storeUser(R"({"id":7,"name":"Ana","email":"ana@loja.com","role":"user","api_token":"tok-1"})");
+        Device current;
+        current.pendingToken = "link-token";
+        device().set(current);
+        if (good) {
+            m_server.enqueue(200, kOtherUser);
+            m_server.enqueue(200, kSettings);
+        } else {
+            m_server.enqueue(401, R"({"message":"Token de acesso inválido ou expirado."})");
+            m_server.enqueue(200, kSettings);
+            m_server.enqueue(200, userBody("user", nullptr));
+        }
+        QCOMPARE(runTask(splash()->run()), Navigator::Screen::Home);
+        QCOMPARE(currentUser().value()->email, email);
+        QVERIFY(currentUser().value()->authenticated);
+        QByteArrayList paths;
+        for (const auto &request : m_server.requests()) {
+            paths.append(request.path);
+        }
+        QCOMPARE(paths, calls);
+        QCOMPARE(ui.toasts.size(), good ? 0 : 1);
+        QVERIFY(settings().value().supportUrl); // loaded for whoever is signed in
     }
 
     void loginAndLanding_data()

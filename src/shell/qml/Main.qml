@@ -41,15 +41,7 @@ ApplicationWindow {
 
     // Closing on the home screen keeps the desk running (orders keep
     // arriving); anywhere else it ends the process.
-    onClosing: close => {
-        if (Shell.keepRunningOnClose()) {
-            close.accepted = false;
-            if (Shell.trayAvailable())
-                window.hide();
-            else
-                window.showMinimized();
-        }
-    }
+    onClosing: close => close.accepted = Shell.windowCloseRequested()
 
     StackView {
         id: stack

@@ -1,0 +1,115 @@
+#include "shell/desk_window.h"
+
+#include "shell/app_settings.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+DeskWindow::CloseAction DeskWindow::closeAction(bool onHomeScreen, bool trayShown)
+{
+    if (!onHomeScreen) {
+        return CloseAction::Quit;
+    }
+    return trayShown ? CloseAction::Hide : CloseAction::Minimise;
+}
+
+DeskWindow &DeskWindow::instance()
+{
+    static DeskWindow *desk = new DeskWindow();
+    return *desk;
+}
+
+DeskWindow::DeskWindow()
+{
+    quitApplication = [] { QCoreApplication::exit(0); };
+}
+
+void DeskWindow::setWindow(QWindow *window)
+{
+    m_window = window;
+}
+
+void DeskWindow::setUpTray()
+{
+    if (m_tray) {
+        return;
+    }
+    m_menu = new QMenu();
+    QAction *open = m_menu->addAction(QStringLiteral("Abrir Quintova"));
+    open->setObjectName(QStringLiteral("show_window"));
+    connect(open, &QAction::triggered, this, &DeskWindow::bringForward);
+    m_menu->addSeparator();
+    QAction *close = m_menu->addAction(QStringLiteral("Fechar"));
+    close->setObjectName(QStringLiteral("exit_app"));
+    connect(close, &QAction::triggered, this, &DeskWindow::exit);
+
+    m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/assets/images/logo.png")), this);
+    m_tray->setToolTip(QStringLiteral("Quintova"));
+    m_tray->setContextMenu(m_menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+            bringForward();
+        }
+    });
+    m_tray->show();
+}
+
+bool DeskWindow::trayShown() const
+{
+    return m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable() &&
+           AppSettings::trayAvailable().value();
+}
+
+bool DeskWindow::closeRequested()
+{
+    if (!m_intercepting) {
+        return true;
+    }
+    switch (closeAction(AppSettings::onHomeScreen().value(), trayShown())) {
+    case CloseAction::Hide:
+        if (m_window) {
+            m_window->hide();
+        }
+        return false;
+    case CloseAction::Minimise:
+        if (m_window) {
+            m_window->showMinimized();
+        }
+        return false;
+    case CloseAction::Quit:
+        break;
+    }
+    finish();
+    return true;
+}
+
+void DeskWindow::bringForward()
+{
+    if (!m_window) {
+        return;
+    }
+    m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+void DeskWindow::exit()
+{
+    finish();
+    if (m_window) {
+        m_window->close();
+    }
+}
+
+void DeskWindow::finish()
+{
+    if (m_tray) {
+        m_tray->hide();
+    }
+    m_intercepting = false;
+    quitApplication();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+
+#include <functional>
+
+class QMenu;
+class QSystemTrayIcon;
+
+// The desk's window on the desktop: the tray icon and its menu, what the
+// close button does, and bringing the window forward.
+class DeskWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class CloseAction
+    {
+        Hide,     // into the tray; the desk goes on receiving orders
+        Minimise, // no tray icon to come back from: the task bar keeps it
+        Quit      // the process ends with 0
+    };
+
+    // On the home screen the desk keeps running, hidden only while its tray
+    // icon is really shown; anywhere else closing ends it.
+    static CloseAction closeAction(bool onHomeScreen, bool trayShown);
+
+    static DeskWindow &instance();
+
+    void setWindow(QWindow *window);
+    QWindow *window() const { return m_window; }
+
+    // The icon with "Abrir Quintova" and "Fechar". Needs a QApplication.
+    void setUpTray();
+    QMenu *trayMenu() const { return m_menu; }
+    // The icon is shown, Qt sees a tray and the session's tray host answered
+    // the start-up probe.
+    bool trayShown() const;
+
+    // The window asks to close: does what closeAction says and answers
+    // whether the close goes through.
+    bool closeRequested();
+    // Shown, un-minimised, raised and given the focus.
+    void bringForward();
+    // "Fechar": the icon goes, closing is no longer intercepted and the
+    // process ends.
+    void exit();
+
+    // Ends the event loop; tests replace it.
+    std::function<void()> quitApplication;
+
+private:
+    DeskWindow();
+    void finish();
+
+    QPointer<QWindow> m_window;
+    QSystemTrayIcon *m_tray = nullptr;
+    QMenu *m_menu = nullptr;
+    bool m_intercepting = true;
+};
