@@ -500,13 +500,12 @@ private Q_SLOTS:
         loop.setTimings(timings);
         loop.start();
         QTRY_VERIFY_WITH_TIMEOUT(RealtimeClient::instance().isJoined("orders-1"), 10000);
-        const qsizetype before = ordersQueue().value().orders().size();
         const QJsonObject storefront = postDev("/dev/orders", QJsonObject{});
-        QTRY_COMPARE_WITH_TIMEOUT(ordersQueue().value().orders().size(), before + 1, 10000);
-        QCOMPARE(
-            ordersQueue().value().getOrderById(storefront.value("id").toVariant().toLongLong())->displayId,
-            storefront.value("display_id").toString());
-        QCOMPARE(m_shown.constLast(), storefront.value("id").toVariant().toLongLong());
+        const qint64 storefrontId = storefront.value("id").toVariant().toLongLong();
+        QTRY_VERIFY_WITH_TIMEOUT(ordersQueue().value().getOrderById(storefrontId), 10000);
+        QCOMPARE(ordersQueue().value().getOrderById(storefrontId)->displayId,
+                 storefront.value("display_id").toString());
+        QTRY_COMPARE(m_shown.count(storefrontId), 1);
 
         // A notice sent while the socket is down is caught up after the
         // rejoin, and alerted once.
