@@ -1,5 +1,6 @@
 #include "kit/money_entry.h"
 
+#include "kit/app_prices.h"
 #include "kit/input_digits.h"
 #include "kit/money.h"
 
@@ -12,17 +13,7 @@ constexpr qsizetype maxDigits = 13;
 
 QString text(qint64 cents)
 {
-    const bool negative = cents < 0;
-    const quint64 magnitude = negative ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
-    const QString whole = QString::number(magnitude / 100);
-    QString grouped;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped.append(QLatin1Char('.'));
-        grouped.append(whole.at(i));
-    }
-    return QStringLiteral("R$ ") + (negative ? QStringLiteral("-") : QString()) + grouped + QLatin1Char(',') +
-           QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
+    return AppPrices::centsToString(cents);
 }
 
 QString edit(const QString &previous, const QString &edited)

@@ -2,7 +2,7 @@
 
 #include "core/app_config.h"
 #include "kit/app_dates.h"
-#include "kit/money.h"
+#include "kit/app_prices.h"
 #include "kit/phone_input_formatter.h"
 #include "marketplaces/provider.h"
 #include "orders/order_actions.h"
@@ -13,7 +13,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cmath>
 
 namespace OrderView {
 
@@ -133,7 +132,7 @@ QVariantMap express(const Order &order, bool dark, bool detailed)
             lines.append(line(QStringLiteral("Entregador: "), courier));
         }
         if (const std::optional<double> value = decimal(data.value(QStringLiteral("total_value")))) {
-            lines.append(line(QStringLiteral("Valor: "), Money::format(std::llround(*value * 100))));
+            lines.append(line(QStringLiteral("Valor: "), AppPrices::doubleToString(*value)));
         }
         if (const std::optional<double> distance = decimal(data.value(QStringLiteral("distance")))) {
             lines.append(line(QStringLiteral("Distância: "),
@@ -213,7 +212,10 @@ QVariantList stageButtons(const QList<OrderStatusEnum> &statuses)
     QVariantList buttons;
     for (const OrderStatusEnum status : statuses) {
         QVariantMap button;
-        button.insert(QStringLiteral("status"), OrderStatuses::name(status));
+        // The value goes back to OrdersUi::changeStatus; the name only
+        // labels the button's object.
+        button.insert(QStringLiteral("status"), int(status));
+        button.insert(QStringLiteral("name"), OrderStatuses::name(status));
         button.insert(QStringLiteral("label"), OrderStatuses::actionLabel(status));
         button.insert(QStringLiteral("color"), OrderStatuses::color(status));
         button.insert(QStringLiteral("icon"), OrderStatuses::actionIcon(status));
@@ -235,7 +237,7 @@ QVariantMap card(const Order &order, const QDateTime &now, bool dark)
     view.insert(QStringLiteral("sending"), order.statusChangeSentAt.has_value());
     view.insert(QStringLiteral("logo"), assetUrl(Providers::logoAsset(provider)));
     view.insert(QStringLiteral("customerName"), order.customer.name);
-    view.insert(QStringLiteral("total"), Money::format(order.totalCents));
+    view.insert(QStringLiteral("total"), AppPrices::centsToString(order.totalCents));
     view.insert(QStringLiteral("express"), express(order, dark, false));
     const std::optional<QString> window = finished(order) ? std::nullopt : scheduledWindow(order, now);
     if (window) {
@@ -270,13 +272,14 @@ QVariantList optionLines(const ProductOrder &line)
         entry.insert(QStringLiteral("text"), prefix + option.option.name);
         const qint64 amount = option.unitPriceCents * option.quantity;
         entry.insert(QStringLiteral("price"),
-                     amount > 0 ? QStringLiteral("+ ") + Money::format(amount) : QString());
+                     amount > 0 ? QStringLiteral("+ ") + AppPrices::centsToString(amount) : QString());
         QVariantList subOptions;
         for (const SubOptionOrder &sub : option.subOptions) {
             QVariantMap subEntry;
             subEntry.insert(QStringLiteral("text"),
                             QStringLiteral("%1x - %2").arg(sub.quantity).arg(sub.subOption.name));
-            subEntry.insert(QStringLiteral("price"), Money::format(sub.unitPriceCents * sub.quantity));
+            subEntry.insert(QStringLiteral("price"),
+                            AppPrices::centsToString(sub.unitPriceCents * sub.quantity));
             subOptions.append(subEntry);
         }
         entry.insert(QStringLiteral("subOptions"), subOptions);
@@ -338,14 +341,16 @@ QVariantMap detail(const Order &order, const QDateTime &now, bool dark)
         orderLines.append(observation);
     }
     if (order.subTotalCents > 0) {
-        orderLines.append(line(QStringLiteral("Valor dos Itens: "), Money::format(order.subTotalCents)));
+        orderLines.append(
+            line(QStringLiteral("Valor dos Itens: "), AppPrices::centsToString(order.subTotalCents)));
     }
     if (order.deliveryAddress || order.deliveryFeeCents > 0) {
-        orderLines.append(line(QStringLiteral("Taxa de Entrega: "), Money::format(order.deliveryFeeCents)));
+        orderLines.append(
+            line(QStringLiteral("Taxa de Entrega: "), AppPrices::centsToString(order.deliveryFeeCents)));
     }
     if (order.additionalFeesCents > 0) {
         QVariantMap fees =
-            line(QStringLiteral("Taxas Adicionais: "), Money::format(order.additionalFeesCents));
+            line(QStringLiteral("Taxas Adicionais: "), AppPrices::centsToString(order.additionalFeesCents));
         if (providerOf(order) == ProviderEnum::deliverymuch) {
             fees.insert(
                 QStringLiteral("info"),
@@ -355,8 +360,9 @@ QVariantMap detail(const Order &order, const QDateTime &now, bool dark)
         orderLines.append(fees);
     }
     if (order.benefitsCents > 0) {
-        QVariantMap benefits = line(QStringLiteral("Descontos: "), Money::format(order.benefitsCents),
-                                    dark ? QColor(0xFF4ADE80) : QColor(0xFF1B873F));
+        QVariantMap benefits =
+            line(QStringLiteral("Descontos: "), AppPrices::centsToString(order.benefitsCents),
+                 dark ? QColor(0xFF4ADE80) : QColor(0xFF1B873F));
         if (!text(order.benefitDescription).isEmpty()) {
             benefits.insert(QStringLiteral("suffix"), QStringLiteral(" (%1)").arg(*order.benefitDescription));
         }
@@ -366,7 +372,7 @@ QVariantMap detail(const Order &order, const QDateTime &now, bool dark)
         QVariantMap payment = line(QStringLiteral("Pagamento: "), *order.paymentMethodDescription);
         if (order.trocoCents.value_or(0) > 0) {
             payment.insert(QStringLiteral("suffix"),
-                           QStringLiteral(" - Troco para ") + Money::format(*order.trocoCents));
+                           QStringLiteral(" - Troco para ") + AppPrices::centsToString(*order.trocoCents));
         }
         orderLines.append(payment);
     }
@@ -398,14 +404,15 @@ QVariantMap detail(const Order &order, const QDateTime &now, bool dark)
             title += QStringLiteral(" (%1)").arg(*product.size);
         }
         item.insert(QStringLiteral("title"), title);
-        item.insert(QStringLiteral("price"), Money::format(product.unitPriceCents * product.quantity));
+        item.insert(QStringLiteral("price"),
+                    AppPrices::centsToString(product.unitPriceCents * product.quantity));
         item.insert(QStringLiteral("observation"), text(product.observation));
         item.insert(QStringLiteral("options"), optionLines(product));
         items.append(item);
     }
     view.insert(QStringLiteral("items"), items);
     view.insert(QStringLiteral("totalText"),
-                QStringLiteral("Valor Total: ") + Money::format(order.totalCents));
+                QStringLiteral("Valor Total: ") + AppPrices::centsToString(order.totalCents));
 
     const std::optional<qint64> remaining = confirmationRemaining(order, now);
     view.insert(QStringLiteral("confirmationRemaining"), remaining ? QVariant(*remaining) : QVariant());

@@ -30,7 +30,8 @@ QString remainingText(qint64 milliseconds);
 // Milliseconds left to confirm a created order; none when no deadline runs.
 std::optional<qint64> confirmationRemaining(const Order &order, const QDateTime &now);
 
-// One entry per stage: status (enum name), label, color, icon.
+// One entry per stage: status (the OrderStatusEnum value), name (its enum
+// name), label, color, icon.
 QVariantList stageButtons(const QList<OrderStatusEnum> &statuses);
 
 // The compact card. Keys: orderId, title, sending, logo, customerName, total,

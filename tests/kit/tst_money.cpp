@@ -96,6 +96,31 @@ private Q_SLOTS:
     {
         QCOMPARE(AppPrices::doubleToString(2.0), QStringLiteral("R$ 2,00"));
     }
+
+    // Order amounts are held in centavos and shown in the grouped form.
+    void centsToString_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("thousands") << qint64(123456) << false << QStringLiteral("R$ 1.234,56");
+        QTest::newRow("thousands compact") << qint64(123456) << true << QStringLiteral("R$1.234,56");
+        QTest::newRow("centavos only") << qint64(5) << false << QStringLiteral("R$ 0,05");
+        QTest::newRow("just below a thousand") << qint64(99999) << false << QStringLiteral("R$ 999,99");
+        QTest::newRow("exactly a thousand") << qint64(100000) << false << QStringLiteral("R$ 1.000,00");
+        QTest::newRow("millions") << qint64(123456789) << false << QStringLiteral("R$ 1.234.567,89");
+        QTest::newRow("negative") << qint64(-123450) << false << QStringLiteral("R$ -1.234,50");
+        // Beyond what a double holds to the centavo.
+        QTest::newRow("most negative")
+            << std::numeric_limits<qint64>::min() << false << QStringLiteral("R$ -92.233.720.368.547.758,08");
+    }
+    void centsToString()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(bool, compact);
+        QFETCH(QString, expected);
+        QCOMPARE(AppPrices::centsToString(cents, compact), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMoney)

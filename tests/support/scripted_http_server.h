@@ -53,6 +53,8 @@ public:
     // How many requests to the path arrived.
     int countTo(const QByteArray &path) const;
     void clearRequests() { m_requests.clear(); }
+    // Drops the scripted replies not yet given.
+    void clearScript() { m_script.clear(); }
 
 private:
     void onReadyRead(QTcpSocket *socket);

@@ -13,7 +13,7 @@ Item {
     readonly property real cellWidth: (width - spacing) / 2
     readonly property int rows: Math.ceil(buttons.length / 2)
 
-    signal chosen(string status)
+    signal chosen(int status)
 
     implicitHeight: rows > 0 ? rows * 48 + (rows - 1) * spacing : 0
 

@@ -85,6 +85,7 @@ AbstractButton {
                     elide: Text.ElideRight
                 }
                 Text {
+                    objectName: "cardTotal"
                     text: card.view.total
                     color: Theme.primary
                     font: Theme.price

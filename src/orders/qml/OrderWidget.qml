@@ -29,7 +29,8 @@ Item {
     readonly property bool counting: !isNaN(deadline)
     readonly property bool expired: counting && deadline - now <= 0
 
-    signal stageChosen(string status)
+    // The chosen stage, an OrderStatus value.
+    signal stageChosen(int status)
 
     implicitWidth: 1200
     implicitHeight: body.implicitHeight
@@ -55,32 +56,34 @@ Item {
     component OrderData: ColumnLayout {
         spacing: 6
 
-        Loader {
+        // Laid out in place rather than through a Loader: a bound component
+        // may not be instantiated from within this inline component.
+        ColumnLayout {
+            id: expressSection
+
+            readonly property bool shown: widget.present && widget.view.express.text !== undefined
+
             objectName: "expressSection"
-            active: widget.present && widget.view.express.text !== undefined
-            visible: active
+            visible: shown
             Layout.fillWidth: true
+            spacing: 4
 
-            sourceComponent: ColumnLayout {
-                spacing: 4
+            Image {
+                visible: expressSection.shown && widget.view.express.hasId === true
+                Layout.preferredHeight: 32
+                Layout.preferredWidth: 120
+                fillMode: Image.PreserveAspectFit
+                horizontalAlignment: Image.AlignLeft
+                source: expressSection.shown ? widget.view.express.logo : ""
+            }
+            Repeater {
+                model: expressSection.shown ? widget.view.express.lines : []
 
-                Image {
-                    visible: widget.view.express.hasId === true
-                    Layout.preferredHeight: 32
-                    Layout.preferredWidth: 120
-                    fillMode: Image.PreserveAspectFit
-                    horizontalAlignment: Image.AlignLeft
-                    source: widget.view.express.logo
-                }
-                Repeater {
-                    model: widget.view.express.lines
+                InfoLine {
+                    required property var modelData
 
-                    InfoLine {
-                        required property var modelData
-
-                        entry: modelData
-                        Layout.fillWidth: true
-                    }
+                    entry: modelData
+                    Layout.fillWidth: true
                 }
             }
         }

@@ -9,9 +9,11 @@ import Quintova.Orders
 AbstractButton {
     id: button
 
+    // OrderView's stage entry: status (an OrderStatus value), name, label,
+    // color, icon.
     required property var stage
 
-    objectName: "stage_" + stage.status
+    objectName: "stage_" + stage.name
     implicitHeight: 48
     implicitWidth: row.implicitWidth + 20
     hoverEnabled: true

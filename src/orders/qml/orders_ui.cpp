@@ -1,5 +1,6 @@
 #include "orders_ui.h"
 
+#include "core/app_toasts.h"
 #include "core/ui_port.h"
 #include "orders/intake_loop.h"
 #include "orders/order_actions.h"
@@ -209,6 +210,16 @@ std::optional<Order> queuedOr(double orderId, const QVariant &fallback)
     return order;
 }
 
+std::optional<OrderStatusEnum> stageOffered(const Order &order, int stage)
+{
+    for (const OrderStatusEnum offered : OrderActions::statusesAvailable(order)) {
+        if (int(offered) == stage) {
+            return offered;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QVariantMap OrdersUi::detail(double orderId, const QVariant &fallback) const
@@ -217,17 +228,23 @@ QVariantMap OrdersUi::detail(double orderId, const QVariant &fallback) const
     return order ? OrderView::detail(*order, QDateTime::currentDateTime(), m_dark) : QVariantMap();
 }
 
-int OrdersUi::changeStatus(double orderId, const QString &status, const QVariant &fallback)
+int OrdersUi::changeStatus(double orderId, int stage, const QVariant &fallback)
 {
     const int request = m_nextRequest++;
     const std::optional<Order> order = queuedOr(orderId, fallback);
-    const std::optional<OrderStatusEnum> stage = OrderStatuses::fromName(status);
-    if (!order || !stage) {
+    // Only a stage the order offers now: a button left from an earlier
+    // stage must not send what the marketplace cannot take.
+    const std::optional<OrderStatusEnum> status =
+        order ? stageOffered(*order, stage) : std::optional<OrderStatusEnum>();
+    if (!status) {
+        AppToasts().error(QStringLiteral("Falha na alteração do status do pedido"),
+                          order ? QStringLiteral("Essa etapa não está disponível para o pedido")
+                                : QStringLiteral("O pedido não está mais na lista"));
         QMetaObject::invokeMethod(
             this, [this, request] { Q_EMIT changeStatusFinished(request, false); }, Qt::QueuedConnection);
         return request;
     }
-    auto running = runChange(QPointer<OrdersUi>(this), request, *order, *stage);
+    auto running = runChange(QPointer<OrdersUi>(this), request, *order, *status);
     return request;
 }
 

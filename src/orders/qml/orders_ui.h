@@ -75,9 +75,12 @@ public:
     // The full card of the order as it is in the queue now, else of the
     // given copy (an Order); empty when there is neither.
     Q_INVOKABLE QVariantMap detail(double orderId, const QVariant &fallback = {}) const;
-    // Sends a stage change (of the queued order, else of the copy);
-    // changeStatusFinished tells the outcome with the returned request number.
-    Q_INVOKABLE int changeStatus(double orderId, const QString &status, const QVariant &fallback = {});
+    // Sends a change to the stage (an OrderStatus value) of the queued
+    // order, else of the copy; changeStatusFinished tells the outcome with
+    // the returned request number. When there is no such order, or the
+    // stage is not one offered for it now, an error toast says so and the
+    // outcome is false.
+    Q_INVOKABLE int changeStatus(double orderId, int stage, const QVariant &fallback = {});
     // The full card in a dialog.
     Q_INVOKABLE void openOrder(double orderId);
     // Hands an address (tel:, https:) to the system; says so when it can't.

@@ -1,5 +1,8 @@
 #include "accounts/current_user.h"
+#include "core/app_config.h"
 #include "core/ui_port.h"
+#include "marketplaces/provider_registry.h"
+#include "orders/order_actions.h"
 #include "orders/order_alerting.h"
 #include "orders/orders_state.h"
 #include "orders_ui.h"
@@ -8,6 +11,7 @@
 #include "scripted_http_server.h"
 #include "theme.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -18,6 +22,8 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
@@ -37,6 +43,173 @@ Order order(qint64 id, OrderStatusEnum status)
     return o;
 }
 
+using S = OrderStatusEnum;
+using P = ProviderEnum;
+
+constexpr qint64 kOrderId = 70;
+
+Order marketplaceOrder(P marketplace, S current, bool withAddress)
+{
+    Order o = order(kOrderId, current);
+    o.providerOrderId = "m-70";
+    if (marketplace != P::storefront) {
+        Provider connection;
+        connection.id = 8;
+        connection.provider = marketplace;
+        connection.token = "tok";
+        connection.tokenExpiration = QDateTime::currentDateTime().addSecs(3600);
+        o.provider = connection;
+    }
+    if (withAddress) {
+        DeliveryAddress address;
+        address.streetName = "Rua das Flores";
+        o.deliveryAddress = address;
+    }
+    return o;
+}
+
+// The stages the full card offers, in its order (cancelled last), for each
+// marketplace by current stage and delivery kind (true: with an address).
+struct Offer
+{
+    P marketplace;
+    S current;
+    bool withAddress;
+    QList<S> stages;
+};
+
+QList<Offer> offers()
+{
+    return {
+        {P::storefront, S::created, false, {S::confirmed, S::cancelled}},
+        {P::storefront, S::confirmed, true, {S::finishingPreparation, S::cancelled}},
+        {P::storefront, S::finishingPreparation, false, {S::readyPickup, S::cancelled}},
+        {P::storefront, S::finishingPreparation, true, {S::dispatched, S::cancelled}},
+        {P::storefront, S::readyPickup, false, {S::concluded, S::cancelled}},
+        {P::storefront, S::readyPickup, true, {S::dispatched, S::cancelled}},
+        {P::storefront, S::dispatched, true, {S::concluded}},
+
+        {P::ifood, S::created, true, {S::confirmed, S::cancelled}},
+        {P::ifood, S::confirmed, true, {S::finishingPreparation, S::cancelled}},
+        {P::ifood, S::finishingPreparation, false, {S::readyPickup, S::cancelled}},
+        {P::ifood, S::finishingPreparation, true, {S::dispatched, S::cancelled}},
+        {P::ifood, S::readyPickup, false, {S::cancelled}},
+        {P::ifood, S::dispatched, true, {S::cancelled}},
+
+        {P::deliverymuch, S::created, true, {S::confirmed, S::cancelled}},
+        {P::deliverymuch, S::confirmed, false, {S::readyPickup}},
+        {P::deliverymuch, S::confirmed, true, {S::dispatched}},
+
+        {P::uairango, S::created, false, {S::confirmed, S::cancelled}},
+        {P::uairango, S::confirmed, false, {S::readyPickup}},
+        {P::uairango, S::confirmed, true, {S::dispatched}},
+
+        {P::anotaai, S::created, true, {S::confirmed, S::cancelled}},
+        {P::anotaai, S::confirmed, false, {S::readyPickup, S::cancelled}},
+        {P::anotaai, S::confirmed, true, {S::dispatched, S::cancelled}},
+        {P::anotaai, S::readyPickup, false, {S::concluded, S::cancelled}},
+        {P::anotaai, S::dispatched, true, {S::concluded, S::cancelled}},
+
+        {P::maisdelivery, S::created, false, {S::confirmed, S::cancelled}},
+        {P::maisdelivery, S::confirmed, false, {S::readyPickup, S::cancelled}},
+        {P::maisdelivery, S::confirmed, true, {S::dispatched, S::cancelled}},
+        {P::maisdelivery, S::dispatched, true, {S::concluded, S::cancelled}},
+
+        {P::aipede, S::created, true, {S::confirmed, S::cancelled}},
+        {P::aipede, S::confirmed, false, {S::finishingPreparation, S::readyPickup}},
+        {P::aipede, S::confirmed, true, {S::findingDeliveryman, S::dispatched}},
+        {P::aipede, S::finishingPreparation, false, {S::readyPickup}},
+        {P::aipede, S::findingDeliveryman, true, {S::dispatched}},
+        {P::aipede, S::readyPickup, false, {S::concluded}},
+        {P::aipede, S::dispatched, true, {S::concluded}},
+    };
+}
+
+const QString kReason = QStringLiteral("Cliente desistiu");
+
+// The cancellation dialog each marketplace asks through, and the answer the
+// user gives in it.
+std::pair<QString, QVariant> cancellationDialog(P marketplace)
+{
+    switch (marketplace) {
+    case P::storefront:
+        return {"storefrontCancel", QVariantMap{{"reason", kReason}}};
+    case P::ifood:
+        return {"ifoodCancellationReason",
+                QVariantMap{{"code", "501"}, {"description", "Problemas de sistema"}}};
+    default:
+        return {"CancellationReasonDeliverymuch", kReason};
+    }
+}
+
+// What leaves the desk for a change of the order to the stage: method,
+// path and the body's telling fields.
+QStringList expectedRequests(P marketplace, S stage)
+{
+    const bool cancel = stage == S::cancelled;
+    switch (marketplace) {
+    case P::storefront:
+        return {"PUT /api/orders/70/status status=" + OrderStatuses::apiValue(stage) +
+                (cancel ? " cancellation_reason=" + kReason : QString())};
+    case P::ifood: {
+        const QMap<S, QString> action{{S::confirmed, "confirm"},
+                                      {S::finishingPreparation, "startPreparation"},
+                                      {S::readyPickup, "readyToPickup"},
+                                      {S::dispatched, "dispatch"},
+                                      {S::cancelled, "requestCancellation"}};
+        return {"POST /ifood/order/v1.0/orders/m-70/" + action.value(stage) +
+                    (cancel ? " cancellationCode=501" : ""),
+                "GET /ifood/events/v1.0/events:polling"};
+    }
+    case P::deliverymuch: {
+        const QString action = stage == S::confirmed ? "accept" : cancel ? "cancel" : "ready";
+        return {"PATCH /dm/orders/m-70/" + action +
+                    (cancel ? " cancellation_description=" + kReason : QString()),
+                "POST /api/orders status=" + OrderStatuses::name(stage)};
+    }
+    default:
+        return {"POST /api/orders status=" + OrderStatuses::name(stage)};
+    }
+}
+
+QStringList describe(const QList<ScriptedHttpServer::Request> &requests)
+{
+    QStringList out;
+    for (const ScriptedHttpServer::Request &request : requests) {
+        QString line = QString::fromLatin1(request.method + ' ' + request.path);
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        for (const char *key :
+             {"status", "cancellation_reason", "cancellationCode", "cancellation_description"}) {
+            if (body.contains(QLatin1String(key))) {
+                line += QStringLiteral(" %1=%2").arg(QLatin1String(key),
+                                                     body.value(QLatin1String(key)).toString());
+            }
+        }
+        out.append(line);
+    }
+    return out;
+}
+
+// An order as the backend answers a stored change.
+QByteArray storedOrder()
+{
+    const QJsonObject answer{{"id", kOrderId},          {"display_id", "70"},
+                             {"status", "concluded"},   {"provider_created_at", "2026-12-14T12:00:00Z"},
+                             {"order_type", "takeout"}, {"is_scheduled", false}};
+    return QJsonDocument(answer).toJson();
+}
+
+void collect(QQuickItem *from, const char *property, QStringList &out)
+{
+    for (QQuickItem *child : from->childItems()) {
+        const QVariant value = child->property(property);
+        if (value.isValid() && child->isVisible()) {
+            out.append(value.toString());
+        }
+        collect(child, property, out);
+    }
+}
+
 } // namespace
 
 // The order cards as staff see them: stage buttons, the confirmation
@@ -47,6 +220,8 @@ class TestOrdersUi : public QObject
 
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
+    // The backend, iFood ("ifood/") and Delivery Much ("dm/").
+    ScriptedHttpServer m_server;
 
     QQuickItem *show(const QByteArray &qml)
     {
@@ -74,10 +249,75 @@ class TestOrdersUi : public QObject
         return QuickItems::find(root, QString::fromLatin1(name));
     }
 
+    // A press of the mouse in the middle of the item, as a user makes it.
+    void click(QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // The board's columns and cards, as the orders page lays them out.
+    QQuickItem *showBoard()
+    {
+        return show("Row { spacing: 12; Repeater { model: OrdersUi.board; OrderColumn { height: 700 } } }");
+    }
+
+    // The full card in its dialog, open; null when it did not open.
+    QQuickItem *openFullCard(qint64 orderId)
+    {
+        QQuickItem *root =
+            show("Item { anchors.fill: parent; property alias dialog: dialog; OrderDialog { id: "
+                 "dialog; orderId: " +
+                 QByteArray::number(orderId) + "; title: 'Pedido' } }");
+        if (!root) {
+            return nullptr;
+        }
+        auto *dialog = root->property("dialog").value<QObject *>();
+        QMetaObject::invokeMethod(dialog, "open");
+        if (!QTest::qWaitFor([&] { return dialog->property("opened").toBool(); })) {
+            return nullptr;
+        }
+        return QuickItems::find(m_window->contentItem(), "orderWidget");
+    }
+
+    // The stage buttons shown, in reading order.
+    static QStringList stageButtons(QQuickItem *surface)
+    {
+        QList<QQuickItem *> buttons;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            for (QQuickItem *c : item->childItems()) {
+                if (c->objectName().startsWith("stage_") && c->isVisible()) {
+                    buttons.append(c);
+                }
+                walk(c);
+            }
+        };
+        walk(surface);
+        std::sort(buttons.begin(), buttons.end(), [](QQuickItem *a, QQuickItem *b) {
+            const QPointF pa = a->mapToScene({}), pb = b->mapToScene({});
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        QStringList names;
+        for (QQuickItem *button : buttons) {
+            names.append(button->objectName());
+        }
+        return names;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         m_engine.addImportPath("qrc:/qt/qml");
+        QVERIFY(m_server.start());
+        m_server.serveAsBackend();
+        m_server.setDefaultReply({200, storedOrder()});
+        AppConfig config = AppConfig::current();
+        config.ifoodUrl = m_server.baseUrl().resolved(QUrl("ifood/"));
+        config.deliveryMuchUrl = m_server.baseUrl().resolved(QUrl("dm/"));
+        AppConfig::setCurrent(config);
+        installSessionBearer();
+        OrderActions::setIfoodPollDelay(std::chrono::milliseconds(10));
+        ProviderRegistry::setSaveRetryDelay(std::chrono::milliseconds(10));
         User user;
         user.id = 1;
         user.name = "Ana";
@@ -89,9 +329,12 @@ private Q_SLOTS:
     void compactButtonsTwoPerRow()
     {
         QQuickItem *grid = show("CompactStageButtons { width: 280; buttons: ["
-                                "{status: 'a', label: 'A', color: 'red', icon: 'x'},"
-                                "{status: 'b', label: 'B', color: 'red', icon: 'x'},"
-                                "{status: 'c', label: 'C', color: 'red', icon: 'x'}] }");
+                                "{status: OrderStatus.OrderStatusEnum.finishingPreparation, name: 'a', "
+                                "label: 'A', color: 'red', icon: 'x'},"
+                                "{status: OrderStatus.OrderStatusEnum.readyPickup, name: 'b', label: 'B', "
+                                "color: 'red', icon: 'x'},"
+                                "{status: OrderStatus.OrderStatusEnum.concluded, name: 'c', label: 'C', "
+                                "color: 'red', icon: 'x'}] }");
         QVERIFY(grid);
         QQuickItem *a = child(grid, "stage_a");
         QQuickItem *b = child(grid, "stage_b");
@@ -101,6 +344,12 @@ private Q_SLOTS:
         QVERIFY(c->y() > a->y());
         QCOMPARE(c->width(), a->width());
         QCOMPARE(c->x() + c->width() / 2, grid->width() / 2); // the odd one out, centred
+
+        // A press hands on the stage itself.
+        QSignalSpy chosen(grid, SIGNAL(chosen(int)));
+        click(b);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen[0][0].toInt(), int(OrderStatusEnum::readyPickup));
     }
 
     void compactTitleShrinksBeforeWrapping()
@@ -167,10 +416,7 @@ private Q_SLOTS:
     // leaves it open.
     void dialogClosesAfterAChange()
     {
-        ScriptedHttpServer server;
-        QVERIFY(server.start());
-        server.serveAsBackend();
-        installSessionBearer();
+        ScriptedHttpServer &server = m_server;
         RecordingUiPort ui;
         Order created = order(5, OrderStatusEnum::created);
         publishReplaceAll({created});
@@ -186,7 +432,7 @@ private Q_SLOTS:
         QVERIFY(card);
 
         server.enqueue(500, "");
-        QMetaObject::invokeMethod(card, "stageChosen", Q_ARG(QString, "confirmed"));
+        QMetaObject::invokeMethod(card, "stageChosen", Q_ARG(int, int(OrderStatusEnum::confirmed)));
         QTRY_COMPARE(ui.toasts.size(), 1);
         QTest::qWait(50);
         QCOMPARE(finished.size(), 0);
@@ -198,10 +444,152 @@ private Q_SLOTS:
                            {"order_type", "takeout"},
                            {"is_scheduled", false}};
         server.enqueue(200, QJsonDocument(answer).toJson());
-        QMetaObject::invokeMethod(card, "stageChosen", Q_ARG(QString, "confirmed"));
+        QMetaObject::invokeMethod(card, "stageChosen", Q_ARG(int, int(OrderStatusEnum::confirmed)));
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first(), QVariant(true));
         QCOMPARE(ordersQueue().value().getOrderById(5)->status, OrderStatusEnum::confirmed);
+    }
+
+    // Every stage button of every marketplace, on the board's compact card
+    // and on the full card of the dialog (the pop-up's too), pressed as a
+    // user presses it: the change leaves the desk for the right party and
+    // the outcome is told. A button that does nothing fails here.
+    void everyOfferedStageSends_data()
+    {
+        QTest::addColumn<int>("marketplace");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<bool>("withAddress");
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<bool>("fullCard");
+        QTest::addColumn<QStringList>("shown");
+        for (const Offer &offer : offers()) {
+            for (const S stage : offer.stages) {
+                for (const bool fullCard : {false, true}) {
+                    // The compact card offers no cancellation.
+                    if (!fullCard && stage == S::cancelled) {
+                        continue;
+                    }
+                    QStringList shown;
+                    for (const S offered : offer.stages) {
+                        if (fullCard || offered != S::cancelled) {
+                            shown.append("stage_" + OrderStatuses::name(offered));
+                        }
+                    }
+                    QTest::addRow("%s %s %s: %s on the %s", qPrintable(Providers::label(offer.marketplace)),
+                                  qPrintable(OrderStatuses::name(offer.current)),
+                                  offer.withAddress ? "delivery" : "takeout",
+                                  qPrintable(OrderStatuses::name(stage)), fullCard ? "full card" : "board")
+                        << int(offer.marketplace) << int(offer.current) << offer.withAddress << int(stage)
+                        << fullCard << shown;
+                }
+            }
+        }
+    }
+    void everyOfferedStageSends()
+    {
+        QFETCH(int, marketplace);
+        QFETCH(int, current);
+        QFETCH(bool, withAddress);
+        QFETCH(int, stage);
+        QFETCH(bool, fullCard);
+        QFETCH(QStringList, shown);
+        const P provider = P(marketplace);
+        const S target = S(stage);
+
+        RecordingUiPort ui;
+        m_server.clearRequests();
+        m_server.clearScript();
+        if (provider == P::ifood) {
+            m_server.enqueue(202, ""); // the action
+            m_server.enqueue(204, ""); // the poll after it
+        } else if (provider == P::deliverymuch) {
+            m_server.enqueue(204, "");
+        }
+        const auto [dialogName, answer] = cancellationDialog(provider);
+        if (target == S::cancelled) {
+            ui.answers = {answer};
+        }
+        publishReplaceAll({marketplaceOrder(provider, S(current), withAddress)});
+
+        QQuickItem *surface = fullCard ? openFullCard(kOrderId) : child(showBoard(), "orderCard_70");
+        QVERIFY(surface);
+        QCOMPARE(stageButtons(surface), shown);
+        QQuickItem *button = QuickItems::find(surface, "stage_" + OrderStatuses::name(target));
+        QVERIFY(button);
+        click(button);
+
+        QTRY_VERIFY(!ui.toasts.isEmpty());
+        QCOMPARE(ui.toasts.size(), 1);
+        QVERIFY(ui.toasts[0].kind == Toast::Kind::Success);
+        QCOMPARE(ui.toasts[0].title.value_or(""),
+                 provider == P::ifood ? QString("Sua solicitação foi enviada e está sendo processada.")
+                                      : QString("O status do pedido foi atualizado."));
+        QCOMPARE(describe(m_server.requests()), expectedRequests(provider, target));
+        QCOMPARE(ui.dialogs.size(), target == S::cancelled ? 1 : 0);
+        if (target == S::cancelled) {
+            QCOMPARE(ui.dialogs[0].name, dialogName);
+        }
+    }
+
+    // A change that cannot be made says why instead of doing nothing.
+    void aChangeThatCannotGoSaysWhy()
+    {
+        RecordingUiPort ui;
+        m_server.clearRequests();
+        publishReplaceAll({marketplaceOrder(P::storefront, S::created, false)});
+        QSignalSpy finished(OrdersUi::instance(), &OrdersUi::changeStatusFinished);
+
+        // The order left the desk; a stage the order does not offer now.
+        const int gone = OrdersUi::instance()->changeStatus(71, int(S::confirmed));
+        const int notOffered = OrdersUi::instance()->changeStatus(kOrderId, int(S::concluded));
+        const int unknown = OrdersUi::instance()->changeStatus(kOrderId, 42);
+        QTRY_COMPARE(finished.size(), 3);
+        QCOMPARE(finished[0], (QVariantList{gone, false}));
+        QCOMPARE(finished[1], (QVariantList{notOffered, false}));
+        QCOMPARE(finished[2], (QVariantList{unknown, false}));
+        QCOMPARE(ui.toasts.size(), 3);
+        for (const Toast &toast : ui.toasts) {
+            QVERIFY(toast.kind == Toast::Kind::Error);
+            QCOMPARE(toast.title.value_or(""), QString("Falha na alteração do status do pedido"));
+        }
+        QCOMPARE(ui.toasts[0].description.value_or(""), QString("O pedido não está mais na lista"));
+        QCOMPARE(ui.toasts[1].description.value_or(""),
+                 QString("Essa etapa não está disponível para o pedido"));
+        QCOMPARE(ui.toasts[2].description.value_or(""),
+                 QString("Essa etapa não está disponível para o pedido"));
+        QVERIFY(m_server.requests().isEmpty());
+    }
+
+    // Amounts from a thousand up are grouped: on the board's card, on the
+    // full card and in its express-delivery block.
+    void largeAmountsAreGrouped()
+    {
+        Order big = marketplaceOrder(P::storefront, S::confirmed, true);
+        big.totalCents = 123456;
+        big.subTotalCents = 120000;
+        big.deliveryFeeCents = 3456;
+        big.entregasExpressasData = QJsonObject{{"id", 9}, {"status", "Aceito"}, {"total_value", "1500.5"}};
+        ProductOrder line;
+        line.product.name = "Festa";
+        line.quantity = 2;
+        line.unitPriceCents = 60000;
+        big.products = {line};
+        publishReplaceAll({big});
+
+        QQuickItem *card = child(showBoard(), "orderCard_70");
+        QVERIFY(card);
+        QCOMPARE(child(card, "cardTotal")->property("text").toString(), QString("R$ 1.234,56"));
+
+        QQuickItem *full = openFullCard(kOrderId);
+        QVERIFY(full);
+        QCOMPARE(child(full, "totalText")->property("text").toString(), QString("Valor Total: R$ 1.234,56"));
+        QStringList lines;
+        collect(full, "plain", lines);
+        QVERIFY2(lines.contains("Valor dos Itens: R$ 1.200,00"), qPrintable(lines.join(" | ")));
+        QVERIFY2(lines.contains("Valor: R$ 1.500,50"), qPrintable(lines.join(" | "))); // express block
+        QStringList texts;
+        collect(full, "text", texts);
+        QVERIFY2(texts.contains("R$ 1.200,00"), qPrintable(texts.join(" | "))); // the item line
     }
 
     // The alert button and the cards take the theme's colours from the
