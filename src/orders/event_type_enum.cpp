@@ -19,9 +19,10 @@ std::optional<EventTypeEnum> fromName(const QString &name)
 
 std::optional<EventTypeEnum> fromIfoodEvent(const QString &code)
 {
-    static constexpr std::array<std::pair<const char *, EventTypeEnum>, 8> kCodes{{
+    static constexpr std::array<std::pair<const char *, EventTypeEnum>, 9> kCodes{{
         {"PLC", EventTypeEnum::created},
         {"CFM", EventTypeEnum::confirmed},
+        {"PRS", EventTypeEnum::finishingPreparation},
         {"RTP", EventTypeEnum::readyPickup},
         {"DSP", EventTypeEnum::dispatched},
         {"CON", EventTypeEnum::concluded},

@@ -14,6 +14,10 @@ enum class EventTypeEnum
 {
     created,
     confirmed,
+    // iFood's "preparation started": without it an iFood order would stay
+    // confirmed on the desk, and could never be marked ready or dispatched.
+    // Its name is also the order stage's, which the backend stores as such.
+    finishingPreparation,
     readyPickup,
     dispatched,
     concluded,

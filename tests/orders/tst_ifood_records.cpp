@@ -69,6 +69,7 @@ private Q_SLOTS:
         using Type = std::optional<EventTypeEnum>;
         QTest::newRow("PLC") << "PLC" << Type(EventTypeEnum::created);
         QTest::newRow("CFM") << "CFM" << Type(EventTypeEnum::confirmed);
+        QTest::newRow("PRS") << "PRS" << Type(EventTypeEnum::finishingPreparation);
         QTest::newRow("RTP") << "RTP" << Type(EventTypeEnum::readyPickup);
         QTest::newRow("DSP") << "DSP" << Type(EventTypeEnum::dispatched);
         QTest::newRow("CON") << "CON" << Type(EventTypeEnum::concluded);

@@ -492,6 +492,21 @@ private Q_SLOTS:
         runTask(loop.runPass());
         QCOMPARE(m_printed.size(), 1);
 
+        // "Preparar" moves it on when iFood's event comes back, so that
+        // "Pronto" can follow.
+        mine = ordersQueue().value().getOrderById(*mine->id);
+        QVERIFY(
+            runTask(ProviderIfoodService().handleChangeStatus(*mine, OrderStatusEnum::finishingPreparation)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                runTask(loop.pollTick());
+                runTask(loop.runPass());
+                return ordersQueue().value().getOrderById(*mine->id)->status ==
+                       OrderStatusEnum::finishingPreparation;
+            }(),
+            10000);
+        QCOMPARE(m_printed.size(), 1);
+
         // A storefront order reaches the queue at once through the realtime
         // channel the home screen opens.
         RealtimeClient::instance().init(QUrl(m_base), "anon-key");
