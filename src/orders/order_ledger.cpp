@@ -58,28 +58,28 @@ bool OrderLedger::printed(qint64 orderId) const
     return m_printed.contains(orderId);
 }
 
-bool OrderLedger::claimAlert(const Order &order, bool popup)
+bool OrderLedger::claim(QSet<qint64> &done, const QString &event, const Order &order,
+                        const QJsonObject &extra)
 {
     ensureLoaded();
-    if (!order.id || m_alerted.contains(*order.id)) {
+    if (!order.id || done.contains(*order.id)) {
         return false;
     }
-    m_alerted.insert(*order.id);
+    done.insert(*order.id);
+    OrderJournal::instance().write(event, order, extra);
+    return true;
+}
+
+bool OrderLedger::claimAlert(const Order &order, bool popup)
+{
     QJsonObject extra;
     extra.insert(QStringLiteral("popup"), popup);
-    OrderJournal::instance().write(kAlerted, order, extra);
-    return true;
+    return claim(m_alerted, kAlerted, order, extra);
 }
 
 bool OrderLedger::claimPrint(const Order &order, bool enabled)
 {
-    ensureLoaded();
-    if (!order.id || m_printed.contains(*order.id)) {
-        return false;
-    }
-    m_printed.insert(*order.id);
     QJsonObject extra;
     extra.insert(QStringLiteral("enabled"), enabled);
-    OrderJournal::instance().write(kAutoPrint, order, extra);
-    return true;
+    return claim(m_printed, kAutoPrint, order, extra);
 }

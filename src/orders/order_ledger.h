@@ -31,6 +31,7 @@ public:
 private:
     OrderLedger() = default;
     void ensureLoaded();
+    bool claim(QSet<qint64> &done, const QString &event, const Order &order, const QJsonObject &extra);
 
     bool m_loaded = false;
     QSet<qint64> m_alerted;

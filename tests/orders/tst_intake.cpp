@@ -30,21 +30,6 @@
 
 namespace {
 
-QJsonObject notice(qint64 id, const char *status, const char *provider = nullptr)
-{
-    QJsonObject order{{"id", id},
-                      {"display_id", QString::number(id)},
-                      {"status", status},
-                      {"provider_created_at", "2026-12-14T11:58:00Z"},
-                      {"order_type", "delivery"},
-                      {"is_scheduled", false},
-                      {"products", QJsonArray()}};
-    if (provider) {
-        order.insert("provider", QJsonObject{{"id", 3}, {"provider", provider}, {"status", "active"}});
-    }
-    return QJsonObject{{"type", "broadcast"}, {"event", "order_update"}, {"payload", order}};
-}
-
 QJsonObject orderJson(const char *id, const char *status, const char *provider = nullptr)
 {
     QJsonObject order{{"id", QString(id).toLongLong()},
@@ -58,6 +43,14 @@ QJsonObject orderJson(const char *id, const char *status, const char *provider =
         order.insert("provider", QJsonObject{{"id", 5}, {"provider", provider}, {"status", "active"}});
     }
     return order;
+}
+
+QJsonObject notice(qint64 id, const char *status, const char *provider = nullptr)
+{
+    const QByteArray number = QByteArray::number(id);
+    return QJsonObject{{"type", "broadcast"},
+                       {"event", "order_update"},
+                       {"payload", orderJson(number.constData(), status, provider)}};
 }
 
 QByteArray bytes(const QJsonValue &value)
