@@ -356,6 +356,20 @@ private Q_SLOTS:
         QTRY_VERIFY(!findDialog("alertDialog"));
     }
 
+    // The session ended: every open dialog, however many, closes as
+    // dismissed and its caller goes on.
+    void allDialogsDismissedAtOnce()
+    {
+        QVariantMap args{{QStringLiteral("title"), QStringLiteral("Pedido")}};
+        auto first = uiPort().openDialog(QStringLiteral("alert"), args);
+        auto second = uiPort().openDialog(QStringLiteral("confirm"), args);
+        QTRY_VERIFY(findDialog("alertDialog"));
+        uiPort().dismissAllDialogs();
+        QVERIFY(!runTask(std::move(first), 5000).isValid());
+        QVERIFY(!runTask(std::move(second), 5000).isValid());
+        QTRY_VERIFY(!findDialog("alertDialog"));
+    }
+
     void unknownDialogIsDismissed()
     {
         QVERIFY(!runTask(uiPort().openDialog(QStringLiteral("nothing-by-this-name"), {}), 2000).isValid());
