@@ -41,8 +41,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption settle(
         QStringLiteral("settle"),
         QStringLiteral(
-            "Longest wait in seconds for the desk to catch up after the last order (default 180)."),
-        QStringLiteral("S"), QStringLiteral("180"));
+            "Longest wait in seconds for the desk to catch up after the last order (default 120)."),
+        QStringLiteral("S"), QStringLiteral("120"));
     const QCommandLineOption quiet(
         QStringLiteral("quiet"), QStringLiteral("Seconds to watch for doubles once caught up (default 20)."),
         QStringLiteral("S"), QStringLiteral("20"));

@@ -99,24 +99,17 @@ QString formatReport(const Report &report)
     QString text;
     QTextStream out(&text);
     const auto row = [&out](const QString &name, const Figures &f) {
-        out << qSetFieldWidth(13) << Qt::left << name << Qt::right << qSetFieldWidth(6) << f.sent << f.alerted
+        out << qSetFieldWidth(13) << Qt::left << name << Qt::right << qSetFieldWidth(8) << f.sent << f.alerted
             << f.missingAlerts << f.doubledAlerts << f.confirmed << f.confirmedLater << f.printed
             << f.missingPrints << f.doubledPrints << f.unconfirmedPrinted << f.sinkMissing << f.sinkDoubled
             << f.notStored << qSetFieldWidth(0) << '\n';
     };
-    out << qSetFieldWidth(13) << Qt::left << "marketplace" << Qt::right << qSetFieldWidth(6) << "sent"
-        << "alert"
-        << "miss"
-        << "dbl"
-        << "conf"
-        << "later"
-        << "print"
-        << "miss"
-        << "dbl"
-        << "unconf"
-        << "sink-"
-        << "sink+"
-        << "unstor" << qSetFieldWidth(0) << '\n';
+    // Column names: see the README's soak section.
+    out << qSetFieldWidth(13) << Qt::left << "marketplace" << Qt::right << qSetFieldWidth(8);
+    for (const char *name : {"sent", "alerted", "a.miss", "a.dbl", "confirm", "later", "printed", "p.miss",
+                             "p.dbl", "p.uncnf", "job.mis", "job.dbl", "unstord"})
+        out << name;
+    out << qSetFieldWidth(0) << '\n';
     for (auto it = report.byProvider.cbegin(); it != report.byProvider.cend(); ++it)
         row(it.key(), it.value());
     row(QStringLiteral("total"), report.total);

@@ -22,7 +22,7 @@ struct RunOptions
 {
     PlanOptions plan;
     QString binDir;          // where quintova and quintova-devserver are
-    int settleSeconds = 180; // the longest wait for the desk to catch up after the last order
+    int settleSeconds = 120; // the longest wait for the desk to catch up after the last order
     int quietSeconds = 20;   // once caught up, how long to keep watching for doubles
     bool keep = false;       // keep the run's folder even when it passes
 };
