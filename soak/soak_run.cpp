@@ -31,6 +31,7 @@ const QString kIfoodClientSecret = QStringLiteral("quintova-soak-secret");
 constexpr int kLateConfirmSlackMs = 5000;
 constexpr int kMaxDeskCrashes = 3;
 constexpr int kRealtimeCheckMs = 1000;
+constexpr int kMaxUnanswered = 5;
 
 QString clock(qint64 ms)
 {
@@ -117,6 +118,11 @@ int SoakRun::exec()
     if (!prepare())
         return 2;
     send();
+    if (m_backendLost) {
+        m_root.setAutoRemove(false);
+        std::printf("Run folder: %s\n", qPrintable(m_root.path()));
+        return 2;
+    }
     if (g_interrupted) {
         note(QStringLiteral("interrupted; the run's folder is kept: %1").arg(m_root.path()));
         m_root.setAutoRemove(false);
@@ -400,8 +406,10 @@ void SoakRun::send()
         }
         while (nextFault < m_plan.faults.size() && m_plan.faults.at(nextFault).dueMs <= now)
             apply(m_plan.faults.at(nextFault++));
-        while (nextOrder < m_orders.size() && m_orders.at(nextOrder).plan.dueMs <= now)
+        while (nextOrder < m_orders.size() && m_orders.at(nextOrder).plan.dueMs <= now && backendAlive())
             place(m_orders[nextOrder++]);
+        if (!backendAlive())
+            return;
         while (!m_pendingConfirmations.empty() && m_pendingConfirmations.begin()->first <= now) {
             const int index = m_pendingConfirmations.begin()->second;
             m_pendingConfirmations.erase(m_pendingConfirmations.begin());
@@ -428,6 +436,7 @@ void SoakRun::place(Placed &order)
                                                           : QStringLiteral("created")},
                            {QStringLiteral("display_id"), order.plan.displayId}};
     const BackendClient::Reply reply = m_client->call("POST", QStringLiteral("/dev/orders"), body);
+    m_unanswered = reply.status == 0 ? m_unanswered + 1 : 0;
     if (reply.status != 201) {
         ++m_placeFailures;
         note(QStringLiteral("the backend refused order %1 (%2): %3")
@@ -502,6 +511,20 @@ void SoakRun::apply(const PlannedFault &fault)
             startDesk();
         break;
     }
+}
+
+// A backend that ended, or stopped answering, ends the run: nothing after it would mean anything.
+bool SoakRun::backendAlive()
+{
+    if (m_backendLost)
+        return false;
+    if (m_backend.state() == QProcess::NotRunning || m_unanswered >= kMaxUnanswered) {
+        m_backendLost = true;
+        note(QStringLiteral("the backend %1 (see devserver.log)")
+                 .arg(m_backend.state() == QProcess::NotRunning ? QStringLiteral("ended")
+                                                                : QStringLiteral("stopped answering")));
+    }
+    return !m_backendLost;
 }
 
 // A desk that ended without being killed crashed: counted, and started again a few times at most.

@@ -69,6 +69,7 @@ private:
     void apply(const PlannedFault &fault);
     void burst(const QString &method, const QString &path, int seconds);
     void watchDesk();
+    bool backendAlive();
     void watchRealtime();
     void settle();
     void resolveIfoodOrders();
@@ -103,6 +104,8 @@ private:
     qint64 m_withoutRealtimeMs = 0;
     int m_faultsApplied = 0;
     int m_placeFailures = 0;
+    int m_unanswered = 0; // backend calls in a row without an answer
+    bool m_backendLost = false;
 };
 
 } // namespace soak
