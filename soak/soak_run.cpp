@@ -407,7 +407,7 @@ void SoakRun::send()
         while (nextFault < m_plan.faults.size() && m_plan.faults.at(nextFault).dueMs <= now)
             apply(m_plan.faults.at(nextFault++));
         while (nextOrder < m_orders.size() && m_orders.at(nextOrder).plan.dueMs <= now && backendAlive())
-            place(m_orders[nextOrder++]);
+            place(static_cast<int>(nextOrder++));
         if (!backendAlive())
             return;
         while (!m_pendingConfirmations.empty() && m_pendingConfirmations.begin()->first <= now) {
@@ -428,8 +428,9 @@ void SoakRun::send()
     }
 }
 
-void SoakRun::place(Placed &order)
+void SoakRun::place(int index)
 {
+    Placed &order = m_orders[index];
     const QJsonObject body{{QStringLiteral("provider"), order.plan.provider},
                            {QStringLiteral("status"), order.plan.arrivesConfirmed
                                                           ? QStringLiteral("confirmed")
@@ -453,8 +454,7 @@ void SoakRun::place(Placed &order)
     else
         order.orderId = answer.value(QStringLiteral("id")).toInteger();
     if (order.plan.confirmAfterMs >= 0)
-        m_pendingConfirmations.emplace(order.placedAtMs + order.plan.confirmAfterMs,
-                                       static_cast<int>(&order - m_orders.data()));
+        m_pendingConfirmations.emplace(order.placedAtMs + order.plan.confirmAfterMs, index);
 }
 
 // The marketplace confirms the order on its side: an iFood confirmation event, or a stage change that

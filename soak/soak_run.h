@@ -64,7 +64,7 @@ private:
     void pump(int ms);
 
     void send();
-    void place(Placed &order);
+    void place(int index);
     void confirmLater(Placed &order);
     void apply(const PlannedFault &fault);
     void burst(const QString &method, const QString &path, int seconds);
