@@ -12,8 +12,11 @@
 #include "security.h"
 #include "storefront_status.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QSqlQuery>
+
+#include <limits>
 
 namespace control_api {
 namespace {
@@ -43,6 +46,9 @@ ApiReply createOrder(ServerContext &context, const ApiRequest &request)
     if (body.value(QStringLiteral("scheduled")).isBool())
         options.scheduled = body.value(QStringLiteral("scheduled")).toBool() ? 1 : 0;
     QJsonObject order = order_factory::make(options);
+    const QString displayId = body.value(QStringLiteral("display_id")).toString().trimmed();
+    if (!displayId.isEmpty())
+        order.insert(QStringLiteral("display_id"), displayId);
 
     qint64 providerId = 0;
     if (provider != QLatin1String("storefront")) {
@@ -69,6 +75,54 @@ ApiReply createOrder(ServerContext &context, const ApiRequest &request)
     return ApiReply::json(context.orders->json(context.orders->create(shop, providerId, order)), 201);
 }
 
+// The shop's orders in creation order, in short: id, display id, marketplace, its order id and stage.
+ApiReply listOrders(ServerContext &context, const ApiRequest &request)
+{
+    Database &db = *context.db;
+    const qint64 shop = demoShop(db);
+    const qint64 after = request.query.queryItemValue(QStringLiteral("after_id")).toLongLong();
+    QSqlQuery rows = db.exec(
+        QStringLiteral("SELECT o.id, o.display_id, p.provider, o.provider_order_id, o.status FROM orders o "
+                       "LEFT JOIN providers p ON p.id = o.provider_id WHERE o.shop_id = ? AND o.id > ? "
+                       "ORDER BY o.id"),
+        {shop, after});
+    QJsonArray list;
+    while (rows.next())
+        list.append(
+            QJsonObject{{QStringLiteral("id"), rows.value(0).toLongLong()},
+                        {QStringLiteral("display_id"), rows.value(1).toString()},
+                        {QStringLiteral("provider"),
+                         rows.value(2).isNull() ? QStringLiteral("storefront") : rows.value(2).toString()},
+                        {QStringLiteral("provider_order_id"),
+                         rows.value(3).isNull() ? QJsonValue() : QJsonValue(rows.value(3).toString())},
+                        {QStringLiteral("status"), rows.value(4).toString()}});
+    return ApiReply::json(list);
+}
+
+// A stage change made on the marketplace's side (or by the shop's storefront back office): stored and
+// broadcast like any change. iFood orders change through their events instead.
+ApiReply changeOrderStatus(ServerContext &context, const ApiRequest &request)
+{
+    Database &db = *context.db;
+    OrderStore &orders = *context.orders;
+    bool ok = false;
+    const qint64 requested = request.captures.value(0).toLongLong(&ok);
+    const auto orderId = ok ? orders.findInShop(demoShop(db), requested) : std::nullopt;
+    if (!orderId)
+        return ApiReply::error(404, QStringLiteral("Pedido não encontrado."));
+    const qint64 providerId = orders.providerOf(*orderId);
+    if (providerId > 0 && providers::nameOf(db, providerId) == QLatin1String("ifood"))
+        return ApiReply::error(
+            422, QStringLiteral("Pedidos do iFood mudam de etapa por eventos (POST /dev/ifood/events)."));
+    const QJsonObject body = request.jsonObject();
+    const QString status = body.value(QStringLiteral("status")).toString();
+    if (!order_status::isWireName(status))
+        return ApiReply::error(422, QStringLiteral("Status desconhecido: %1.").arg(status));
+    orders.setStatus(*orderId, status, body.value(QStringLiteral("cancellation_reason")).toString());
+    orders.publish(*orderId);
+    return ApiReply::json(orders.json(*orderId));
+}
+
 ApiReply pushIfoodEvent(ServerContext &context, const ApiRequest &request)
 {
     Database &db = *context.db;
@@ -93,6 +147,17 @@ ApiReply pushIfoodEvent(ServerContext &context, const ApiRequest &request)
             ? context.ifood->pushDispute(providerId, orderId)
             : context.ifood->pushEvent(providerId, orderId, code,
                                        body.value(QStringLiteral("metadata")).toObject());
+    // A stage event moves the order there at iFood too, so that the desk's later actions meet that stage.
+    static const QHash<QString, QString> stages{
+        {QStringLiteral("CFM"), QStringLiteral("CONFIRMED")},
+        {QStringLiteral("PRS"), QStringLiteral("PREPARATION_STARTED")},
+        {QStringLiteral("RTP"), QStringLiteral("READY_TO_PICKUP")},
+        {QStringLiteral("DSP"), QStringLiteral("DISPATCHED")},
+        {QStringLiteral("CON"), QStringLiteral("CONCLUDED")},
+        {QStringLiteral("CAN"), QStringLiteral("CANCELLED")}};
+    if (stages.contains(code))
+        db.exec(QStringLiteral("UPDATE ifood_orders SET state = ? WHERE id = ? AND provider_id = ?"),
+                {stages.value(code), orderId, providerId});
     return ApiReply::json(event, 201);
 }
 
@@ -104,18 +169,28 @@ ApiReply addFailure(DevServer &server, const ApiRequest &request)
     if (!rule.path.startsWith(QLatin1Char('/')))
         return ApiReply::error(422, QStringLiteral("Informe o caminho, começando por /."));
     rule.method = body.value(QStringLiteral("method")).toString().toUpper();
-    rule.remaining = body.value(QStringLiteral("count")).toInt(1);
+    // "seconds" alone fails every request for that long; with "count" too, whichever ends first.
+    const double seconds = body.value(QStringLiteral("seconds")).toDouble(0);
+    const bool timed = body.contains(QStringLiteral("seconds"));
+    rule.remaining = body.value(QStringLiteral("count")).toInt(timed ? std::numeric_limits<int>::max() : 1);
     rule.status = body.value(QStringLiteral("status")).toInt(500);
     rule.closeConnection = body.value(QStringLiteral("close")).toBool(false);
     if (rule.remaining < 1 || rule.status < 100 || rule.status > 599)
         return ApiReply::error(422, QStringLiteral("count deve ser positivo e status entre 100 e 599."));
+    if (timed && !(seconds > 0 && seconds <= 3600))
+        return ApiReply::error(422, QStringLiteral("seconds deve estar entre 0 e 3600."));
+    if (timed)
+        rule.untilMs = QDateTime::currentMSecsSinceEpoch() + qRound64(seconds * 1000);
     server.addFailure(rule);
-    return ApiReply::json(QJsonObject{{QStringLiteral("path"), rule.path},
-                                      {QStringLiteral("method"), rule.method},
-                                      {QStringLiteral("count"), rule.remaining},
-                                      {QStringLiteral("status"), rule.status},
-                                      {QStringLiteral("close"), rule.closeConnection}},
-                          201);
+    QJsonObject answer{{QStringLiteral("path"), rule.path},
+                       {QStringLiteral("method"), rule.method},
+                       {QStringLiteral("count"), rule.remaining},
+                       {QStringLiteral("status"), rule.status},
+                       {QStringLiteral("close"), rule.closeConnection}};
+    if (timed)
+        answer.insert(QStringLiteral("until"),
+                      QDateTime::fromMSecsSinceEpoch(rule.untilMs, Qt::UTC).toString(Qt::ISODateWithMs));
+    return ApiReply::json(answer, 201);
 }
 } // namespace
 
@@ -125,6 +200,10 @@ void registerRoutes(Router &router, DevServer &server)
     Database &db = *context.db;
     router.add(QStringLiteral("POST"), QStringLiteral("/dev/orders"), Access::Public,
                [&context](ApiRequest &r) { return createOrder(context, r); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/dev/orders"), Access::Public,
+               [&context](ApiRequest &r) { return listOrders(context, r); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/dev/orders/{}/status"), Access::Public,
+               [&context](ApiRequest &r) { return changeOrderStatus(context, r); });
     router.add(QStringLiteral("GET"), QStringLiteral("/dev/requests"), Access::Public,
                [&server](ApiRequest &) { return ApiReply::json(server.requestLog()); });
     router.add(QStringLiteral("DELETE"), QStringLiteral("/dev/requests"), Access::Public,
@@ -134,6 +213,8 @@ void registerRoutes(Router &router, DevServer &server)
                });
     router.add(QStringLiteral("POST"), QStringLiteral("/dev/failures"), Access::Public,
                [&server](ApiRequest &r) { return addFailure(server, r); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/dev/failures"), Access::Public,
+               [&server](ApiRequest &) { return ApiReply::json(server.failures()); });
     router.add(QStringLiteral("DELETE"), QStringLiteral("/dev/failures"), Access::Public,
                [&server](ApiRequest &) {
                    server.clearFailures();
@@ -181,6 +262,12 @@ void registerRoutes(Router &router, DevServer &server)
         [&context](ApiRequest &) {
             return ApiReply::json(QJsonObject{{QStringLiteral("closed"), context.realtime->closeAll()}});
         });
+    router.add(QStringLiteral("GET"), QStringLiteral("/dev/realtime"), Access::Public,
+               [&context](ApiRequest &) {
+                   return ApiReply::json(
+                       QJsonObject{{QStringLiteral("connections"), context.realtime->connectionCount()},
+                                   {QStringLiteral("channels"), context.realtime->joinedChannels()}});
+               });
     router.add(QStringLiteral("POST"), QStringLiteral("/dev/realtime/error"), Access::Public,
                [&context](ApiRequest &) {
                    return ApiReply::json(

@@ -14,6 +14,7 @@
 #include "simulation.h"
 #include "storefront_status.h"
 
+#include <QDateTime>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
@@ -147,8 +148,31 @@ QJsonArray DevServer::requestLog() const
     return list;
 }
 
+QJsonArray DevServer::failures() const
+{
+    QJsonArray list;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const FailureRule &rule : m_failures) {
+        if (rule.untilMs > 0 && rule.untilMs <= now)
+            continue;
+        QJsonObject entry{{QStringLiteral("path"), rule.path},
+                          {QStringLiteral("method"), rule.method},
+                          {QStringLiteral("count"), rule.remaining},
+                          {QStringLiteral("status"), rule.status},
+                          {QStringLiteral("close"), rule.closeConnection}};
+        if (rule.untilMs > 0)
+            entry.insert(QStringLiteral("until"),
+                         QDateTime::fromMSecsSinceEpoch(rule.untilMs, Qt::UTC).toString(Qt::ISODateWithMs));
+        list.append(entry);
+    }
+    return list;
+}
+
 std::optional<ApiReply> DevServer::injectedFailure(const ApiRequest &request)
 {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::erase_if(m_failures,
+                  [now](const FailureRule &rule) { return rule.untilMs > 0 && rule.untilMs <= now; });
     for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
         const bool prefix = it->path.endsWith(QLatin1Char('*'));
         const bool pathMatches =

@@ -18,12 +18,14 @@ class OrderStore;
 class RealtimeHub;
 class Simulation;
 
-// Requests that the control API asked to fail: the next `remaining` requests to a path.
+// Requests that the control API asked to fail: the next `remaining` requests to a path, or every
+// request to it until `untilMs` (milliseconds since the epoch; 0: no time limit), whichever ends first.
 struct FailureRule
 {
     QString method; // empty: any method
     QString path;   // exact path, or a prefix when it ends with "*"
     int remaining = 1;
+    qint64 untilMs = 0;
     int status = 500;
     bool closeConnection = false;
 };
@@ -50,6 +52,7 @@ public:
     ServerContext &context() { return m_context; }
     void addFailure(const FailureRule &rule) { m_failures.push_back(rule); }
     void clearFailures() { m_failures.clear(); }
+    QJsonArray failures() const;
     QJsonArray requestLog() const;
     void clearRequestLog() { m_log.clear(); }
     void seedDemo();

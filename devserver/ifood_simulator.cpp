@@ -312,7 +312,10 @@ QJsonObject IfoodSimulator::pushEvent(qint64 providerId, const QString &orderId,
 QString IfoodSimulator::placeOrder(qint64 providerId, const QJsonObject &order, const QString &wireStatus)
 {
     const QString orderId = uuid();
-    const QString displayId = security::digits(4);
+    // A display id chosen by the caller (the control API) is kept; iFood's own are four digits.
+    QString displayId = order.value(QStringLiteral("display_id")).toString();
+    if (displayId.isEmpty())
+        displayId = security::digits(4);
     m_context.db->exec(
         QStringLiteral("INSERT INTO ifood_orders (id, provider_id, state, detail, created_at) VALUES "
                        "(?, ?, 'PLACED', ?, ?)"),

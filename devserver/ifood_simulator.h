@@ -27,7 +27,7 @@ public:
     void grantTokens(qint64 providerId);
 
     // Places an order (a normalised order whose stage is `wireStatus`) and announces it by its events.
-    // Returns the iFood order id.
+    // The order's "display_id", when it has one, becomes iFood's display id. Returns the iFood order id.
     QString placeOrder(qint64 providerId, const QJsonObject &order, const QString &wireStatus);
     // Queues an event for an order of the connection; `metadata` goes into the event as is.
     QJsonObject pushEvent(qint64 providerId, const QString &orderId, const QString &code,

@@ -157,6 +157,19 @@ int RealtimeHub::closeAll()
     return static_cast<int>(sockets.size());
 }
 
+QJsonObject RealtimeHub::joinedChannels() const
+{
+    QHash<QString, int> counts;
+    for (const Client &client : m_clients) {
+        for (auto join = client.joins.cbegin(); join != client.joins.cend(); ++join)
+            ++counts[join.key().mid(9)];
+    }
+    QJsonObject channels;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        channels.insert(it.key(), it.value());
+    return channels;
+}
+
 int RealtimeHub::failChannels()
 {
     int count = 0;

@@ -30,6 +30,8 @@ public:
     // Sends phx_error on every joined channel (clients are expected to rejoin).
     int failChannels();
     int connectionCount() const { return static_cast<int>(m_clients.size()); }
+    // How many sockets are joined to each channel (names without the "realtime:" prefix).
+    QJsonObject joinedChannels() const;
 
     // POST /realtime/v1/api/broadcast
     void registerRoutes(Router &router);

@@ -285,6 +285,37 @@ private Q_SLOTS:
         QCOMPARE(log.first()[QStringLiteral("bearer")].toBool(), true);
         QCOMPARE(log.last()[QStringLiteral("status")].toInt(), 200);
     }
+
+    void timedFailuresLastTheirTimeOrTheirCount()
+    {
+        const auto ordersStatus = [this] {
+            return m_server.call("GET", QStringLiteral("/api/orders"), QJsonValue(), m_owner).status;
+        };
+        const QJsonObject timed{{QStringLiteral("path"), QStringLiteral("/api/orders")},
+                                {QStringLiteral("method"), QStringLiteral("GET")},
+                                {QStringLiteral("seconds"), 0.8},
+                                {QStringLiteral("status"), 502}};
+        QCOMPARE(m_server.call("POST", QStringLiteral("/dev/failures"), timed).status, 201);
+        // Every request fails while the time runs, however many there are.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(ordersStatus(), 502);
+        QCOMPARE(m_server.call("GET", QStringLiteral("/dev/failures")).json().toArray().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ordersStatus(), 200, 5000);
+        QCOMPARE(m_server.call("GET", QStringLiteral("/dev/failures")).json().toArray().size(), 0);
+
+        // With a count as well, the rule ends at whichever comes first.
+        QJsonObject counted = timed;
+        counted.insert(QStringLiteral("seconds"), 60);
+        counted.insert(QStringLiteral("count"), 1);
+        QCOMPARE(m_server.call("POST", QStringLiteral("/dev/failures"), counted).status, 201);
+        QCOMPARE(ordersStatus(), 502);
+        QCOMPARE(ordersStatus(), 200);
+
+        QJsonObject endless = timed;
+        endless.insert(QStringLiteral("seconds"), 0);
+        QCOMPARE(m_server.call("POST", QStringLiteral("/dev/failures"), endless).status, 422);
+        QCOMPARE(ordersStatus(), 200);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDevserverMarketplaces)

@@ -128,6 +128,68 @@ private Q_SLOTS:
                  QStringLiteral("1"));
     }
 
+    void marketplaceSideChangesAreBroadcastAndListed()
+    {
+        Client client;
+        QVERIFY(client.open(m_server.port()));
+        client.join(m_topic, QStringLiteral("1"));
+        QTRY_VERIFY(client.find(QStringLiteral("phx_reply"), QStringLiteral("1")));
+        const QString channel = m_topic.mid(9);
+        // Clients of the earlier cases leave as their sockets close.
+        QTRY_COMPARE(m_server.call("GET", QStringLiteral("/dev/realtime"))
+                         .object()[QStringLiteral("channels")][channel]
+                         .toInt(),
+                     1);
+
+        const HttpResult placed =
+            m_server.call("POST", QStringLiteral("/dev/orders"),
+                          QJsonObject{{QStringLiteral("provider"), QStringLiteral("anotaai")},
+                                      {QStringLiteral("display_id"), QStringLiteral("700001")}});
+        QCOMPARE(placed.status, 201);
+        const qint64 id = placed.object().value(QStringLiteral("id")).toInteger();
+        QCOMPARE(placed.object().value(QStringLiteral("display_id")).toString(), QStringLiteral("700001"));
+        QTRY_VERIFY(client.find(QStringLiteral("broadcast")));
+        client.frames.clear();
+
+        const QString statusPath = QStringLiteral("/dev/orders/%1/status").arg(id);
+        QCOMPARE(m_server
+                     .call("POST", statusPath,
+                           QJsonObject{{QStringLiteral("status"), QStringLiteral("confirmed")}})
+                     .status,
+                 200);
+        QTRY_VERIFY(client.find(QStringLiteral("broadcast")));
+        const QJsonValue notice = client.find(QStringLiteral("broadcast"))
+                                      ->value(QStringLiteral("payload"))[QStringLiteral("payload")];
+        QCOMPARE(notice[QStringLiteral("id")].toInteger(), id);
+        QCOMPARE(notice[QStringLiteral("status")].toString(), QStringLiteral("confirmed"));
+
+        const QJsonArray listed =
+            m_server.call("GET", QStringLiteral("/dev/orders?after_id=%1").arg(id - 1)).json().toArray();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first()[QStringLiteral("provider")].toString(), QStringLiteral("anotaai"));
+        QCOMPARE(listed.first()[QStringLiteral("display_id")].toString(), QStringLiteral("700001"));
+        QCOMPARE(listed.first()[QStringLiteral("status")].toString(), QStringLiteral("confirmed"));
+
+        QCOMPARE(
+            m_server
+                .call("POST", statusPath, QJsonObject{{QStringLiteral("status"), QStringLiteral("pronto")}})
+                .status,
+            422);
+        QCOMPARE(m_server
+                     .call("POST", QStringLiteral("/dev/orders/999999/status"),
+                           QJsonObject{{QStringLiteral("status"), QStringLiteral("confirmed")}})
+                     .status,
+                 404);
+
+        // An iFood order keeps the display id it is given, as its detail at iFood shows it.
+        const HttpResult ifood =
+            m_server.call("POST", QStringLiteral("/dev/orders"),
+                          QJsonObject{{QStringLiteral("provider"), QStringLiteral("ifood")},
+                                      {QStringLiteral("display_id"), QStringLiteral("700002")}});
+        QCOMPARE(ifood.status, 201);
+        QCOMPARE(ifood.object().value(QStringLiteral("display_id")).toString(), QStringLiteral("700002"));
+    }
+
     void restBroadcastReachesJoinedClients()
     {
         Client client;
