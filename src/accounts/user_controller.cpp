@@ -1,13 +1,13 @@
 #include "accounts/user_controller.h"
 
+#include "core/navigation_port.h"
+
 #include "accounts/current_user.h"
 #include "accounts/user_repository.h"
 #include "accounts/user_service.h"
-#include "shell/app_settings.h"
-#include "shell/app_state.h"
-#include "shell/controllers_manager.h"
-#include "shell/navigator.h"
-#include "shell/setting_repository.h"
+#include "core/controllers_manager.h"
+#include "storage/app_state.h"
+#include "storage/setting_repository.h"
 
 namespace {
 
@@ -139,10 +139,14 @@ QCoro::Task<bool> UserController::doLoginToken()
         // Like "Sair" followed by a sign-in: the previous session's screens
         // go, and the splash loads the settings again for the new user.
         ControllersManager::resetAll();
-        Navigator::instance().replaceAll(Navigator::Screen::Splash);
+        if (navigationPort().toSplash) {
+            navigationPort().toSplash();
+        }
         co_return true;
     }
-    AppSettings::navigateTo(PagesEnum::providers);
+    if (navigationPort().toPage) {
+        navigationPort().toPage(PagesEnum::providers);
+    }
     nextScreen();
     co_return true;
 }
@@ -159,5 +163,7 @@ QCoro::Task<> UserController::doUpdateUser(User user)
 
 void UserController::nextScreen()
 {
-    Navigator::instance().replace(Navigator::Screen::Home);
+    if (navigationPort().toHome) {
+        navigationPort().toHome();
+    }
 }

@@ -3,8 +3,8 @@
 #include "accounts/current_user.h"
 #include "accounts/session_state.h"
 #include "accounts/user_service.h"
-#include "shell/local_storage.h"
-#include "shell/setting_repository.h"
+#include "storage/local_storage.h"
+#include "storage/setting_repository.h"
 
 #include <QJsonDocument>
 #include <QTextStream>

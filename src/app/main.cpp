@@ -1,6 +1,7 @@
 #include "accounts/current_user.h"
 #include "core/app_config.h"
 #include "marketplaces/connectors/order_printing.h"
+#include "marketplaces/registry_port.h"
 #include "orders/intake_loop.h"
 #include "orders/order_alerting.h"
 #include "orders_ui.h"
@@ -14,11 +15,12 @@
 #include "printing/impressoras.h"
 #include "qml_ui_port.h"
 #include "shell/app_settings.h"
-#include "shell/app_state.h"
 #include "shell/desk_window.h"
-#include "shell/setting_repository.h"
+#include "shell/navigator.h"
 #include "shell/shell_bridge.h"
-#include "shell/theme_repository.h"
+#include "storage/app_state.h"
+#include "storage/setting_repository.h"
+#include "storage/theme_repository.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -165,6 +167,10 @@ int main(int argc, char *argv[])
     device().set(current);
 
     setUiPort(QmlUiPort::instance());
+    // The orders core reaches the marketplaces, and sign-in and banners the
+    // shell's navigation, through ports bound here.
+    RegistryPort::bind();
+    bindNavigationPort();
     // New orders pop up through the alerting (the pop-up's screen, the
     // sound and printing bind their ports as they arrive).
     OrdersUi::bindPorts();

@@ -1,9 +1,9 @@
 #include "marketplaces/provider_controller.h"
 
 #include "accounts/current_user.h"
+#include "core/controllers_manager.h"
 #include "marketplaces/provider_service.h"
 #include "orders/orders_state.h"
-#include "shell/controllers_manager.h"
 
 #include <QCoroTimer>
 #include <QPointer>

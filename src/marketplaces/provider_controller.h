@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base_controller.h"
-#include "marketplaces/provider.h"
+#include "core/provider.h"
 
 #include <QJsonValue>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base_service.h"
-#include "marketplaces/provider.h"
+#include "core/provider.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketplaces/provider.h"
+#include "core/provider.h"
 #include "orders/order_status_enum.h"
 
 #include <QList>

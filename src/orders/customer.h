@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketplaces/provider.h"
+#include "core/provider.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

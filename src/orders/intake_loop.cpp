@@ -5,9 +5,9 @@
 #include "accounts/user_repository.h"
 #include "core/enum_names.h"
 #include "core/ui_port.h"
-#include "marketplaces/provider_registry.h"
 #include "orders/event_store.h"
 #include "orders/events_queue.h"
+#include "orders/marketplace_port.h"
 #include "orders/order_alerting.h"
 #include "orders/order_journal.h"
 #include "orders/order_ledger.h"
@@ -102,7 +102,7 @@ void IntakeLoop::start()
         timer->start();
     };
     startTimer(m_pollTimer, m_timings.poll, [this] { auto tick = pollTick(); });
-    startTimer(m_refreshTimer, m_timings.refresh, [] { auto refresh = ProviderRegistry::updateProviders(); });
+    startTimer(m_refreshTimer, m_timings.refresh, [] { auto refresh = marketplaces().updateProviders(); });
     startTimer(m_heartbeatTimer, m_timings.heartbeat, [] { auto beat = userHeartbeat(); });
 
     if (const auto &user = currentUser().value()) {
@@ -266,7 +266,7 @@ QCoro::Task<bool> IntakeLoop::runPass()
         }
         Event event = *waiting;
         try {
-            const std::optional<Order> order = co_await ProviderRegistry::getOrder(event.provider, event);
+            const std::optional<Order> order = co_await marketplaces().getOrder(event.provider, event);
             if (!sameSession(epoch)) {
                 co_return failed;
             }
@@ -333,7 +333,7 @@ QCoro::Task<> IntakeLoop::pollTick()
             continue;
         }
         try {
-            co_await ProviderRegistry::polling(connection);
+            co_await marketplaces().polling(connection);
         } catch (const std::exception &) {
         }
         auto cleanup = clearOldSentMarks(); // not waited for

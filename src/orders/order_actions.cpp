@@ -4,8 +4,7 @@
 #include "core/app_toasts.h"
 #include "core/errors.h"
 #include "core/ui_port.h"
-#include "marketplaces/provider_registry.h"
-#include "marketplaces/statuses_available.h"
+#include "orders/marketplace_port.h"
 #include "orders/order_journal.h"
 
 #include <QCoroTimer>
@@ -41,7 +40,7 @@ QList<OrderStatusEnum> statusesAvailable(const Order &order)
     if (!mayChange(order)) {
         return {};
     }
-    QList<OrderStatusEnum> offered = ProviderRegistry::statusesAvailable(order);
+    QList<OrderStatusEnum> offered = marketplaces().statusesAvailable(order);
     if (offered.removeAll(OrderStatusEnum::cancelled) > 0) {
         offered.append(OrderStatusEnum::cancelled);
     }
@@ -72,7 +71,7 @@ QCoro::Task<bool> changeStatus(Order order, OrderStatusEnum status)
     const bool ifood = provider && provider->provider == ProviderEnum::ifood;
     uiPort().openOverlay(QStringLiteral("Alterando o status do pedido..."));
     try {
-        const bool sent = co_await ProviderRegistry::changeStatus(std::move(order), status);
+        const bool sent = co_await marketplaces().changeStatus(std::move(order), status);
         if (!sent) {
             uiPort().closeOverlay();
             co_return false;
@@ -82,7 +81,7 @@ QCoro::Task<bool> changeStatus(Order order, OrderStatusEnum status)
                 co_await QCoro::sleepFor(ifoodPollDelay());
             }
             try {
-                co_await ProviderRegistry::polling(*provider);
+                co_await marketplaces().polling(*provider);
             } catch (const std::exception &) {
             }
         }

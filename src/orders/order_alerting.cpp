@@ -5,8 +5,8 @@
 #include "core/ui_port.h"
 #include "orders/order_ledger.h"
 #include "orders/orders_state.h"
-#include "shell/app_state.h"
-#include "shell/setting_repository.h"
+#include "storage/app_state.h"
+#include "storage/setting_repository.h"
 
 namespace OrderAlerting {
 

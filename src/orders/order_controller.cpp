@@ -1,9 +1,9 @@
 #include "orders/order_controller.h"
 
+#include "core/controllers_manager.h"
 #include "orders/intake_loop.h"
 #include "orders/order_service.h"
 #include "orders/orders_state.h"
-#include "shell/controllers_manager.h"
 
 #include <QCoroTimer>
 #include <QPointer>

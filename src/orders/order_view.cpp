@@ -1,10 +1,10 @@
 #include "orders/order_view.h"
 
 #include "core/app_config.h"
+#include "core/provider.h"
 #include "kit/app_dates.h"
 #include "kit/app_prices.h"
 #include "kit/phone_input_formatter.h"
-#include "marketplaces/provider.h"
 #include "orders/order_actions.h"
 #include "orders/order_alerting.h"
 

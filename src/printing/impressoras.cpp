@@ -5,8 +5,8 @@
 #include "core/ui_port.h"
 #include "printing/cups_printing.h"
 #include "printing/order_ticket.h"
-#include "shell/app_state.h"
-#include "shell/local_storage.h"
+#include "storage/app_state.h"
+#include "storage/local_storage.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>

@@ -1,7 +1,7 @@
 #include "shell/app_settings.h"
 
 #include "accounts/current_user.h"
-#include "shell/app_state.h"
+#include "storage/app_state.h"
 
 namespace AppSettings {
 

@@ -1,31 +1,13 @@
 #pragma once
 
 #include "core/observable.h"
+#include "core/pages_enum.h"
 #include "team/permissao.h"
 
 #include <QList>
 #include <QObject>
 
 #include <optional>
-
-namespace PagesNs {
-Q_NAMESPACE
-// The pages of the home screen; the order is the fallback landing order.
-enum class PagesEnum
-{
-    orders,
-    catalog,
-    storeSettings,
-    providers,
-    teams,
-    reportOrders,
-    reportAnalytic,
-    printers
-};
-Q_ENUM_NS(PagesEnum)
-} // namespace PagesNs
-
-using PagesNs::PagesEnum;
 
 // Navigation state of the process and the permission checks behind it.
 namespace AppSettings {

@@ -1,5 +1,8 @@
 #include "shell/navigator.h"
 
+#include "core/navigation_port.h"
+#include "shell/app_settings.h"
+
 Navigator &Navigator::instance()
 {
     static Navigator navigator;
@@ -27,4 +30,12 @@ void Navigator::push(Screen screen)
 void Navigator::pop()
 {
     Q_EMIT popped();
+}
+
+void bindNavigationPort()
+{
+    NavigationPort &port = navigationPort();
+    port.toSplash = [] { Navigator::instance().replaceAll(Navigator::Screen::Splash); };
+    port.toHome = [] { Navigator::instance().replace(Navigator::Screen::Home); };
+    port.toPage = [](PagesEnum page) { AppSettings::navigateTo(page); };
 }

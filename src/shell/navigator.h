@@ -40,3 +40,7 @@ Q_SIGNALS:
 private:
     Screen m_current = Screen::Splash;
 };
+
+// Binds the navigation port of the layers below the shell (sign-in,
+// banners) to the navigator and the page state.
+void bindNavigationPort();

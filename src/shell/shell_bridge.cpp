@@ -5,17 +5,17 @@
 #include "accounts/user_controller.h"
 #include "accounts/user_repository.h"
 #include "core/app_config.h"
+#include "core/controllers_manager.h"
 #include "core/enum_names.h"
 #include "orders/intake_loop.h"
 #include "platform/desktop_paths.h"
 #include "platform/launch_at_login.h"
 #include "shell/app_settings.h"
-#include "shell/app_state.h"
-#include "shell/controllers_manager.h"
 #include "shell/desk_window.h"
-#include "shell/setting_repository.h"
 #include "shell/splash_controller.h"
-#include "shell/theme_repository.h"
+#include "storage/app_state.h"
+#include "storage/setting_repository.h"
+#include "storage/theme_repository.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

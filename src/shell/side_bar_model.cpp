@@ -2,7 +2,7 @@
 
 #include "accounts/current_user.h"
 #include "shell/app_settings.h"
-#include "shell/app_state.h"
+#include "storage/app_state.h"
 
 #include <QDesktopServices>
 

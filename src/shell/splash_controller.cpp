@@ -5,8 +5,8 @@
 #include "accounts/user_repository.h"
 #include "accounts/user_service.h"
 #include "platform/patch_updater.h"
-#include "shell/app_state.h"
-#include "shell/setting_repository.h"
+#include "storage/app_state.h"
+#include "storage/setting_repository.h"
 
 #include <QCoroTimer>
 

@@ -3,17 +3,17 @@
 #include "accounts/user_controller.h"
 #include "accounts/user_repository.h"
 #include "core/base_service.h"
+#include "core/controllers_manager.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
 #include "shell/app_settings.h"
-#include "shell/app_state.h"
-#include "shell/controllers_manager.h"
-#include "shell/local_storage.h"
 #include "shell/navigator.h"
 #include "shell/side_bar_model.h"
 #include "shell/splash_controller.h"
-#include "shell/theme_repository.h"
+#include "storage/app_state.h"
+#include "storage/local_storage.h"
+#include "storage/theme_repository.h"
 #include "unavailable_keyring.h"
 
 #include <QJsonDocument>
@@ -58,6 +58,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        bindNavigationPort();
         QVERIFY(m_server.start());
         m_server.serveAsBackend();
         installSessionBearer();

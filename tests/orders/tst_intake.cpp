@@ -7,6 +7,7 @@
 #include "holding_ui_port.h"
 #include "marketplaces/connectors/ifood_service.h"
 #include "marketplaces/provider_registry.h"
+#include "marketplaces/registry_port.h"
 #include "orders/event_store.h"
 #include "orders/intake_loop.h"
 #include "orders/order_alerting.h"
@@ -16,7 +17,7 @@
 #include "platform/realtime_client.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
-#include "shell/local_storage.h"
+#include "storage/local_storage.h"
 #include "unavailable_keyring.h"
 
 #include <QElapsedTimer>
@@ -140,6 +141,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        RegistryPort::bind();
         IntakeLoop::Ports ports;
         ports.showOrder = [this](qint64 id) { m_shown.append(id); };
         IntakeLoop::instance().setPorts(ports);

@@ -1,5 +1,6 @@
 #include "accounts/current_user.h"
 #include "core/app_config.h"
+#include "marketplaces/registry_port.h"
 #include "orders/order_actions.h"
 #include "orders/order_controller.h"
 #include "orders/orders_state.h"
@@ -65,6 +66,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        RegistryPort::bind();
         QVERIFY(m_server.start());
         m_server.serveAsBackend();
         AppConfig config = AppConfig::current();

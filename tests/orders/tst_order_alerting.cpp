@@ -5,8 +5,8 @@
 #include "orders/order_ledger.h"
 #include "orders/orders_state.h"
 #include "run_task.h"
-#include "shell/app_state.h"
-#include "shell/local_storage.h"
+#include "storage/app_state.h"
+#include "storage/local_storage.h"
 #include "unavailable_keyring.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "marketplaces/provider.h"
+#include "core/provider.h"
 #include "orders/order_board_model.h"
 #include "orders/order_view.h"
 

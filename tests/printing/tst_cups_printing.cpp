@@ -3,8 +3,8 @@
 #include "private_cups.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
-#include "shell/app_state.h"
-#include "shell/local_storage.h"
+#include "storage/app_state.h"
+#include "storage/local_storage.h"
 #include "unavailable_keyring.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "quick_items.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
-#include "shell/local_storage.h"
+#include "storage/local_storage.h"
 #include "unavailable_keyring.h"
 
 #include <QAbstractItemModelTester>

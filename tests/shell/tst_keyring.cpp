@@ -1,6 +1,6 @@
 #include "platform/keychain_secret_store.h"
 #include "run_task.h"
-#include "shell/local_storage.h"
+#include "storage/local_storage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "run_task.h"
-#include "shell/local_storage.h"
+#include "storage/local_storage.h"
 #include "unavailable_keyring.h"
 
 #include <QFile>

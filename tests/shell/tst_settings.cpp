@@ -1,10 +1,10 @@
 #include "core/app_config.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
-#include "shell/app_state.h"
-#include "shell/local_storage.h"
-#include "shell/setting_repository.h"
-#include "shell/setting_service.h"
+#include "storage/app_state.h"
+#include "storage/local_storage.h"
+#include "storage/setting_repository.h"
+#include "storage/setting_service.h"
 #include "unavailable_keyring.h"
 
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base_service.h"
+#include "core/provider.h"
 #include "marketplaces/ifood/ifood_cancel_reason.h"
-#include "marketplaces/provider.h"
 #include "orders/event.h"
 #include "orders/order.h"
 #include "orders/order_status_enum.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/provider.h"
 #include "marketplaces/ifood/ifood_handshake_dispute.h"
-#include "marketplaces/provider.h"
 #include "orders/order.h"
 
 #include <QColor>

@@ -8,7 +8,7 @@
 #include "orders/order_controller.h"
 #include "orders/order_view.h"
 #include "orders/orders_state.h"
-#include "shell/app_state.h"
+#include "storage/app_state.h"
 #include "theme.h"
 
 #include <QAudioDevice>

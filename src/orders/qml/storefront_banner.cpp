@@ -1,5 +1,7 @@
 #include "storefront_banner.h"
 
+#include "core/navigation_port.h"
+
 #include "accounts/session_state.h"
 #include "core/app_toasts.h"
 #include "core/errors.h"
@@ -146,5 +148,7 @@ QCoro::Task<> StorefrontBannerState::run(QPointer<StorefrontBannerState> self, S
 void StorefrontBannerState::openSetup()
 {
     if (setup())
-        AppSettings::navigateTo(m_content.setupPage);
+        if (navigationPort().toPage) {
+            navigationPort().toPage(m_content.setupPage);
+        }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/app_settings.h"
+#include "core/pages_enum.h"
 #include "storefront_status.h"
 
 #include <QCoroTask>

@@ -4,8 +4,8 @@
 #include "orders/orders_state.h"
 #include "printing/impressoras.h"
 #include "printing/printer_form.h"
-#include "shell/app_state.h"
-#include "shell/setting_repository.h"
+#include "storage/app_state.h"
+#include "storage/setting_repository.h"
 
 #include <QQmlEngine>
 #include <QTextStream>

@@ -1,5 +1,6 @@
 #include "accounts/current_user.h"
 #include "accounts/session_state.h"
+#include "core/navigation_port.h"
 #include "marketplaces/provider_registry.h"
 #include "orders/orders_state.h"
 #include "recording_ui_port.h"
@@ -193,18 +194,20 @@ private Q_SLOTS:
 
     void setupLeadsToWhereTheStepIsDone()
     {
-        AppSettings::currentScreen().set(PagesEnum::orders);
+        std::optional<PagesEnum> asked;
+        navigationPort().toPage = [&asked](PagesEnum page) { asked = page; };
         storefrontStatusJson().set(json(
             R"({"open":false,"activation":{"pendentes":1,"proximo":"Cadastre um produto","aba":"produtos"}})"));
         StorefrontBannerState banner;
         QCOMPARE(banner.nextStepText(), QString("Próximo: Cadastre um produto"));
         banner.openSetup();
-        QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::catalog);
+        QCOMPARE(asked, std::optional(PagesEnum::catalog));
 
         storefrontStatusJson().set(json(R"({"open":false,"activation":{"pendentes":1,"aba":"entrega"}})"));
         QCOMPARE(banner.nextStepText(), QString());
         banner.openSetup();
-        QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::storeSettings);
+        QCOMPARE(asked, std::optional(PagesEnum::storeSettings));
+        navigationPort().toPage = nullptr;
     }
 
     void actionSendsItsRequest_data()

@@ -2,6 +2,7 @@
 #include "core/app_config.h"
 #include "core/ui_port.h"
 #include "marketplaces/provider_registry.h"
+#include "marketplaces/registry_port.h"
 #include "orders/order_actions.h"
 #include "orders/order_alerting.h"
 #include "orders/orders_state.h"
@@ -307,6 +308,7 @@ class TestOrdersUi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        RegistryPort::bind();
         m_engine.addImportPath("qrc:/qt/qml");
         QVERIFY(m_server.start());
         m_server.serveAsBackend();

@@ -3,6 +3,7 @@
 #include "accounts/user_repository.h"
 #include "core/app_config.h"
 #include "dev_server_process.h"
+#include "marketplaces/registry_port.h"
 #include "orders/intake_loop.h"
 #include "orders/order_alerting.h"
 #include "orders/order_controller.h"
@@ -10,9 +11,9 @@
 #include "orders_ui.h"
 #include "qml_ui_port.h"
 #include "shell/app_settings.h"
-#include "shell/app_state.h"
 #include "shell/navigator.h"
 #include "shell/shell_bridge.h"
+#include "storage/app_state.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -138,6 +139,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        RegistryPort::bind();
+        bindNavigationPort();
         // The backend's iFood simulator and the desk share a client pair.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUINTOVA_IFOOD_CLIENT_ID", "uitest-client");

@@ -1,8 +1,8 @@
-#include "shell/setting_repository.h"
+#include "storage/setting_repository.h"
 
-#include "shell/app_state.h"
-#include "shell/local_storage.h"
-#include "shell/setting_service.h"
+#include "storage/app_state.h"
+#include "storage/local_storage.h"
+#include "storage/setting_service.h"
 
 #include <QFile>
 #include <QJsonDocument>

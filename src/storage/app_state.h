@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/observable.h"
-#include "shell/device.h"
-#include "shell/setting.h"
+#include "storage/device.h"
+#include "storage/setting.h"
 
 // The shell's process-wide observable values.
 Observable<Setting> &settings();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/setting.h"
+#include "storage/setting.h"
 
 #include <QCoroTask>
 

@@ -1,4 +1,4 @@
-#include "shell/app_state.h"
+#include "storage/app_state.h"
 
 Observable<Setting> &settings()
 {

@@ -1,4 +1,4 @@
-#include "shell/local_storage.h"
+#include "storage/local_storage.h"
 
 #include "core/app_config.h"
 #include "platform/keychain_secret_store.h"

@@ -1,4 +1,4 @@
-#include "shell/setting.h"
+#include "storage/setting.h"
 
 #include "core/json_writer.h"
 

@@ -1,4 +1,4 @@
-#include "shell/controllers_manager.h"
+#include "core/controllers_manager.h"
 
 #include <QList>
 #include <QPair>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base_service.h"
-#include "shell/setting.h"
+#include "storage/setting.h"
 
 class SettingService : public BaseService
 {

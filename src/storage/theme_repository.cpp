@@ -1,7 +1,7 @@
-#include "shell/theme_repository.h"
+#include "storage/theme_repository.h"
 
 #include "core/enum_names.h"
-#include "shell/local_storage.h"
+#include "storage/local_storage.h"
 
 namespace {
 const QString kThemeKey = QStringLiteral("theme_mode");

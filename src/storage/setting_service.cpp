@@ -1,6 +1,6 @@
-#include "shell/setting_service.h"
+#include "storage/setting_service.h"
 
-#include "shell/app_state.h"
+#include "storage/app_state.h"
 
 QCoro::Task<Setting> SettingService::getSettings()
 {

@@ -1,4 +1,4 @@
-#include "marketplaces/provider.h"
+#include "core/provider.h"
 
 #include "core/enum_names.h"
 #include "core/json_reader.h"

@@ -1,0 +1,7 @@
+#include "core/navigation_port.h"
+
+NavigationPort &navigationPort()
+{
+    static NavigationPort port;
+    return port;
+}
