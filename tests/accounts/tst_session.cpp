@@ -74,6 +74,7 @@ private Q_SLOTS:
         settings().set(Setting{});
         device().set(Device{});
         m_server.clearRequests();
+        m_server.clearRoutes();
         m_server.setDefaultReply({});
     }
 
@@ -82,10 +83,7 @@ private Q_SLOTS:
     void settingsUnreachableRetries()
     {
         auto controller = splash();
-        m_server.enqueue(503, "");
-        m_server.enqueue(503, "");
-        m_server.enqueue(503, "");
-        m_server.enqueue(200, kSettings);
+        m_server.routeSequence("GET", "/api/settings", {{503, ""}, {503, ""}, {503, ""}, {200, kSettings}});
         const auto screen = runTask(controller->run());
         QCOMPARE(m_server.countTo("/api/settings"), 4);
         QCOMPARE(screen, Navigator::Screen::Login);
@@ -97,19 +95,19 @@ private Q_SLOTS:
     void statusWhileWaiting()
     {
         auto controller = splash();
-        m_server.setDefaultReply({503, {}, {}, false});
+        m_server.route("GET", "/api/settings", 503, "");
         auto running = controller->run();
         QTRY_VERIFY(m_server.countTo("/api/settings") >= 2);
         QCOMPARE(controller->status(), SplashController::kLoadingSettings);
-        m_server.setDefaultReply({200, kSettings, "application/json", false});
+        m_server.route("GET", "/api/settings", 200, kSettings);
         runTask(std::move(running));
     }
 
     void verify401SignsOut()
     {
         storeUser(R"({"id":7,"name":"Ana","email":"a@b.c","role":"user","api_token":"old"})");
-        m_server.enqueue(200, kSettings);
-        m_server.enqueue(401, R"({"message":"Unauthenticated."})");
+        m_server.route("GET", "/api/settings", 200, kSettings);
+        m_server.route("POST", "/api/user/verify", 401, R"({"message":"Unauthenticated."})");
         const auto screen = runTask(splash()->run());
         QCOMPARE(screen, Navigator::Screen::Login);
         QVERIFY(!currentUser().value());
@@ -122,9 +120,11 @@ private Q_SLOTS:
     void verifyWithoutTokenKeepsBearer()
     {
         storeUser(R"({"id":7,"name":"Ana","email":"a@b.c","role":"user","api_token":"kept"})");
-        m_server.enqueue(200, kSettings);
-        m_server.enqueue(500, ""); // a failure is retried
-        m_server.enqueue(200, R"({"data":{"id":7,"name":"Ana Souza","email":"a@b.c","role":"user"}})");
+        m_server.route("GET", "/api/settings", 200, kSettings);
+        m_server.routeSequence(
+            "POST", "/api/user/verify",
+            {{500, ""}, // a failure is retried
+             {200, R"({"data":{"id":7,"name":"Ana Souza","email":"a@b.c","role":"user"}})"}});
         const auto screen = runTask(splash()->run());
         QCOMPARE(screen, Navigator::Screen::Home);
         QVERIFY(currentUser().value()->authenticated);
@@ -134,7 +134,8 @@ private Q_SLOTS:
 
     void updateGateComesFirst()
     {
-        m_server.enqueue(200, "{\"update_available\":true,\"update_url\":\"https://quintova.example/nova\"}");
+        m_server.route("GET", "/api/settings", 200,
+                       "{\"update_available\":true,\"update_url\":\"https://quintova.example/nova\"}");
         QCOMPARE(runTask(splash()->run()), Navigator::Screen::UpdateRequired);
     }
 
@@ -160,7 +161,7 @@ private Q_SLOTS:
         Device current;
         current.pendingToken = pending;
         device().set(current);
-        m_server.enqueue(200, userBody("user", nullptr));
+        m_server.route("POST", "/api/login", 200, userBody("user", nullptr));
         QVERIFY(runTask(UserController::instance().doLoginToken()));
         QCOMPARE(
             QJsonDocument::fromJson(m_server.requests().constLast().body).object().value("token").toString(),
@@ -179,7 +180,7 @@ private Q_SLOTS:
         Device current;
         current.pendingToken = "expired||notaddprovider";
         device().set(current);
-        m_server.enqueue(422, R"({"message":"Token inválido"})");
+        m_server.route("POST", "/api/login", 422, R"({"message":"Token inválido"})");
         QVERIFY(!runTask(UserController::instance().doLoginToken()));
         QVERIFY(!device().value().pendingToken);
         QVERIFY(!currentUser().value());
@@ -200,7 +201,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, good);
         RecordingUiPort ui;
-        m_server.enqueue(200, userBody("user", nullptr));
+        m_server.route("POST", "/api/login", 200, userBody("user", nullptr));
         QVERIFY(runTask(UserController::instance().doLogin("ana@loja.com", "segredo")));
         QCOMPARE(Navigator::instance().current(), Navigator::Screen::Home);
         QSignalSpy cleared(&SessionEvents::instance(), &SessionEvents::sessionCleared);
@@ -209,9 +210,10 @@ private Q_SLOTS:
         current.pendingToken = "link-token||notaddprovider";
         device().set(current);
         if (good) {
-            m_server.enqueue(200, kOtherUser);
+            m_server.route("POST", "/api/login", 200, kOtherUser);
         } else {
-            m_server.enqueue(401, R"({"message":"Token de acesso inválido ou expirado."})");
+            m_server.route("POST", "/api/login", 401,
+                           R"({"message":"Token de acesso inválido ou expirado."})");
         }
         QCOMPARE(runTask(UserController::instance().doLoginToken()), good);
 
@@ -266,13 +268,13 @@ private Q_SLOTS:
         Device current;
         current.pendingToken = "link-token";
         device().set(current);
+        m_server.route("GET", "/api/settings", 200, kSettings);
         if (good) {
-            m_server.enqueue(200, kOtherUser);
-            m_server.enqueue(200, kSettings);
+            m_server.route("POST", "/api/login", 200, kOtherUser);
         } else {
-            m_server.enqueue(401, R"({"message":"Token de acesso inválido ou expirado."})");
-            m_server.enqueue(200, kSettings);
-            m_server.enqueue(200, userBody("user", nullptr));
+            m_server.route("POST", "/api/login", 401,
+                           R"({"message":"Token de acesso inválido ou expirado."})");
+            m_server.route("POST", "/api/user/verify", 200, userBody("user", nullptr));
         }
         QCOMPARE(runTask(splash()->run()), Navigator::Screen::Home);
         QCOMPARE(currentUser().value()->email, email);
@@ -308,7 +310,8 @@ private Q_SLOTS:
         QFETCH(PagesEnum, landing);
         QFETCH(QList<PagesEnum>, visible);
         RecordingUiPort ui;
-        m_server.enqueue(200, userBody(role, permissions.isEmpty() ? nullptr : permissions.constData()));
+        m_server.route("POST", "/api/login", 200,
+                       userBody(role, permissions.isEmpty() ? nullptr : permissions.constData()));
         QVERIFY(runTask(UserController::instance().doLogin("ana@loja.com", " senha com espaço ")));
         const auto body = QJsonDocument::fromJson(m_server.requests().constLast().body).object();
         QCOMPARE(body.value("password").toString(), QString(" senha com espaço "));
@@ -320,18 +323,19 @@ private Q_SLOTS:
     void heartbeatReplacesPermissionsOnlyWhenTheyChange()
     {
         RecordingUiPort ui;
-        m_server.enqueue(200, userBody("cashier", R"(["orders.view","orders.status","catalog.view"])"));
+        m_server.route("POST", "/api/login", 200,
+                       userBody("cashier", R"(["orders.view","orders.status","catalog.view"])"));
         QVERIFY(runTask(UserController::instance().doLogin("a", "b")));
         QVERIFY(AppSettings::podeAcessar(PagesEnum::catalog));
         QSignalSpy notified(&currentUser(), &ObservableNotifier::changed);
 
-        m_server.enqueue(200,
-                         R"({"permissions":["catalog.view","orders.view","orders.status"],"polling":[]})");
+        m_server.route("POST", "/api/heartbeat", 200,
+                       R"({"permissions":["catalog.view","orders.view","orders.status"],"polling":[]})");
         runTask(userHeartbeat());
         QCOMPARE(notified.count(), 0);
 
-        m_server.enqueue(
-            200,
+        m_server.route(
+            "POST", "/api/heartbeat", 200,
             R"({"permissions":["orders.view","orders.status"],"polling":[],"storefront":{"no_ar":true}})");
         runTask(userHeartbeat());
         QCOMPARE(notified.count(), 1);
@@ -342,7 +346,7 @@ private Q_SLOTS:
     void sideBarAndNavigation()
     {
         RecordingUiPort ui;
-        m_server.enqueue(200, userBody("cashier", R"(["orders.view","reports.view"])"));
+        m_server.route("POST", "/api/login", 200, userBody("cashier", R"(["orders.view","reports.view"])"));
         QVERIFY(runTask(UserController::instance().doLogin("a", "b")));
         AppSettings::currentScreen().set(PagesEnum::orders);
 
@@ -371,7 +375,7 @@ private Q_SLOTS:
     void failedLoginShowsTheMessage()
     {
         RecordingUiPort ui;
-        m_server.enqueue(401, R"({"message":"E-mail ou senha inválidos"})");
+        m_server.route("POST", "/api/login", 401, R"({"message":"E-mail ou senha inválidos"})");
         QVERIFY(!runTask(UserController::instance().doLogin("a", "b")));
         QCOMPARE(ui.toasts.size(), 1);
         QCOMPARE(ui.toasts[0].title.value_or(""), QString("Ocorreu um erro ao processar sua solicitação"));

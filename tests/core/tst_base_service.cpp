@@ -75,6 +75,7 @@ private Q_SLOTS:
     void init()
     {
         m_server.clearRequests();
+        m_server.clearRoutes();
         m_token.reset();
     }
 
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, code);
 
-        m_server.enqueue(status, body, contentType);
+        m_server.route("POST", "/api/things", {status, body, contentType});
         const CustomException error = createFailure();
         QCOMPARE(error.title(), kTitle);
         QCOMPARE(error.message(), message);
@@ -122,7 +123,7 @@ private Q_SLOTS:
 
     void successReadsBody()
     {
-        m_server.enqueue(201, R"({"id":7})");
+        m_server.route("POST", "/api/things", 201, R"({"id":7})");
         const QJsonObject created = runTask(ThingService().create({{"name", "Pizza"}, {"price", 12.5}}));
         QCOMPARE(created.value("id").toInt(), 7);
 
@@ -141,7 +142,7 @@ private Q_SLOTS:
         QUrlQuery query;
         query.addQueryItem("search", "João & Maria");
         query.addQueryItem("page", "2");
-        m_server.enqueue(200, "[]");
+        m_server.route("GET", "/api/customers", 200, "[]");
         const HttpResponse response = runTask(service.get("customers", query));
         QCOMPARE(response.status, 200);
         const auto &request = m_server.requests().constLast();
@@ -158,18 +159,16 @@ private Q_SLOTS:
         m_token = QStringLiteral("tok-123");
         ThingService after;
 
-        m_server.enqueue(201, "{}");
+        m_server.route("POST", "/api/things", 201, "{}");
         runTask(before.create({}));
         QVERIFY(!m_server.requests().constLast().headers.contains("authorization"));
 
-        m_server.enqueue(201, "{}");
         runTask(after.create({}));
         QCOMPARE(m_server.requests().constLast().headers.value("authorization"),
                  QByteArray("Bearer tok-123"));
 
         // Signed out after construction: the service keeps what it was built with.
         m_token.reset();
-        m_server.enqueue(201, "{}");
         runTask(after.create({}));
         QCOMPARE(m_server.requests().constLast().headers.value("authorization"),
                  QByteArray("Bearer tok-123"));
@@ -177,7 +176,7 @@ private Q_SLOTS:
         BaseService noBearer(BaseService::Options{std::nullopt, false});
         m_token = QStringLiteral("tok-123");
         BaseService stillNoBearer(BaseService::Options{std::nullopt, false});
-        m_server.enqueue(200, "{}");
+        m_server.route("GET", "/api/x", 200, "{}");
         runTask(stillNoBearer.get("x"));
         QVERIFY(!m_server.requests().constLast().headers.contains("authorization"));
     }
@@ -186,7 +185,7 @@ private Q_SLOTS:
     {
         BaseService service(BaseService::Options{m_server.baseUrl().toString() + "ifood/", false});
         service.setHeader("Authorization", "Bearer market");
-        m_server.enqueue(204, "");
+        m_server.route("GET", "/ifood/events/v1.0/events:polling", 204, "");
         const HttpResponse response = runTask(service.get("events/v1.0/events:polling"));
         QCOMPARE(response.status, 204);
         const auto &request = m_server.requests().constLast();
@@ -197,13 +196,13 @@ private Q_SLOTS:
     void formAndMultipartBodies()
     {
         BaseService service;
-        m_server.enqueue(200, "{}");
+        m_server.route("POST", "/api/token", 200, "{}");
         runTask(service.postForm("token", {{"grantType", "refresh_token"}, {"refreshToken", "a b&c"}}));
         auto request = m_server.requests().constLast();
         QCOMPARE(request.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
         QCOMPARE(request.body, QByteArray("grantType=refresh_token&refreshToken=a%20b%26c"));
 
-        m_server.enqueue(200, "{}");
+        m_server.route("POST", "/api/catalog/items/3", 200, "{}");
         MultipartBody body{{{"name", "Pizza"}, {"_method", "PUT"}},
                            {{"image", "foto.jpg", "JPEGBYTES", "image/jpeg"}}};
         runTask(service.postMultipart("catalog/items/3", body));
@@ -261,7 +260,7 @@ private Q_SLOTS:
         connect(&controller, &BaseController::loadingChanged, this,
                 [&] { loadingSeen.append(controller.loading()); });
 
-        m_server.enqueue(201, R"({"id":1})");
+        m_server.route("POST", "/api/things", 201, R"({"id":1})");
         auto created = runTask(controller.doCreate({"Salvando, por favor aguarde...", "Salvo!", true}));
         QVERIFY(created);
         QCOMPARE(ui.events, (QStringList{"open:Salvando, por favor aguarde...", "close"}));
@@ -273,7 +272,7 @@ private Q_SLOTS:
         // Backend refusal: overlay closed, titled error toast, failure value.
         ui.events.clear();
         ui.toasts.clear();
-        m_server.enqueue(422, R"({"message":"Nome obrigatório"})");
+        m_server.route("POST", "/api/things", 422, R"({"message":"Nome obrigatório"})");
         created = runTask(controller.doCreate({"Salvando...", "Salvo!", false}));
         QVERIFY(!created);
         QCOMPARE(ui.events, (QStringList{"open:Salvando...", "close"}));
@@ -285,6 +284,7 @@ private Q_SLOTS:
 
         // Transport failure: no title, the error's text as description.
         ui.toasts.clear();
+        m_server.clearRoutes();
         m_server.setDefaultReply({200, {}, {}, true});
         created = runTask(controller.doCreate({}));
         m_server.setDefaultReply({});

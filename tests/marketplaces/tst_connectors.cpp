@@ -98,7 +98,8 @@ private Q_SLOTS:
     void init()
     {
         m_server.clearRequests();
-        m_server.setDefaultReply({200, kStoredOrder, "application/json", false});
+        m_server.clearRoutes();
+        m_server.route("POST", "/api/orders", 200, kStoredOrder);
         m_ui = std::make_unique<RecordingUiPort>();
         m_printed.clear();
         publishReplaceAll({});
@@ -132,7 +133,7 @@ private Q_SLOTS:
         queue(marketplaceOrder(ProviderEnum::deliverymuch, from));
         Order stale = marketplaceOrder(ProviderEnum::deliverymuch, OrderStatusEnum::created);
         stale.providerOrderId = "stale";
-        m_server.enqueue(204, "");
+        m_server.route("PATCH", path, 204, "");
         QVERIFY(runTask(ProviderDeliveryMuchService().handleChangeStatus(stale, to)));
 
         QCOMPARE(m_server.requests().size(), 2);
@@ -187,7 +188,8 @@ private Q_SLOTS:
         const Order order = marketplaceOrder(ProviderEnum::deliverymuch, OrderStatusEnum::confirmed);
         queue(order);
         const OrdersQueue before = ordersQueue().value();
-        m_server.enqueue(status, body);
+        const QByteArray action = to == OrderStatusEnum::confirmed ? "accept" : "ready";
+        m_server.route("PATCH", "/dm/orders/dm-77/" + action, status, body);
         try {
             runTask(ProviderDeliveryMuchService().handleChangeStatus(order, to));
             QFAIL("no error");
@@ -204,7 +206,7 @@ private Q_SLOTS:
         const Order order = marketplaceOrder(ProviderEnum::deliverymuch, OrderStatusEnum::confirmed);
         queue(order);
         m_ui->answers = {QString("Cliente desistiu")};
-        m_server.enqueue(204, "");
+        m_server.route("PATCH", "/dm/orders/dm-77/cancel", 204, "");
         QVERIFY(runTask(ProviderDeliveryMuchService().handleChangeStatus(order, OrderStatusEnum::cancelled)));
 
         QCOMPARE(m_ui->dialogs.size(), 1);
@@ -253,8 +255,8 @@ private Q_SLOTS:
     {
         const Order order = marketplaceOrder(ProviderEnum::deliverymuch, OrderStatusEnum::confirmed);
         queue(order);
-        m_server.enqueue(204, "");
-        m_server.setDefaultReply({503, {}, {}, false});
+        m_server.route("PATCH", "/dm/orders/dm-77/ready", 204, "");
+        m_server.route("POST", "/api/orders", 503, "");
         runTask(ProviderDeliveryMuchService().ready(order, OrderStatusEnum::dispatched));
         QCOMPARE(m_server.requests().size(), 5); // the PATCH, then four stores
         QCOMPARE(lastQueued().status, OrderStatusEnum::dispatched);
@@ -339,7 +341,7 @@ private Q_SLOTS:
         const Order order = marketplaceOrder(marketplace, OrderStatusEnum::created);
         queue(order);
         const OrdersQueue before = ordersQueue().value();
-        m_server.setDefaultReply({status, body, "application/json", false});
+        m_server.route("POST", "/api/orders", status, body);
         QVERIFY(!runTask(connectorFor(marketplace)->handleChangeStatus(order, OrderStatusEnum::confirmed)));
 
         QCOMPARE(m_server.requests().size(), 1); // one attempt

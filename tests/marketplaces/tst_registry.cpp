@@ -9,6 +9,7 @@
 #include "recording_ui_port.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
+#include "test_users.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -62,14 +63,9 @@ private Q_SLOTS:
         m_state = std::make_unique<QTemporaryDir>();
         EventStore::instance().setFolder(m_state->path() + "/events");
         m_server.clearRequests();
+        m_server.clearRoutes();
         m_server.setDefaultReply({});
-        User user;
-        user.id = 1;
-        user.name = "Bia";
-        user.apiToken = "backend-token";
-        user.authenticated = true;
-        user.providers = {ifoodConnection(40)};
-        currentUser().set(user);
+        currentUser().set(signedInUser(RoleEnum::user, {}, {ifoodConnection(40)}));
     }
 
     void tokenStillValidIsReused()
@@ -81,9 +77,9 @@ private Q_SLOTS:
 
     void expiredTokenIsRefreshed()
     {
-        m_server.enqueue(200, R"({"accessToken":"new-token","expiresIn":21600})");
-        m_server.setDefaultReply(
-            {200, R"({"id":5,"provider":"ifood","status":"active"})", "application/json", false});
+        m_server.route("POST", "/ifood/authentication/v1.0/oauth/token", 200,
+                       R"({"accessToken":"new-token","expiresIn":21600})");
+        m_server.route("PATCH", "/api/providers/5", 200, R"({"id":5,"provider":"ifood","status":"active"})");
         QCOMPARE(runTask(ProviderRegistry::getToken(ifoodConnection(40))), QString("new-token"));
 
         const auto &refresh = m_server.requests().at(0);
@@ -114,7 +110,8 @@ private Q_SLOTS:
     {
         Provider p = ifoodConnection(60);
         p.refreshToken.reset();
-        m_server.enqueue(200, R"({"accessToken":"t2","refreshToken":"r2","expiresIn":"3600"})");
+        m_server.route("POST", "/ifood/authentication/v1.0/oauth/token", 200,
+                       R"({"accessToken":"t2","refreshToken":"r2","expiresIn":"3600"})");
         const Provider refreshed = runTask(ProviderIfoodService().refreshToken(p));
         QVERIFY(m_server.requests().at(0).body.endsWith("&refreshToken=old-token"));
         QCOMPARE(refreshed.refreshToken, std::optional<QString>("r2"));
@@ -123,9 +120,9 @@ private Q_SLOTS:
 
     void concurrentCallersShareOneRefresh()
     {
-        m_server.enqueue(200, R"({"accessToken":"shared","expiresIn":21600})");
-        m_server.setDefaultReply(
-            {200, R"({"id":5,"provider":"ifood","status":"active"})", "application/json", false});
+        m_server.route("POST", "/ifood/authentication/v1.0/oauth/token", 200,
+                       R"({"accessToken":"shared","expiresIn":21600})");
+        m_server.route("PATCH", "/api/providers/5", 200, R"({"id":5,"provider":"ifood","status":"active"})");
         auto first = ProviderRegistry::getToken(ifoodConnection(40));
         auto second = ProviderRegistry::getToken(ifoodConnection(40));
         QCOMPARE(runTask(std::move(first)), QString("shared"));
@@ -136,7 +133,8 @@ private Q_SLOTS:
 
     void failedRefreshFails()
     {
-        m_server.enqueue(401, R"({"message":"invalid_grant"})");
+        m_server.route("POST", "/ifood/authentication/v1.0/oauth/token", 401,
+                       R"({"message":"invalid_grant"})");
         try {
             runTask(ProviderRegistry::getToken(ifoodConnection(40)));
             QFAIL("no error");
@@ -158,11 +156,11 @@ private Q_SLOTS:
     {
         eventsQueue().set({});
         const Provider connection = ifoodConnection(-3600); // token valid for an hour
-        m_server.enqueue(200, R"([
+        m_server.route("GET", "/ifood/events/v1.0/events:polling", 200, R"([
             {"id":"e1","code":"PLC","orderId":"o1","createdAt":"2026-12-14T11:59:00Z"},
             {"id":"e2","code":"XYZ","orderId":"o2","createdAt":"2026-12-14T11:59:10Z"},
             {"id":"e3","code":"CFM","createdAt":"2026-12-14T11:59:20Z"}])");
-        m_server.enqueue(202, "");
+        m_server.route("POST", "/ifood/events/v1.0/events/acknowledgment", 202, "");
         const QList<Event> fresh = runTask(ProviderRegistry::polling(connection));
         QCOMPARE(fresh.size(), 1);
         QCOMPARE(fresh[0].orderId, QString("o1"));
@@ -178,9 +176,8 @@ private Q_SLOTS:
             (QJsonArray{QJsonObject{{"id", "e1"}}, QJsonObject{{"id", "e2"}}, QJsonObject{{"id", "e3"}}}));
 
         // The same event polled again is not queued twice.
-        m_server.enqueue(200,
-                         R"([{"id":"e1","code":"PLC","orderId":"o1","createdAt":"2026-12-14T11:59:00Z"}])");
-        m_server.enqueue(202, "");
+        m_server.route("GET", "/ifood/events/v1.0/events:polling", 200,
+                       R"([{"id":"e1","code":"PLC","orderId":"o1","createdAt":"2026-12-14T11:59:00Z"}])");
         QVERIFY(runTask(ProviderRegistry::polling(connection)).isEmpty());
         QCOMPARE(eventsQueue().value().size(), 1);
     }
@@ -189,15 +186,15 @@ private Q_SLOTS:
     {
         eventsQueue().set({});
         const Provider connection = ifoodConnection(-3600);
-        m_server.enqueue(204, "");
+        m_server.route("GET", "/ifood/events/v1.0/events:polling", 204, "");
         QVERIFY(runTask(ProviderRegistry::polling(connection)).isEmpty());
         QCOMPARE(m_server.requests().size(), 1); // no acknowledgment
 
         // A failed acknowledgment loses nothing: the event is kept and
         // queued, and acknowledged again when iFood sends it again.
-        m_server.enqueue(200,
-                         R"([{"id":"e9","code":"PLC","orderId":"o9","createdAt":"2026-12-14T11:59:00Z"}])");
-        m_server.enqueue(200, ""); // 202 expected
+        m_server.route("GET", "/ifood/events/v1.0/events:polling", 200,
+                       R"([{"id":"e9","code":"PLC","orderId":"o9","createdAt":"2026-12-14T11:59:00Z"}])");
+        m_server.route("POST", "/ifood/events/v1.0/events/acknowledgment", 200, ""); // 202 expected
         QCOMPARE(runTask(ProviderRegistry::polling(connection)).size(), 1);
         QCOMPARE(eventsQueue().value().size(), 1);
 
@@ -207,8 +204,8 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         EventStore::instance().setFolder(blocker.fileName() + "/events");
         m_server.clearRequests();
-        m_server.enqueue(200,
-                         R"([{"id":"e10","code":"PLC","orderId":"o10","createdAt":"2026-12-14T11:59:00Z"}])");
+        m_server.route("GET", "/ifood/events/v1.0/events:polling", 200,
+                       R"([{"id":"e10","code":"PLC","orderId":"o10","createdAt":"2026-12-14T11:59:00Z"}])");
         QVERIFY_THROWS_EXCEPTION(std::exception, runTask(ProviderRegistry::polling(connection)));
         QCOMPARE(m_server.requests().size(), 1); // no acknowledgment
         QCOMPARE(eventsQueue().value().size(), 1);
@@ -228,10 +225,12 @@ private Q_SLOTS:
                 {"id", "e1"}, {"code", "CFM"}, {"orderId", "o1"}, {"createdAt", "2026-12-14T11:59:00Z"}},
             connection);
         QVERIFY(event);
-        m_server.enqueue(200, R"({"id":"o1","displayId":"1234"})");
-        m_server.enqueue(500, ""); // the first store fails and is tried again
-        m_server.enqueue(200, R"({"id":31,"display_id":"1234","status":"confirmed","provider_order_id":"o1",
-            "provider_created_at":"2026-12-14T11:58:00Z","order_type":"delivery","is_scheduled":false,"products":[]})");
+        m_server.route("GET", "/ifood/order/v1.0/orders/o1", 200, R"({"id":"o1","displayId":"1234"})");
+        m_server.routeSequence(
+            "POST", "/api/orders",
+            {{500, ""}, // the first store fails and is tried again
+             {200, R"({"id":31,"display_id":"1234","status":"confirmed","provider_order_id":"o1",
+            "provider_created_at":"2026-12-14T11:58:00Z","order_type":"delivery","is_scheduled":false,"products":[]})"}});
         ProviderRegistry::setSaveRetryDelay(std::chrono::milliseconds(10));
         const auto order = runTask(ProviderRegistry::getOrder(connection, *event));
         QVERIFY(order);
@@ -248,7 +247,7 @@ private Q_SLOTS:
     void saveOrderGivesUpAfterFourAttempts()
     {
         ProviderRegistry::setSaveRetryDelay(std::chrono::milliseconds(20));
-        m_server.setDefaultReply({503, {}, {}, false});
+        m_server.route("POST", "/api/orders", 503, "");
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(runTask(ProviderRegistry::saveOrder(QJsonObject{{"status", "created"}})), std::nullopt);
@@ -286,7 +285,7 @@ private Q_SLOTS:
         own.token = "order-connection-token";
         order.provider = own;
         if (!action.isEmpty()) {
-            m_server.enqueue(202, "");
+            m_server.route("POST", "/ifood/order/v1.0/orders/ifood-77/" + action, 202, "");
         }
         const bool sent = runTask(ProviderRegistry::changeStatus(order, target));
         QCOMPARE(sent, !action.isEmpty());
@@ -312,7 +311,7 @@ private Q_SLOTS:
         order.id = 79;
         order.providerOrderId = "../../api/user?x=1#y";
         order.provider = ifoodConnection(-3600);
-        m_server.enqueue(202, "");
+        m_server.route("POST", "/ifood/order/v1.0/orders/..%2F..%2Fapi%2Fuser%3Fx%3D1%23y/confirm", 202, "");
         QVERIFY(runTask(ProviderRegistry::changeStatus(order, OrderStatusEnum::confirmed)));
         const auto &request = m_server.requests().constLast();
         QCOMPARE(request.path,
@@ -338,7 +337,7 @@ private Q_SLOTS:
 
         QVariantMap reason{{"code", "501"}, {"description", "Problemas de sistema"}};
         ui.answers = {reason};
-        m_server.enqueue(202, "");
+        m_server.route("POST", "/ifood/order/v1.0/orders/ifood-78/requestCancellation", 202, "");
         QVERIFY(runTask(ProviderIfoodService().handleChangeStatus(order, OrderStatusEnum::cancelled)));
         const auto &request = m_server.requests().constLast();
         QCOMPARE(request.path, QByteArray("/ifood/order/v1.0/orders/ifood-78/requestCancellation"));
@@ -348,7 +347,7 @@ private Q_SLOTS:
 
         // A refusal carries iFood's message, or the operation's own.
         ui.answers = {reason};
-        m_server.enqueue(400, "");
+        m_server.route("POST", "/ifood/order/v1.0/orders/ifood-78/requestCancellation", 400, "");
         try {
             runTask(ProviderIfoodService().handleChangeStatus(order, OrderStatusEnum::cancelled));
             QFAIL("no error");
@@ -366,7 +365,7 @@ private Q_SLOTS:
         order.displayId = "90";
         const QByteArray answer = R"({"id":90,"display_id":"90","status":"confirmed",
             "provider_created_at":"2026-12-14T11:58:00Z","order_type":"takeout","is_scheduled":false,"products":[]})";
-        m_server.enqueue(200, answer);
+        m_server.route("PUT", "/api/orders/90/status", 200, answer);
         QVERIFY(runTask(ProviderRegistry::changeStatus(order, OrderStatusEnum::confirmed)));
         const auto &request = m_server.requests().constLast();
         QCOMPARE(request.method, QByteArray("PUT"));
@@ -381,7 +380,8 @@ private Q_SLOTS:
         QVERIFY(m_server.requests().isEmpty());
 
         ui.answers = {QVariantMap{{"reason", "Cliente desistiu"}}};
-        m_server.enqueue(200, QByteArray(answer).replace("confirmed", "cancelled"));
+        m_server.route("PUT", "/api/orders/90/status", 200,
+                       QByteArray(answer).replace("confirmed", "cancelled"));
         QVERIFY(runTask(ProviderRegistry::changeStatus(order, OrderStatusEnum::cancelled)));
         QCOMPARE(QJsonDocument::fromJson(m_server.requests().constLast().body).object(),
                  (QJsonObject{{"status", "cancelled"}, {"cancellation_reason", "Cliente desistiu"}}));
@@ -396,8 +396,8 @@ private Q_SLOTS:
         ProviderController &controller = ProviderController::instance();
 
         // The list is loaded again until it arrives.
-        m_server.enqueue(500, "");
-        m_server.enqueue(200, R"([{"id":5,"provider":"ifood","status":"active"}])");
+        m_server.routeSequence("GET", "/api/providers",
+                               {{500, ""}, {200, R"([{"id":5,"provider":"ifood","status":"active"}])"}});
         runTask(controller.doGetProviders());
         QCOMPARE(m_server.countTo("/api/providers"), 2);
         QVERIFY(!controller.loading());
@@ -412,8 +412,8 @@ private Q_SLOTS:
         ordersQueue().set({});
         publishReplaceOrAppend(mine);
         publishReplaceOrAppend(other);
-        m_server.enqueue(200, "{}");
-        m_server.setDefaultReply({200, "[]", "application/json", false});
+        m_server.route("DELETE", "/api/providers/5", 200, "{}");
+        m_server.route("GET", "/api/providers", 200, "[]");
         runTask(controller.doDeletedProvider(ifoodConnection(0)));
         QCOMPARE(m_server.requests().at(2).method, QByteArray("DELETE"));
         QVERIFY(!ordersQueue().value().getOrderById(1));
@@ -423,7 +423,8 @@ private Q_SLOTS:
 
         // A refused creation shows the backend's message and gives none.
         QTRY_VERIFY(!controller.loading()); // the list reloaded after the removal
-        m_server.enqueue(422, R"({"message":"Conexão já existe","error_code":"provider_exists"})");
+        m_server.route("POST", "/api/providers", 422,
+                       R"({"message":"Conexão já existe","error_code":"provider_exists"})");
         QVERIFY(!runTask(controller.doCreateProvider(ProviderForm{ifoodConnection(0), false})));
         QCOMPARE(ui.toasts.constLast().description.value_or(""), QString("Conexão já existe"));
         QTRY_VERIFY(!controller.loading());
@@ -432,7 +433,8 @@ private Q_SLOTS:
     void connectionService()
     {
         ProviderService service;
-        m_server.enqueue(422, R"({"message":"Conexão já existe","error_code":"provider_exists"})");
+        m_server.route("POST", "/api/providers", 422,
+                       R"({"message":"Conexão já existe","error_code":"provider_exists"})");
         try {
             runTask(service.createProvider(ProviderForm{ifoodConnection(0), true}));
             QFAIL("created");
@@ -442,20 +444,21 @@ private Q_SLOTS:
         QCOMPARE(m_server.requests().constLast().headers.value("authorization"),
                  QByteArray("Bearer backend-token"));
 
-        m_server.enqueue(200, R"({"id":5,"provider":"ifood","status":"active"})");
+        m_server.route("POST", "/api/providers/5/authenticate", 200,
+                       R"({"id":5,"provider":"ifood","status":"active"})");
         runTask(service.confirmAuth(ifoodConnection(0), QJsonValue("AUTH-CODE")));
         QCOMPARE(m_server.requests().constLast().path, QByteArray("/api/providers/5/authenticate"));
         QCOMPARE(QJsonDocument::fromJson(m_server.requests().constLast().body).object(),
                  (QJsonObject{{"code", "AUTH-CODE"}}));
 
-        m_server.enqueue(
-            200,
+        m_server.route(
+            "GET", "/api/providers", 200,
             R"([{"id":5,"provider":"ifood","status":"active"},{"id":6,"provider":"anotaai","status":"expired"}])");
         runTask(ProviderRegistry::updateProviders());
         QCOMPARE(currentUser().value()->providers.size(), 2);
         QVERIFY(currentUser().value()->hasExpiredProviders());
 
-        m_server.enqueue(500, "");
+        m_server.route("GET", "/api/providers", 500, "");
         runTask(ProviderRegistry::updateProviders()); // ignored
         QCOMPARE(currentUser().value()->providers.size(), 2);
     }

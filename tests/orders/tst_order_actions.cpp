@@ -7,6 +7,7 @@
 #include "recording_ui_port.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
+#include "test_users.h"
 
 #include <QTest>
 
@@ -31,18 +32,6 @@ Order orderOf(std::optional<ProviderEnum> marketplace, OrderStatusEnum status, b
         order.deliveryAddress = DeliveryAddress{};
     }
     return order;
-}
-
-void signIn(RoleEnum role, QStringList permissions)
-{
-    User user;
-    user.id = 1;
-    user.name = "Ana";
-    user.role = role;
-    user.permissions = permissions;
-    user.apiToken = "backend";
-    user.authenticated = true;
-    currentUser().set(user);
 }
 
 QStringList names(const QList<OrderStatusEnum> &statuses)
@@ -79,8 +68,9 @@ private Q_SLOTS:
     void init()
     {
         m_server.clearRequests();
+        m_server.clearRoutes();
         ordersQueue().set({});
-        signIn(RoleEnum::user, {});
+        currentUser().set(signedInUser());
     }
 
     void permission()
@@ -90,12 +80,12 @@ private Q_SLOTS:
         QCOMPARE(names(OrderActions::statusesAvailable(order)), (QStringList{"dispatched", "cancelled"}));
         QCOMPARE(names(OrderActions::statusesNoCard(order)), QStringList{"dispatched"});
 
-        signIn(RoleEnum::cashier, {"orders.view"});
+        currentUser().set(signedInUser(RoleEnum::cashier, {"orders.view"}));
         QVERIFY(OrderActions::statusesAvailable(order).isEmpty());
         order.canChangeStatus = true;
         QCOMPARE(OrderActions::statusesAvailable(order).size(), 2);
 
-        signIn(RoleEnum::user, {});
+        currentUser().set(signedInUser());
         order.canChangeStatus = false;
         QVERIFY(OrderActions::statusesAvailable(order).isEmpty());
 
@@ -107,8 +97,8 @@ private Q_SLOTS:
     void ifoodChangeIsAcknowledged()
     {
         RecordingUiPort ui;
-        m_server.enqueue(202, ""); // confirm
-        m_server.enqueue(204, ""); // the poll 2 s later
+        m_server.route("POST", "/ifood/order/v1.0/orders/m-40/confirm", 202, "");
+        m_server.route("GET", "/ifood/events/v1.0/events:polling", 204, ""); // the poll 2 s later
         QVERIFY(runTask(OrderActions::changeStatus(
             orderOf(ProviderEnum::ifood, OrderStatusEnum::created, true), OrderStatusEnum::confirmed)));
         QCOMPARE(m_server.requests().size(), 2);
@@ -124,15 +114,17 @@ private Q_SLOTS:
     {
         OrderController::setRetryDelay(std::chrono::milliseconds(10));
         ordersQueue().set({});
-        m_server.enqueue(500, "");
-        m_server.enqueue(
-            200, R"([{"id":7,"display_id":"7","status":"created","provider_created_at":"2026-12-14T11:58:00Z",
-            "order_type":"takeout","is_scheduled":false,"products":[]}])");
+        m_server.routeSequence(
+            "GET", "/api/orders",
+            {{500, ""},
+             {200,
+              R"([{"id":7,"display_id":"7","status":"created","provider_created_at":"2026-12-14T11:58:00Z",
+            "order_type":"takeout","is_scheduled":false,"products":[]}])"}});
         runTask(OrderController::instance().doGetOrders());
         QCOMPARE(m_server.countTo("/api/orders"), 2);
         QCOMPARE(ordersQueue().value().orders().size(), 1);
         QCOMPARE(m_server.requests().constLast().headers.value("authorization"),
-                 QByteArray("Bearer backend"));
+                 QByteArray("Bearer ") + kTestUserToken);
     }
 
     void storefrontOutcomes()
@@ -148,14 +140,14 @@ private Q_SLOTS:
         QCOMPARE(ui.events.constLast(), QString("close"));
 
         // A refusal shows the backend's message under the fixed title.
-        m_server.enqueue(422, R"({"message":"Pedido já concluído"})");
+        m_server.route("PUT", "/api/orders/40/status", 422, R"({"message":"Pedido já concluído"})");
         QVERIFY(!runTask(OrderActions::changeStatus(order, OrderStatusEnum::confirmed)));
         QCOMPARE(ui.toasts.size(), 1);
         QCOMPARE(ui.toasts[0].title.value_or(""), QString("Ocorreu um erro ao processar sua solicitação"));
         QCOMPARE(ui.toasts[0].description.value_or(""), QString("Pedido já concluído"));
 
         // Anything else: the generic failure.
-        m_server.enqueue(200, "not json");
+        m_server.route("PUT", "/api/orders/40/status", 200, "not json");
         QVERIFY(!runTask(OrderActions::changeStatus(order, OrderStatusEnum::confirmed)));
         QCOMPARE(ui.toasts.constLast().title.value_or(""), QString("Falha na alteração do status do pedido"));
         QCOMPARE(ui.toasts.constLast().description.value_or(""), QString("Tente novamente"));

@@ -7,6 +7,7 @@
 #include "run_task.h"
 #include "storage/app_state.h"
 #include "storage/local_storage.h"
+#include "test_users.h"
 #include "unavailable_keyring.h"
 
 #include <QTemporaryDir>
@@ -53,11 +54,7 @@ private Q_SLOTS:
         LocalStorage::setInstance(m_storage.get());
         OrderAlerting::setPorts({[this] { ++m_sounds; }, [this] { ++m_raises; },
                                  [this](const Order &o) { m_printed.append(*o.id); }, [] { return true; }});
-        User user;
-        user.id = 1;
-        user.role = RoleEnum::cashier;
-        user.permissions = {"orders.view"};
-        currentUser().set(user);
+        currentUser().set(signedInUser(RoleEnum::cashier, {"orders.view"}));
     }
 
     void cleanupTestCase() { LocalStorage::setInstance(nullptr); }

@@ -1,5 +1,5 @@
+#include "backend_fixture.h"
 #include "core/app_config.h"
-#include "dev_server_process.h"
 #include "platform/realtime_client.h"
 
 #include <QElapsedTimer>
@@ -123,23 +123,18 @@ class TestRealtimeClient : public QObject
     Q_OBJECT
 
 private:
-    DevServerProcess m_backend;
+    BackendFixture m_backend;
     QString m_base; // empty when the reference backend is not built
-    QNetworkAccessManager m_http;
 
     // The answer's status, and its body in created.
-    int post(const QString &path, const QByteArray &body = "{}", QJsonObject *created = nullptr)
+    int post(const QString &path, const QJsonObject &body = {}, QJsonObject *created = nullptr)
     {
-        QNetworkRequest request(QUrl(m_base + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = m_http.post(request, body);
-        QSignalSpy finished(reply, &QNetworkReply::finished);
-        finished.wait(5000);
-        reply->deleteLater();
+        int status = 0;
+        const QJsonObject answer = m_backend.post(path, body, &status);
         if (created) {
-            *created = QJsonDocument::fromJson(reply->readAll()).object();
+            *created = answer;
         }
-        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return status;
     }
 
     static int count(const QSignalSpy &spy, RealtimeClient::State state)
@@ -218,10 +213,7 @@ private Q_SLOTS:
         if (m_base.isEmpty()) {
             QSKIP("the reference backend is not built");
         }
-        AppConfig config = AppConfig::defaults();
-        config.realtimeUrl = QUrl(m_base);
-        config.realtimeKey = "public-key";
-        AppConfig::setCurrent(config);
+        m_backend.pointAppConfig();
         RealtimeClient &client = RealtimeClient::instance();
         client.init();
         const auto cleanup = qScopeGuard([&] { client.disconnect(); });
@@ -235,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(joined.at(0).at(0).toString(), QString("orders-1"));
 
         QJsonObject created;
-        QCOMPARE(post("/dev/orders", "{}", &created), 201);
+        QCOMPARE(post("/dev/orders", {}, &created), 201);
         QTRY_COMPARE(broadcasts.size(), 1);
         QTest::qWait(200);
         QCOMPARE(broadcasts.size(), 1);
@@ -250,7 +242,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(joined.size(), 2, 5000);
         QCOMPARE(count(states, RealtimeClient::State::Open), 2);
 
-        QCOMPARE(post("/dev/orders", R"({"provider":"aipede"})", &created), 201);
+        QCOMPARE(post("/dev/orders", {{"provider", "aipede"}}, &created), 201);
         QTRY_COMPARE(broadcasts.size(), 2);
         QTest::qWait(200);
         QCOMPARE(broadcasts.size(), 2);

@@ -1,4 +1,4 @@
-#include "dev_server_process.h"
+#include "backend_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +25,9 @@ class TestDeskLaunch : public QObject
     Q_OBJECT
 
 private:
-    DevServerProcess m_server;
+    BackendFixture m_server;
     QTemporaryDir m_home;
     QProcess m_desk;
-    QString m_base;
 
     QProcessEnvironment deskEnvironment() const
     {
@@ -38,27 +37,20 @@ private:
         env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
         env.insert("XDG_RUNTIME_DIR", m_home.path() + "/run");
         env.insert("QUINTOVA_APP_ID", kAppId);
-        env.insert("QUINTOVA_API_URL", m_base + "/api/");
-        env.insert("QUINTOVA_REALTIME_URL",
-                   QString(m_base).replace("http:", "ws:") + "/realtime/v1/websocket");
-        env.insert("QUINTOVA_REALTIME_KEY", "quintova-dev-anon-key");
-        env.insert("QUINTOVA_IFOOD_URL", m_base + "/ifood/");
-        env.insert("QUINTOVA_DELIVERYMUCH_URL", m_base + "/deliverymuch/");
-        env.insert("QUINTOVA_ENTREGAS_URL", m_base + "/entregas/");
+        // The child reads its configuration from the environment.
+        const AppConfig config = m_server.config();
+        env.insert("QUINTOVA_API_URL", config.apiUrl.toString());
+        env.insert("QUINTOVA_REALTIME_URL", config.realtimeUrl.toString());
+        env.insert("QUINTOVA_REALTIME_KEY", config.realtimeKey);
+        env.insert("QUINTOVA_IFOOD_URL", config.ifoodUrl.toString());
+        env.insert("QUINTOVA_DELIVERYMUCH_URL", config.deliveryMuchUrl.toString());
+        env.insert("QUINTOVA_ENTREGAS_URL", config.entregasUrl.toString());
         return env;
     }
 
     QString loginLink(const char *email)
     {
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(m_base + "/dev/login-token"));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = network.post(request, QJsonDocument(QJsonObject{{"email", email}}).toJson());
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000)) {
-            return {};
-        }
-        reply->deleteLater();
-        const QString token = QJsonDocument::fromJson(reply->readAll()).object().value("token").toString();
+        const QString token = m_server.loginToken(QString::fromLatin1(email));
         return "quintova://login?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
     }
 
@@ -102,7 +94,6 @@ private Q_SLOTS:
         if (!m_server.start(QStringLiteral(QUINTOVA_DEVSERVER_BIN))) {
             QSKIP("the reference backend is not built");
         }
-        m_base = m_server.baseUrl();
         QVERIFY(QDir().mkpath(m_home.path() + "/run"));
         QFile::setPermissions(m_home.path() + "/run",
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -41,6 +41,7 @@ private Q_SLOTS:
                                                    m_dir->path() + "/app/storage.json");
         settings().set(Setting{});
         m_server.clearRequests();
+        m_server.clearRoutes();
     }
 
     void storedForm()
@@ -93,7 +94,8 @@ private Q_SLOTS:
 
     void serviceSendsPlatformAndVersion()
     {
-        m_server.enqueue(200, "{\"update_available\":true,\"support_url\":\"https://ajuda.example/\"}");
+        m_server.route("GET", "/api/settings", 200,
+                       "{\"update_available\":true,\"support_url\":\"https://ajuda.example/\"}");
         const Setting fetched = runTask(SettingService().getSettings());
         QVERIFY(fetched.updateAvailable);
         QCOMPARE(fetched.supportUrl, std::optional<QUrl>(QUrl("https://ajuda.example/")));
@@ -105,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(query.queryItemValue("version", QUrl::FullyDecoded), QString("1.4.2+37"));
         QVERIFY(!request.headers.contains("authorization"));
 
-        m_server.enqueue(503, "");
+        m_server.route("GET", "/api/settings", 503, "");
         QVERIFY_THROWS_EXCEPTION(CustomException, runTask(SettingService().getSettings()));
     }
 
@@ -119,7 +121,8 @@ private Q_SLOTS:
         settings().set(Setting{}); // as at a new start
 
         QSignalSpy notified(&settings(), &ObservableNotifier::changed);
-        m_server.enqueue(200, "{\"update_available\":true,\"update_url\":\"ftp:nope\"}");
+        m_server.route("GET", "/api/settings", 200,
+                       "{\"update_available\":true,\"update_url\":\"ftp:nope\"}");
         const Setting result = runTask(repository.fetchSettingsFromServer());
         QVERIFY(!result.soundEnabled);
         QVERIFY(result.autoPrinter);

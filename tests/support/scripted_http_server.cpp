@@ -56,7 +56,16 @@ void ScriptedHttpServer::enqueue(Reply reply)
 
 void ScriptedHttpServer::route(const QByteArray &method, const QByteArray &path, Reply reply)
 {
-    m_routes.insert(method + ' ' + path, std::move(reply));
+    m_routes.insert(method + ' ' + path, QList<Reply>{std::move(reply)});
+}
+
+void ScriptedHttpServer::routeSequence(const QByteArray &method, const QByteArray &path, QList<Reply> replies)
+{
+    if (replies.isEmpty()) {
+        m_routes.remove(method + ' ' + path);
+        return;
+    }
+    m_routes.insert(method + ' ' + path, std::move(replies));
 }
 
 void ScriptedHttpServer::route(const QByteArray &method, const QByteArray &path, int status, QByteArray body)
@@ -67,6 +76,16 @@ void ScriptedHttpServer::route(const QByteArray &method, const QByteArray &path,
 void ScriptedHttpServer::enqueue(int status, QByteArray body, QByteArray contentType)
 {
     enqueue(Reply{status, std::move(body), std::move(contentType), false});
+}
+
+ScriptedHttpServer::Reply ScriptedHttpServer::nextReply(const Request &request)
+{
+    const auto route = m_routes.find(request.method + ' ' + request.path);
+    if (route != m_routes.end()) {
+        QList<Reply> &replies = route.value();
+        return replies.size() > 1 ? replies.takeFirst() : replies.first();
+    }
+    return m_script.isEmpty() ? m_default : m_script.takeFirst();
 }
 
 void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
@@ -101,10 +120,7 @@ void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
         buffer.remove(0, headerEnd + 4 + length);
         m_requests.append(request);
 
-        const QByteArray routeKey = request.method + ' ' + request.path;
-        const Reply reply = m_routes.contains(routeKey) ? m_routes.value(routeKey)
-                            : m_script.isEmpty()        ? m_default
-                                                        : m_script.takeFirst();
+        const Reply reply = nextReply(request);
         if (reply.closeWithoutAnswer) {
             socket->abort();
             return;

@@ -7,8 +7,10 @@
 #include <QTcpServer>
 #include <QUrl>
 
-// A real HTTP/1.1 server on 127.0.0.1 for tests: it answers each request
-// with the next scripted reply (or a default) and records what arrived.
+// A real HTTP/1.1 server on 127.0.0.1 for tests: it answers each request by
+// its method and path (a route), else with the next scripted reply, else with
+// a default, and records what arrived. Routes are the normal way: they do not
+// depend on the order in which concurrent requests arrive.
 class ScriptedHttpServer : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,9 @@ public:
     // so, ahead of the script; a later call for the same pair replaces it.
     void route(const QByteArray &method, const QByteArray &path, Reply reply);
     void route(const QByteArray &method, const QByteArray &path, int status, QByteArray body);
+    // Answers the requests with this method and path with the replies in
+    // turn, then repeats the last one; replaces an earlier route of the pair.
+    void routeSequence(const QByteArray &method, const QByteArray &path, QList<Reply> replies);
     void clearRoutes() { m_routes.clear(); }
 
     const QList<Request> &requests() const { return m_requests; }
@@ -58,10 +63,11 @@ public:
 
 private:
     void onReadyRead(QTcpSocket *socket);
+    Reply nextReply(const Request &request);
 
     QTcpServer m_server;
     QList<Reply> m_script;
-    QMap<QByteArray, Reply> m_routes;
+    QMap<QByteArray, QList<Reply>> m_routes; // never an empty list
     Reply m_default;
     QList<Request> m_requests;
     QMap<QTcpSocket *, QByteArray> m_buffers;

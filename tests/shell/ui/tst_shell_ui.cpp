@@ -1,8 +1,8 @@
 #include "accounts/current_user.h"
 #include "accounts/session_state.h"
 #include "accounts/user_repository.h"
+#include "backend_fixture.h"
 #include "core/app_config.h"
-#include "dev_server_process.h"
 #include "marketplaces/registry_port.h"
 #include "orders/intake_loop.h"
 #include "orders/order_alerting.h"
@@ -45,12 +45,11 @@ class TestShellUi : public QObject
     Q_OBJECT
 
 private:
-    DevServerProcess m_server;
+    BackendFixture m_server;
     QTemporaryDir m_home;
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
     QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
-    QString m_base;
 
     // Screens live in the root stack, whose items are not QObject children
     // of the window's content item; search from the current screen too.
@@ -94,19 +93,6 @@ private:
         QVERIFY(m_window->grabWindow().save(m_shots + "/" + name + ".png"));
     }
 
-    QJsonObject post(const QString &path, const QJsonObject &body)
-    {
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(m_base + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson());
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000)) {
-            return {};
-        }
-        reply->deleteLater();
-        return QJsonDocument::fromJson(reply->readAll()).object();
-    }
-
     void signIn(const char *email, const char *password)
     {
         QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
@@ -148,12 +134,7 @@ private Q_SLOTS:
         if (!m_server.start(QStringLiteral(QUINTOVA_DEVSERVER_BIN), env)) {
             QSKIP("the reference backend is not built");
         }
-        const QString base = m_server.baseUrl();
-
-        m_base = base;
-        AppConfig config = AppConfig::defaults();
-        config.apiUrl = QUrl(base + "/api/");
-        config.ifoodUrl = QUrl(base + "/ifood/");
+        AppConfig config = m_server.config();
         config.ifoodClientId = "uitest-client";
         config.ifoodClientSecret = "uitest-secret";
         config.appId = "br.com.quintova.uitest";
@@ -210,7 +191,7 @@ private Q_SLOTS:
 
     void ownerFrame()
     {
-        signIn("demo@quintova.dev", "quintova123");
+        signIn(BackendFixture::kOwnerEmail, BackendFixture::kOwnerPassword);
         QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Conexões", "Equipe", "Cardápio", "Minha loja",
                                                "Relatórios", "Impressoras", "Suporte"}));
         QVERIFY(find("orderScreen"));
@@ -245,16 +226,16 @@ private Q_SLOTS:
     // pop-up, light and dark.
     void ordersScreens()
     {
-        signIn("demo@quintova.dev", "quintova123");
+        signIn(BackendFixture::kOwnerEmail, BackendFixture::kOwnerPassword);
         const char *kinds[][2] = {{"ifood", "created"},          {"storefront", "created"},
                                   {"deliverymuch", "confirmed"}, {"storefront", "confirmed"},
                                   {"anotaai", "ready_pickup"},   {"storefront", "dispatched"},
                                   {"uairango", "created"},       {"storefront", "concluded"}};
         for (const auto &kind : kinds) {
-            post("/dev/orders", QJsonObject{{"provider", kind[0]}, {"status", kind[1]}});
+            m_server.post("/dev/orders", QJsonObject{{"provider", kind[0]}, {"status", kind[1]}});
         }
-        post("/dev/orders",
-             QJsonObject{{"provider", "storefront"}, {"status", "confirmed"}, {"scheduled", true}});
+        m_server.post("/dev/orders",
+                      QJsonObject{{"provider", "storefront"}, {"status", "confirmed"}, {"scheduled", true}});
         auto reload = OrderController::instance().doGetOrders();
         QTRY_VERIFY_WITH_TIMEOUT(OrdersUi::instance()->board()->rowCount() >= 4, 15000);
         QVERIFY(find("board")->isVisible());
@@ -312,8 +293,8 @@ private Q_SLOTS:
         ShellBridge::instance().setThemeMode("light");
 
         // An iFood cancellation dispute, as the intake loop meets it.
-        post("/dev/orders", QJsonObject{{"provider", "ifood"}, {"status", "confirmed"}});
-        QVERIFY(post("/dev/ifood/events", QJsonObject{{"code", "HSD"}}).contains("metadata"));
+        m_server.post("/dev/orders", QJsonObject{{"provider", "ifood"}, {"status", "confirmed"}});
+        QVERIFY(m_server.post("/dev/ifood/events", QJsonObject{{"code", "HSD"}}).contains("metadata"));
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 auto poll = IntakeLoop::instance().pollTick();
@@ -346,13 +327,7 @@ private Q_SLOTS:
     void tokenHandOff()
     {
         // A one-time token from the backend, handed over as by the URL scheme.
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(m_base + "/dev/login-token"));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        QNetworkReply *reply = network.post(request, R"({"email":"demo@quintova.dev"})");
-        QTRY_VERIFY(reply->isFinished());
-        const QString token = QJsonDocument::fromJson(reply->readAll()).object().value("token").toString();
-        reply->deleteLater();
+        const QString token = m_server.loginToken();
         QVERIFY(!token.isEmpty());
 
         Device current = device().value();
