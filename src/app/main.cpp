@@ -34,6 +34,8 @@ Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
 
 namespace {
 

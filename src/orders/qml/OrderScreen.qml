@@ -4,6 +4,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quintova.Kit
 import Quintova.Orders
+import Quintova.Storefront
 
 // The orders page: the storefront banner, then the live queue as columns by
 // stage, or the empty state.
@@ -20,11 +21,8 @@ Item {
         anchors.fill: parent
         spacing: 12
 
-        Loader {
-            objectName: "storefrontBanner"
+        StorefrontBanner {
             Layout.fillWidth: true
-            source: Qt.resolvedUrl("StorefrontBanner.qml")
-            visible: status === Loader.Ready
         }
 
         ColumnLayout {

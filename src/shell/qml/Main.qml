@@ -4,6 +4,8 @@ import QtQuick.Controls.Basic
 import Quintova.Kit
 import Quintova.Shell
 import Quintova.Orders
+import Quintova.Connections
+import Quintova.Storefront
 
 ApplicationWindow {
     id: window

@@ -30,6 +30,7 @@
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
 
 namespace {
 

@@ -33,6 +33,8 @@ Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
 
 // The desk's screens against the reference backend, offscreen: sign-in,
 // the frame by role and window width, theme and sign-out. With

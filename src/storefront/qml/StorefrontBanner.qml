@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Quintova.Kit
-import Quintova.Orders
+import Quintova.Storefront
 
 // Above the orders: whether the storefront takes orders, with the one action that fits;
 // while the store still has activation steps, what is missing, leading to where it is

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quintova.Kit
-import Quintova.Orders
+import Quintova.Connections
 
 // "ifoodCancellationAlternative": what the shop offers instead of the cancellation. Extra
 // time asks for the minutes and the reason of the delay; the other kinds for a value up to

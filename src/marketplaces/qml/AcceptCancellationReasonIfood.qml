@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quintova.Kit
-import Quintova.Orders
+import Quintova.Connections
 
 // "ifoodAcceptCancellationReason": the reason for accepting iFood's cancellation request,
 // among the ones the dispute allows that the desk knows; answers the code.

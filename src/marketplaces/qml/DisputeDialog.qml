@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quintova.Kit
-import Quintova.Orders
+import Quintova.Connections
 
 // "ifoodDispute": iFood asks to cancel or settle an order. The shop reads the request, its
 // items and evidences, and answers before the countdown ends: accept, reject or one of the

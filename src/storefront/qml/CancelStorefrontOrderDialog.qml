@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quintova.Kit
-import Quintova.Orders
+import Quintova.Storefront
 
 // "storefrontCancel": confirms cancelling a storefront order, with an optional reason the
 // customer will read. Answers {reason} (trimmed) or true to cancel, false to go back;

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quintova.Kit
-import Quintova.Orders
+import Quintova.Connections
 
 // "ifoodCancellationReason": the reasons iFood accepts for cancelling this order, loaded
 // when the dialog opens; answers {code, description}.

@@ -1,4 +1,4 @@
-#include "storefront_status.h"
+#include "storefront/storefront_status.h"
 
 #include "core/json_reader.h"
 

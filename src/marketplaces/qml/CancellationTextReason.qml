@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quintova.Kit
-import Quintova.Orders
+import Quintova.Connections
 
 // A typed reason of 5 to 255 characters: the body of the Delivery Much reason dialog and
 // of the dispute's rejection.

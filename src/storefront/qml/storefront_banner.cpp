@@ -6,7 +6,7 @@
 #include "core/app_toasts.h"
 #include "core/errors.h"
 #include "kit/app_dates.h"
-#include "storefront_service.h"
+#include "storefront/storefront_service.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quintova.Kit
-import Quintova.Orders
+import Quintova.Connections
+import Quintova.Storefront
 
 // The cancellation, dispute and storefront dialogs behind a dialog host, as the
 // application registers them, and the storefront banner.

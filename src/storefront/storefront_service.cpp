@@ -1,4 +1,4 @@
-#include "storefront_service.h"
+#include "storefront/storefront_service.h"
 
 #include "accounts/session_state.h"
 #include "core/json_reader.h"

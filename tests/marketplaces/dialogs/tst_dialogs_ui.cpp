@@ -20,8 +20,8 @@
 #include <functional>
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
 
 namespace {
 

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quintova.Kit
-import Quintova.Orders
+import Quintova.Connections
 
 // A drop-down whose list can be searched: the field shows the choice (or the hint), and
 // its list opens under it with a search field; entries match what is typed, ignoring case

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Quintova.Kit
-import Quintova.Orders
+import Quintova.Connections
 
 // "ifoodRejectCancellationReason": why the shop refuses iFood's cancellation request;
 // answers the text.

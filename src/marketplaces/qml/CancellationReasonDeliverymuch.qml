@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Quintova.Kit
-import Quintova.Orders
+import Quintova.Connections
 
 // "CancellationReasonDeliverymuch": the typed reason for cancelling an order of Delivery
 // Much and of the marketplaces served by the backend; answers the text.
