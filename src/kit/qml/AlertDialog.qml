@@ -70,7 +70,10 @@ Popup {
         }
     }
 
+    // Deferred or not, the id stays: this template has no default content item to replace.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
+    // qmllint enable deferred-property-id
         spacing: 0
 
         Rectangle {
@@ -152,7 +155,8 @@ Popup {
                                                 : Qt.createComponent(dialog.contentSource))
                 onLoaded: {
                     item.width = Qt.binding(() => body.width);
-                    if (item.done)
+                    // The content is any component; those that answer the dialog declare a done signal.
+                    if (item.done) // qmllint disable type
                         item.done.connect(answer => dialog.reply(answer));
                 }
             }

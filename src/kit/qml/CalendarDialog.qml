@@ -45,7 +45,10 @@ Popup {
         border.color: Theme.border
     }
 
+    // Deferred or not, the id stays: this template has no default content item to replace.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
+    // qmllint enable deferred-property-id
         spacing: 8
 
         RowLayout {
@@ -69,6 +72,9 @@ Popup {
                 onClicked: dialog.step(1)
             }
         }
+        // Qt 6.4 gives QML no type info for QLocale, and the delegates of DayOfWeekRow
+        // and MonthGrid read their context's model (see above); the lint cannot follow either.
+        // qmllint disable type unqualified
         DayOfWeekRow {
             Layout.fillWidth: true
             locale: grid.locale
@@ -125,5 +131,6 @@ Popup {
                 }
             }
         }
+        // qmllint enable type unqualified
     }
 }

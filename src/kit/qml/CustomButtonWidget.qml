@@ -39,7 +39,8 @@ AbstractButton {
     font: Theme.button
     hoverEnabled: true
 
-    onClicked: if (callback) callback()
+    // The callback is a function the caller hands in; Qt 6.4 QML has no function-typed property.
+    onClicked: if (callback) callback() // qmllint disable type
 
     background: Rectangle {
         radius: Theme.radiusSm
@@ -55,7 +56,10 @@ AbstractButton {
         }
     }
 
+    // Deferred or not, the id stays: this template has no default content item to replace.
+    // qmllint disable deferred-property-id
     contentItem: Item {
+    // qmllint enable deferred-property-id
         implicitWidth: custom.item ? custom.implicitWidth : row.implicitWidth
         implicitHeight: custom.item ? custom.implicitHeight : row.implicitHeight
 

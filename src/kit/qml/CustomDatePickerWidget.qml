@@ -39,7 +39,10 @@ CustomTextFieldWidget {
             implicitHeight: 22
             onClicked: picker.openCalendar()
 
+            // Deferred or not, the id stays: this template has no default content item to replace.
+            // qmllint disable deferred-property-id
             contentItem: Item {
+            // qmllint enable deferred-property-id
                 Image {
                     id: icon
 

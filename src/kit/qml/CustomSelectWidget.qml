@@ -27,14 +27,23 @@ ColumnLayout {
 
     function validate(): bool {
         validated = true;
-        const message = check ? check(value) : "";
+        // A function the caller hands in; Qt 6.4 QML has no function-typed property.
+        const message = check ? check(value) : ""; // qmllint disable type
         errorText = message ? message : "";
         return errorText.length === 0;
+    }
+    function indexOfValue(): int {
+        for (let i = 0; i < options.length; ++i) {
+            if (options[i] === value)
+                return i;
+        }
+        return -1;
     }
     function choose(option: var) {
         activated(option);
         if (validated)
-            Qt.callLater(validate);
+            // Qt 6.4's type info declares Qt.callLater as a QJSValue property.
+            Qt.callLater(validate); // qmllint disable type
     }
 
     spacing: 4
@@ -46,8 +55,9 @@ ColumnLayout {
         Layout.fillWidth: !root.shrink
         implicitHeight: 40
         model: root.options
-        currentIndex: root.options.indexOf(root.value)
-        displayText: root.hasValue ? root.labelOf(root.value) : root.hint
+        currentIndex: root.indexOfValue()
+        // A function the caller hands in; Qt 6.4 QML has no function-typed property.
+        displayText: root.hasValue ? root.labelOf(root.value) : root.hint // qmllint disable type
         font: Theme.subHeader
         onActivated: index => root.choose(root.options[index])
 
@@ -56,7 +66,8 @@ ColumnLayout {
             required property int index
 
             width: box.width
-            text: root.labelOf(modelData)
+            // A function the caller hands in; Qt 6.4 QML has no function-typed property.
+            text: root.labelOf(modelData) // qmllint disable type
             font: Theme.subHeader
             highlighted: box.highlightedIndex === index
         }

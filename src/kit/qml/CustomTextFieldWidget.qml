@@ -40,7 +40,8 @@ ColumnLayout {
     // Runs the check and shows its message; true when accepted.
     function validate(): bool {
         validated = true;
-        const message = check ? check(text) : "";
+        // A function the caller hands in; Qt 6.4 QML has no function-typed property.
+        const message = check ? check(text) : ""; // qmllint disable type
         errorText = message ? message : "";
         return errorText.length === 0;
     }
@@ -53,7 +54,8 @@ ColumnLayout {
 
     // The text to show for what the user typed; takes it as the field's text.
     function takeEdit(typed: string): string {
-        const shown = formatter ? formatter(typed, root.text) : typed;
+        // A function the caller hands in; Qt 6.4 QML has no function-typed property.
+        const shown = formatter ? formatter(typed, root.text) : typed; // qmllint disable type
         if (root.text !== shown) {
             root.text = shown;
             if (validated)

@@ -40,7 +40,10 @@ Popup {
         color: Qt.rgba(0, 0, 0, 0.65)
     }
 
+    // Deferred or not, the id stays: this template has no default content item to replace.
+    // qmllint disable deferred-property-id
     contentItem: Item {
+    // qmllint enable deferred-property-id
         Column {
             anchors.centerIn: parent
             width: overlay.windowWidth * 0.9

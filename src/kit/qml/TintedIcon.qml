@@ -17,7 +17,8 @@ Item {
 
         anchors.fill: parent
         source: icon.asset === "" ? "" : Kit.assetUrl(icon.asset)
-        sourceSize: Qt.size(icon.width * 2, icon.height * 2)
+        sourceSize.width: icon.width * 2
+        sourceSize.height: icon.height * 2
         visible: false
     }
     ColorOverlay {

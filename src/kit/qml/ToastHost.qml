@@ -29,7 +29,10 @@ Popup {
         id: toasts
     }
 
+    // Deferred or not, the id stays: this template has no default content item to replace.
+    // qmllint disable deferred-property-id
     contentItem: Column {
+    // qmllint enable deferred-property-id
         spacing: 8
 
         Repeater {

@@ -50,7 +50,8 @@ ColumnLayout {
                 objectName: "searchSelectText"
                 Layout.fillWidth: true
                 Layout.leftMargin: 15
-                text: root.hasValue ? root.labelOf(root.value) : root.hint
+                // A function the caller hands in; Qt 6.4 QML has no function-typed property.
+                text: root.hasValue ? root.labelOf(root.value) : root.hint // qmllint disable type
                 font: Theme.subHeader
                 color: root.hasValue ? Theme.text : Theme.hintText
                 elide: Text.ElideRight
@@ -87,7 +88,10 @@ ColumnLayout {
             border.color: Theme.border
         }
 
+        // Deferred or not, the id stays: this template has no default content item to replace.
+        // qmllint disable deferred-property-id
         contentItem: ColumnLayout {
+        // qmllint enable deferred-property-id
             spacing: 8
 
             TextField {
@@ -124,7 +128,8 @@ ColumnLayout {
                     required property var modelData
 
                     width: list.width
-                    text: root.labelOf(modelData)
+                    // A function the caller hands in; Qt 6.4 QML has no function-typed property.
+                    text: root.labelOf(modelData) // qmllint disable type
                     font: Theme.subHeader
                     onClicked: {
                         root.activated(modelData);

@@ -39,7 +39,10 @@ AbstractButton {
         }
     }
 
+    // Deferred or not, the id stays: this template has no default content item to replace.
+    // qmllint disable deferred-property-id
     contentItem: Item {
+    // qmllint enable deferred-property-id
         rotation: Math.sin(4 * Math.PI * button.wobble) * 0.25 * (1 - button.wobble) * 180 / Math.PI
 
         TintedIcon {
@@ -99,7 +102,10 @@ AbstractButton {
             radius: Theme.radiusSm
             color: entry.hovered && entry.enabled ? Qt.alpha(Theme.text, 0.06) : "transparent"
         }
+        // Deferred or not, the id stays: this template has no default content item to replace.
+        // qmllint disable deferred-property-id
         contentItem: Item {
+        // qmllint enable deferred-property-id
             RowLayout {
                 id: entryRow
 

@@ -22,7 +22,10 @@ AbstractButton {
         border.color: card.hovered ? Theme.outline : Theme.border
     }
 
+    // Deferred or not, the id stays: this template has no default content item to replace.
+    // qmllint disable deferred-property-id
     contentItem: Item {
+    // qmllint enable deferred-property-id
         ColumnLayout {
             id: column
 

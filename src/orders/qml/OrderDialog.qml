@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quintova.Kit
 import Quintova.Orders
@@ -23,6 +24,11 @@ AlertDialog {
         id: card
 
         OrderWidget {
+            id: widget
+
+            // AlertDialog closes with what this answers.
+            signal done(var answer)
+
             orderId: dialog.orderId
             fallback: dialog.order
             actions: true
@@ -31,9 +37,11 @@ AlertDialog {
             maxHeight: dialog.sheet ? dialog.windowHeight * 0.95 - 112 : dialog.maxHeight - 100
             onStageChosen: status => dialog.pendingRequest = OrdersUi.changeStatus(dialog.orderId, status, dialog.order)
             onPresentChanged: {
-                // The order left the queue: close right after the next frame.
-                if (!present)
-                    Qt.callLater(() => dialog.reply(undefined));
+                // The order left the queue: close right after the next frame. Through the
+                // card's own signal, the call is dropped when the card is gone by then.
+                // Qt 6.4's type info declares Qt.callLater as a QJSValue property.
+                if (!widget.present)
+                    Qt.callLater(widget.done, undefined); // qmllint disable type
             }
         }
     }

@@ -30,7 +30,10 @@ AbstractButton {
         }
     }
 
+    // Deferred or not, the id stays: this template has no default content item to replace.
+    // qmllint disable deferred-property-id
     contentItem: Item {
+    // qmllint enable deferred-property-id
         RowLayout {
             id: row
 

@@ -26,7 +26,7 @@ class OrdersUi : public QObject
     QML_ELEMENT
     QML_SINGLETON
 
-    Q_PROPERTY(OrderBoardModel *board READ board CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *board READ board CONSTANT)
     Q_PROPERTY(bool empty READ empty NOTIFY queueChanged)
     // Moves on with every publish of the queue and every refresh tick, so
     // that bindings reading detail() follow the order live.

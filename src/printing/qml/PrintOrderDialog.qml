@@ -31,7 +31,10 @@ Popup {
         border.color: Theme.border
     }
 
+    // Deferred or not, the id stays: this template has no default content item to replace.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
+    // qmllint enable deferred-property-id
         spacing: 16
 
         Text {
@@ -45,7 +48,7 @@ Popup {
 
             objectName: "printOrderPrinter"
             Layout.fillWidth: true
-            options: Printers.names.map((name, index) => index)
+            options: Array.from(Printers.names, (name, index) => index)
             hint: "Selecione uma impressora"
             labelOf: index => Printers.names[index] ?? ""
             onActivated: chosen => value = chosen

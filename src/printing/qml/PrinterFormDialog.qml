@@ -54,7 +54,10 @@ Popup {
         border.color: Theme.border
     }
 
+    // Deferred or not, the id stays: this template has no default content item to replace.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
+    // qmllint enable deferred-property-id
         spacing: 16
 
         Text {
@@ -73,7 +76,7 @@ Popup {
 
                 objectName: "printerSelect"
                 // Entries by position: two printers may share a name.
-                options: Printers.formEntries.map((name, index) => index)
+                options: Array.from(Printers.formEntries, (name, index) => index)
                 value: Printers.formSelected >= 0 ? Printers.formSelected : undefined
                 hint: "Selecione uma Impressora"
                 labelOf: index => Printers.formEntries[index] ?? ""
@@ -90,7 +93,7 @@ Popup {
                 id: formatSelect
 
                 objectName: "pageFormatSelect"
-                options: Printers.pageFormats
+                options: Array.from(Printers.pageFormats)
                 hint: "Selecione o tamanho da página"
                 check: value => value === undefined || value === null ? Validators.required("") : ""
                 onActivated: chosen => value = chosen
