@@ -1,5 +1,5 @@
 # make run   – installs what is missing, builds, starts the reference backend and the desk
-# make test  – installs what is missing, builds and runs every test
+# make test  – installs what is missing, builds, lints the QML modules and runs every test
 BUILD_DIR ?= build
 BUILD_TYPE ?= Debug
 
@@ -16,7 +16,13 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	ninja -C $(BUILD_DIR)
 
+# qmllint fails on any warning. The shell's module is left out while its page
+# registry is being reworked.
+QML_LINT_TARGETS = quintova_kit_qml_qmllint quintova_printing_qml_qmllint \
+	quintova_storefront_qml_qmllint quintova_connections_qml_qmllint quintova_orders_qml_qmllint
+
 test: build
+	ninja -C $(BUILD_DIR) $(QML_LINT_TARGETS)
 	bash scripts/run-tests.sh $(BUILD_DIR)
 
 run: build
