@@ -13,6 +13,7 @@
 #include "shell/app_settings.h"
 #include "shell/navigator.h"
 #include "shell/shell_bridge.h"
+#include "shell/shell_pages.h"
 #include "storage/app_state.h"
 
 #include <QDir>
@@ -148,6 +149,7 @@ private Q_SLOTS:
         }
         QGuiApplication::setFont(QFont("Inter", 16));
         setUiPort(QmlUiPort::instance());
+        ShellPages::registerAll();
         installSessionBearer();
 
         m_engine = new QQmlApplicationEngine(this);
