@@ -18,6 +18,7 @@
 #include "shell/desk_window.h"
 #include "shell/navigator.h"
 #include "shell/shell_bridge.h"
+#include "shell/shell_pages.h"
 #include "storage/app_state.h"
 #include "storage/setting_repository.h"
 #include "storage/theme_repository.h"
@@ -173,6 +174,8 @@ int main(int argc, char *argv[])
     // shell's navigation, through ports bound here.
     RegistryPort::bind();
     bindNavigationPort();
+    // Each module's pages in the page registry the side bar reads.
+    ShellPages::registerAll();
     // New orders pop up through the alerting (the pop-up's screen, the
     // sound and printing bind their ports as they arrive).
     OrdersUi::bindPorts();

@@ -1,7 +1,9 @@
 #include "shell/app_settings.h"
 
 #include "accounts/current_user.h"
+#include "shell/shell_pages.h"
 #include "storage/app_state.h"
+#include "team/page_registry.h"
 
 namespace AppSettings {
 
@@ -40,30 +42,19 @@ Observable<bool> &trayAvailable()
 
 std::optional<Permissao> permissionFor(PagesEnum page)
 {
-    switch (page) {
-    case PagesEnum::orders:
-        return Permissao::verPedidos;
-    case PagesEnum::catalog:
-        return Permissao::verCardapio;
-    case PagesEnum::storeSettings:
-        return Permissao::configurarLoja;
-    case PagesEnum::providers:
-        return Permissao::gerenciarConexoes;
-    case PagesEnum::teams:
-        return Permissao::gerenciarEquipe;
-    case PagesEnum::reportOrders:
-    case PagesEnum::reportAnalytic:
-        return Permissao::verRelatorios;
-    case PagesEnum::printers:
-        return std::nullopt;
-    }
-    return std::nullopt;
+    ShellPages::registerAll();
+    const auto entry = PageRegistry::find(page);
+    return entry ? entry->permission : std::nullopt;
 }
 
 QList<PagesEnum> allPages()
 {
-    return {PagesEnum::orders, PagesEnum::catalog,      PagesEnum::storeSettings,  PagesEnum::providers,
-            PagesEnum::teams,  PagesEnum::reportOrders, PagesEnum::reportAnalytic, PagesEnum::printers};
+    ShellPages::registerAll();
+    QList<PagesEnum> pages;
+    for (const PageEntry &entry : PageRegistry::pages()) {
+        pages.append(entry.page);
+    }
+    return pages;
 }
 
 bool pode(Permissao permission)
@@ -77,8 +68,9 @@ bool podeAcessar(PagesEnum page)
     if (!currentUser().value()) {
         return false;
     }
-    const auto permission = permissionFor(page);
-    return !permission || pode(*permission);
+    ShellPages::registerAll();
+    const auto entry = PageRegistry::find(page);
+    return entry && (!entry->permission || pode(*entry->permission));
 }
 
 QList<PagesEnum> paginasVisiveis()

@@ -22,7 +22,8 @@ void initDrawer(qreal windowWidth);
 Observable<bool> &onHomeScreen();
 Observable<bool> &trayAvailable();
 
-// The permission a page needs; none for printers.
+// The page registry's rules: the permission a page needs (none for the
+// printers), and the registered pages in their own order.
 std::optional<Permissao> permissionFor(PagesEnum page);
 QList<PagesEnum> allPages();
 

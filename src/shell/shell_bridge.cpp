@@ -12,10 +12,12 @@
 #include "platform/launch_at_login.h"
 #include "shell/app_settings.h"
 #include "shell/desk_window.h"
+#include "shell/shell_pages.h"
 #include "shell/splash_controller.h"
 #include "storage/app_state.h"
 #include "storage/setting_repository.h"
 #include "storage/theme_repository.h"
+#include "team/page_registry.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -69,25 +71,16 @@ QString ShellBridge::initialsOf(const QString &name)
 
 QString ShellBridge::pageTitle(int page)
 {
-    switch (PagesEnum(page)) {
-    case PagesEnum::orders:
-        return QStringLiteral("Pedidos");
-    case PagesEnum::catalog:
-        return QStringLiteral("Cardápio");
-    case PagesEnum::storeSettings:
-        return QStringLiteral("Minha loja");
-    case PagesEnum::providers:
-        return QStringLiteral("Conexões");
-    case PagesEnum::teams:
-        return QStringLiteral("Equipe");
-    case PagesEnum::reportOrders:
-        return QStringLiteral("Relatório de pedidos");
-    case PagesEnum::reportAnalytic:
-        return QStringLiteral("Relatório analítico");
-    case PagesEnum::printers:
-        return QStringLiteral("Impressoras");
-    }
-    return {};
+    ShellPages::registerAll();
+    const auto entry = PageRegistry::find(PagesEnum(page));
+    return entry ? entry->title : QString();
+}
+
+QUrl ShellBridge::pageComponent(int page)
+{
+    ShellPages::registerAll();
+    const auto entry = PageRegistry::find(PagesEnum(page));
+    return entry ? entry->component : QUrl();
 }
 
 bool ShellBridge::authenticated() const

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -30,6 +31,8 @@ class ShellBridge : public QObject
     Q_PROPERTY(bool canCreateOrder READ canCreateOrder NOTIFY userChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(QString currentPageTitle READ currentPageTitle NOTIFY currentPageChanged)
+    // The current page's QML, empty for a page not built yet.
+    Q_PROPERTY(QUrl currentPageComponent READ currentPageComponent NOTIFY currentPageChanged)
     Q_PROPERTY(bool drawerVisible READ drawerVisible WRITE setDrawerVisible NOTIFY drawerVisibleChanged)
     Q_PROPERTY(QString themeMode READ themeMode WRITE setThemeMode NOTIFY themeModeChanged)
     Q_PROPERTY(QString splashStatus READ splashStatus NOTIFY splashStatusChanged)
@@ -43,6 +46,7 @@ public:
     // "Ana Maria Souza" gives "AS"; no name gives "?".
     static QString initialsOf(const QString &name);
     static QString pageTitle(int page);
+    static QUrl pageComponent(int page);
 
     bool authenticated() const;
     QString userName() const;
@@ -52,6 +56,7 @@ public:
     bool canCreateOrder() const;
     int currentPage() const;
     QString currentPageTitle() const { return pageTitle(currentPage()); }
+    QUrl currentPageComponent() const { return pageComponent(currentPage()); }
     bool drawerVisible() const;
     void setDrawerVisible(bool visible);
     QString themeMode() const;

@@ -3,8 +3,11 @@
 #include "accounts/current_user.h"
 #include "shell/app_settings.h"
 #include "storage/app_state.h"
+#include "team/page_registry.h"
 
 #include <QDesktopServices>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,43 +38,43 @@ SideBarModel::SideBarModel(QObject *parent) : QAbstractListModel(parent)
 
 QList<SideBarModel::Row> SideBarModel::build(bool reportsOpen)
 {
-    using AppSettings::podeAcessar;
     const PagesEnum current = AppSettings::currentScreen().value();
-    auto entry = [&](const char *label, const char *icon, PagesEnum page, Kind kind = Kind::Entry) {
-        return Row{
-            QString::fromUtf8(label), QString::fromLatin1(icon), int(page), kind, page == current, false};
-    };
-
-    QList<Row> rows;
-    if (podeAcessar(PagesEnum::orders)) {
-        rows.append(entry("Pedidos", "assets/images/icons/shopping-basket.png", PagesEnum::orders));
-    }
-    if (podeAcessar(PagesEnum::providers)) {
-        Row row = entry("Conexões", "assets/images/icons/connections.png", PagesEnum::providers);
-        row.errorMark = currentUser().value() && currentUser().value()->hasExpiredProviders();
-        rows.append(row);
-    }
-    if (podeAcessar(PagesEnum::teams)) {
-        rows.append(entry("Equipe", "assets/images/icons/team.png", PagesEnum::teams));
-    }
-    if (podeAcessar(PagesEnum::catalog)) {
-        rows.append(entry("Cardápio", "assets/images/icons/clipboard-alt.png", PagesEnum::catalog));
-    }
-    if (podeAcessar(PagesEnum::storeSettings)) {
-        rows.append(entry("Minha loja", "assets/images/icons/settings.png", PagesEnum::storeSettings));
-    }
-    if (podeAcessar(PagesEnum::reportOrders)) {
-        const bool inReports = current == PagesEnum::reportOrders || current == PagesEnum::reportAnalytic;
-        rows.append(Row{QStringLiteral("Relatórios"), QStringLiteral("assets/images/icons/chart-pie.png"), -1,
-                        Kind::Group, inReports, false});
-        if (reportsOpen) {
-            rows.append(entry("Analítico", "assets/images/icons/chart-pie-alt.png", PagesEnum::reportAnalytic,
-                              Kind::Child));
-            rows.append(entry("Pedidos", "assets/images/icons/sticky-note.png", PagesEnum::reportOrders,
-                              Kind::Child));
+    // A page that needs no permission shows even before sign-in.
+    QList<PageEntry> entries;
+    for (PagesEnum page : AppSettings::allPages()) {
+        const auto entry = PageRegistry::find(page);
+        if (entry && (!entry->permission || AppSettings::podeAcessar(page))) {
+            entries.append(*entry);
         }
     }
-    rows.append(entry("Impressoras", "assets/images/icons/printer.png", PagesEnum::printers));
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const PageEntry &a, const PageEntry &b) { return a.sideBarOrder < b.sideBarOrder; });
+
+    QList<Row> rows;
+    QString openGroup;
+    for (const PageEntry &entry : entries) {
+        if (entry.group.isEmpty()) {
+            openGroup.clear();
+            Row row{entry.label, entry.icon, int(entry.page), Kind::Entry, entry.page == current, false};
+            if (entry.page == PagesEnum::providers) {
+                row.errorMark = currentUser().value() && currentUser().value()->hasExpiredProviders();
+            }
+            rows.append(row);
+            continue;
+        }
+        if (entry.group != openGroup) {
+            openGroup = entry.group;
+            // The group is marked while any of its pages is the current one.
+            const bool inGroup = std::any_of(entries.begin(), entries.end(), [&](const PageEntry &e) {
+                return e.group == entry.group && e.page == current;
+            });
+            rows.append(Row{entry.group, entry.groupIcon, -1, Kind::Group, inGroup, false});
+        }
+        if (reportsOpen) {
+            rows.append(
+                Row{entry.label, entry.icon, int(entry.page), Kind::Child, entry.page == current, false});
+        }
+    }
     if (settings().value().supportUrl) {
         rows.append(Row{QStringLiteral("Suporte"), QStringLiteral("assets/images/icons/support.png"), -1,
                         Kind::Support, false, false});

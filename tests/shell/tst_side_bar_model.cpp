@@ -1,10 +1,17 @@
 #include "accounts/current_user.h"
+#include "core/dialog_registry.h"
 #include "shell/app_settings.h"
+#include "shell/shell_pages.h"
 #include "shell/side_bar_model.h"
 #include "storage/app_state.h"
+#include "team/page_registry.h"
 #include "test_users.h"
 
 #include <QAbstractItemModelTester>
+#include <QDirIterator>
+#include <QFile>
+#include <QMetaEnum>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,6 +50,8 @@ class TestSideBarModel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { ShellPages::registerAll(); }
+
     void init()
     {
         currentUser().set(std::nullopt);
@@ -138,6 +147,64 @@ private Q_SLOTS:
         QCOMPARE(shown(bar), (QStringList{"Pedidos", "Conexões!", "Equipe", "Cardápio*", "Minha loja",
                                           "Relatórios", "Analítico", "Pedidos", "Impressoras"}));
         QCOMPARE(reset.size(), resets);
+    }
+
+    // Every page is registered once, and the owner's side bar (reports open)
+    // and the navigation rules list exactly the registered pages, each under
+    // its registered label.
+    void sideBarAndNavigationListTheRegisteredPages()
+    {
+        const QMetaEnum pageEnum = QMetaEnum::fromType<PagesEnum>();
+        QList<PagesEnum> registered;
+        for (const PageEntry &entry : PageRegistry::pages()) {
+            QVERIFY2(!entry.title.isEmpty() && !entry.label.isEmpty() && !entry.icon.isEmpty(),
+                     pageEnum.valueToKey(int(entry.page)));
+            registered.append(entry.page);
+        }
+        QCOMPARE(registered.size(), pageEnum.keyCount());
+        QCOMPARE(AppSettings::allPages(), registered);
+
+        currentUser().set(signedInUser(RoleEnum::user, {}));
+        QCOMPARE(AppSettings::paginasVisiveis(), registered);
+        SideBarModel bar;
+        const auto group =
+            std::find_if(bar.rows().begin(), bar.rows().end(),
+                         [](const SideBarModel::Row &row) { return row.kind == SideBarModel::Kind::Group; });
+        QVERIFY(group != bar.rows().end());
+        bar.activate(int(group - bar.rows().begin()));
+        QList<PagesEnum> listed;
+        for (const SideBarModel::Row &row : bar.rows()) {
+            if (row.page >= 0) {
+                listed.append(PagesEnum(row.page));
+                QCOMPARE(row.label, PageRegistry::find(PagesEnum(row.page))->label);
+            }
+        }
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, registered);
+    }
+
+    // Every dialog the logic opens by name is one the window can show: built
+    // into the dialog host, or registered by its module.
+    void everyDialogOpenedByNameIsRegistered()
+    {
+        static const QRegularExpression opened(
+            QStringLiteral("openDialog\\(QStringLiteral\\(\"([^\"]+)\"\\)"));
+        const QStringList builtIn{"confirm", "requestChoice", "alert"};
+        QStringList names;
+        QDirIterator sources(QStringLiteral(QUINTOVA_SOURCE_DIR), {"*.cpp", "*.h"}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        while (sources.hasNext()) {
+            QFile file(sources.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = opened.globalMatch(text); match.hasNext();) {
+                names.append(match.next().captured(1));
+            }
+        }
+        QVERIFY(names.contains("orderPopup") && names.contains("storefrontCancel"));
+        for (const QString &name : std::as_const(names)) {
+            QVERIFY2(builtIn.contains(name) || !DialogRegistry::component(name).isEmpty(), qPrintable(name));
+        }
     }
 };
 

@@ -1,5 +1,7 @@
 #include "kit/qml/qml_ui_port.h"
 
+#include "core/dialog_registry.h"
+
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QJSValue>
@@ -57,6 +59,15 @@ QCoro::Task<QVariant> QmlUiPort::openDialog(QString name, QVariantMap args)
         co_await qCoro(this, &QmlUiPort::dialogAnswered);
     m_pending.remove(requestId);
     co_return m_answers.take(requestId);
+}
+
+QVariantMap QmlUiPort::dialogUrls() const
+{
+    QVariantMap urls;
+    for (const QString &name : DialogRegistry::names()) {
+        urls.insert(name, DialogRegistry::component(name));
+    }
+    return urls;
 }
 
 void QmlUiPort::dismissAllDialogs()

@@ -40,6 +40,9 @@ public:
     bool overlayVisible() const { return m_overlayVisible; }
     QString overlayText() const { return m_overlayText; }
 
+    // The registered dialogs: each name to the URL of its QML.
+    Q_INVOKABLE QVariantMap dialogUrls() const;
+
     // An undefined or null answer means the dialog was dismissed.
     Q_INVOKABLE void answerDialog(int requestId, const QVariant &answer);
 

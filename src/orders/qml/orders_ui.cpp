@@ -1,6 +1,9 @@
 #include "orders_ui.h"
 
+#include "team/page_registry.h"
+
 #include "core/app_toasts.h"
+#include "core/dialog_registry.h"
 #include "core/ui_port.h"
 #include "orders/intake_loop.h"
 #include "orders/order_actions.h"
@@ -9,6 +12,7 @@
 #include "orders/order_view.h"
 #include "orders/orders_state.h"
 #include "storage/app_state.h"
+#include "team/page_registry.h"
 #include "theme.h"
 
 #include <QAudioDevice>
@@ -78,6 +82,26 @@ OrdersUi *OrdersUi::create(QQmlEngine *, QJSEngine *)
 {
     QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
     return instance();
+}
+
+void OrdersUi::registerPages()
+{
+    PageEntry orders;
+    orders.page = PagesEnum::orders;
+    orders.title = QStringLiteral("Pedidos");
+    orders.label = QStringLiteral("Pedidos");
+    orders.icon = QStringLiteral("assets/images/icons/shopping-basket.png");
+    orders.permission = Permissao::verPedidos;
+    orders.component = QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Orders/OrderScreen.qml"));
+    orders.sideBarOrder = 0;
+    PageRegistry::registerPage(orders);
+}
+
+void OrdersUi::registerDialogs()
+{
+    const QUrl order(QStringLiteral("qrc:/qt/qml/Quintova/Orders/OrderDialog.qml"));
+    DialogRegistry::registerDialog(QStringLiteral("orderPopup"), order);
+    DialogRegistry::registerDialog(QStringLiteral("orderDetails"), order);
 }
 
 void OrdersUi::bindPorts()

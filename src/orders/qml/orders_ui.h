@@ -48,6 +48,10 @@ public:
     // Binds the intake loop's and the alerting's screen ports (pop-up,
     // sound, window). Printing is bound by the printing subsystem.
     static void bindPorts();
+    // The orders page in the page registry.
+    static void registerPages();
+    // The pop-up and the order's card in the dialog registry.
+    static void registerDialogs();
 
     // Shows and focuses the window when it is hidden or minimised; a
     // visible window is left as it is. Says whether it acted.

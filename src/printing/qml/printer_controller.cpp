@@ -6,6 +6,7 @@
 #include "printing/printer_form.h"
 #include "storage/app_state.h"
 #include "storage/setting_repository.h"
+#include "team/page_registry.h"
 
 #include <QQmlEngine>
 #include <QTextStream>
@@ -14,6 +15,18 @@ PrinterController *PrinterController::instance()
 {
     static PrinterController *controller = new PrinterController;
     return controller;
+}
+
+void PrinterController::registerPages()
+{
+    PageEntry printers;
+    printers.page = PagesEnum::printers;
+    printers.title = QStringLiteral("Impressoras");
+    printers.label = QStringLiteral("Impressoras");
+    printers.icon = QStringLiteral("assets/images/icons/printer.png");
+    printers.component = QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Printing/PrintersScreen.qml"));
+    printers.sideBarOrder = 100;
+    PageRegistry::registerPage(printers);
 }
 
 PrinterController *PrinterController::create(QQmlEngine *, QJSEngine *)

@@ -36,6 +36,8 @@ class PrinterController : public BaseController
 public:
     static PrinterController *instance();
     static PrinterController *create(QQmlEngine *, QJSEngine *);
+    // The printers page in the page registry: every signed-in user may open it.
+    static void registerPages();
 
     ImpressoraListModel *model() { return &m_model; }
     int count() const { return int(m_model.rows().size()); }

@@ -37,7 +37,7 @@ CustomScaffold {
 
     floatingButton: CustomButtonWidget {
         objectName: "newOrderButton"
-        visible: Shell.currentPage === 0 && Shell.canCreateOrder
+        visible: Shell.currentPage === Pages.PagesEnum.orders && Shell.canCreateOrder
         text: "Novo pedido"
         iconSource: Kit.assetUrl("assets/images/icons/plus.png")
         implicitHeight: 48

@@ -3,9 +3,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quintova.Kit
 import Quintova.Shell
-import Quintova.Orders
-import Quintova.Connections
-import Quintova.Storefront
 
 ApplicationWindow {
     id: window
@@ -39,6 +36,15 @@ ApplicationWindow {
         default:
             return splashScreen;
         }
+    }
+
+    // The dialogs the modules registered, each name to its component.
+    function registeredDialogs(): var {
+        const urls = QmlUiPort.dialogUrls();
+        const dialogs = {};
+        for (const name in urls)
+            dialogs[name] = Qt.createComponent(urls[name]);
+        return dialogs;
     }
 
     // Closing on the home screen keeps the desk running (orders keep
@@ -108,57 +114,7 @@ ApplicationWindow {
     }
     DialogHost {
         objectName: "dialogHost"
-        dialogs: ({
-                orderPopup: orderDialog,
-                orderDetails: orderDialog,
-                ifoodDispute: disputeDialog,
-                ifoodCancellationReason: ifoodReasonDialog,
-                CancellationReasonDeliverymuch: typedReasonDialog,
-                ifoodAcceptCancellationReason: acceptReasonDialog,
-                ifoodRejectCancellationReason: rejectReasonDialog,
-                ifoodCancellationAlternative: alternativeDialog,
-                storefrontCancel: storefrontCancelDialog
-            })
-    }
-    Component {
-        id: orderDialog
-
-        OrderDialog {}
-    }
-    Component {
-        id: disputeDialog
-
-        DisputeDialog {}
-    }
-    Component {
-        id: ifoodReasonDialog
-
-        CancellationReasonIfood {}
-    }
-    Component {
-        id: typedReasonDialog
-
-        CancellationReasonDeliverymuch {}
-    }
-    Component {
-        id: acceptReasonDialog
-
-        AcceptCancellationReasonIfood {}
-    }
-    Component {
-        id: rejectReasonDialog
-
-        RejectCancellationReasonIfood {}
-    }
-    Component {
-        id: alternativeDialog
-
-        CancellationAlternativeIfood {}
-    }
-    Component {
-        id: storefrontCancelDialog
-
-        CancelStorefrontOrderDialog {}
+        dialogs: window.registeredDialogs()
     }
     LoadingOverlay {}
 

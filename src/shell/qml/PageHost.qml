@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quintova.Kit
-import Quintova.Orders
-import Quintova.Printing
 import Quintova.Shell
 
 // Shows the current page; pages not built yet show their name.
@@ -12,20 +10,18 @@ Item {
 
     objectName: "pageHost"
 
+    // The page's own QML, as its module registered it.
+    Loader {
+        id: page
+
+        anchors.fill: parent
+        active: Shell.currentPageComponent.toString() !== ""
+        source: Shell.currentPageComponent
+    }
     Loader {
         anchors.fill: parent
-        sourceComponent: Shell.currentPage === 0 ? ordersPage : Shell.currentPage === 7 ? printersPage : placeholder
-    }
-
-    Component {
-        id: ordersPage
-
-        OrderScreen {}
-    }
-    Component {
-        id: printersPage
-
-        PrintersScreen {}
+        active: !page.active
+        sourceComponent: placeholder
     }
 
     Component {

@@ -1,5 +1,6 @@
 #include "storefront_cancel.h"
 
+#include "core/dialog_registry.h"
 #include "orders/orders_state.h"
 
 #include <QQmlEngine>
@@ -7,6 +8,13 @@
 StorefrontCancel *StorefrontCancel::create(QQmlEngine *engine, QJSEngine *)
 {
     return new StorefrontCancel(engine);
+}
+
+void StorefrontCancel::registerDialogs()
+{
+    DialogRegistry::registerDialog(
+        QStringLiteral("storefrontCancel"),
+        QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Storefront/CancelStorefrontOrderDialog.qml")));
 }
 
 QString StorefrontCancel::title(const QVariant &orderId)

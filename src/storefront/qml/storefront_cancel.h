@@ -16,6 +16,8 @@ class StorefrontCancel : public QObject
 
 public:
     static StorefrontCancel *create(QQmlEngine *, QJSEngine *);
+    // The cancel dialog in the dialog registry.
+    static void registerDialogs();
 
     // "Cancelar o pedido #{displayId}?" for the queued order of that id.
     Q_INVOKABLE static QString title(const QVariant &orderId);

@@ -1,11 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quintova.Kit
-import Quintova.Connections
 import Quintova.Storefront
 
-// The cancellation, dispute and storefront dialogs behind a dialog host, as the
-// application registers them, and the storefront banner.
+// The cancellation, dispute and storefront dialogs behind a dialog host, read
+// from the dialog registry as the application's window reads it, and the
+// storefront banner.
 ApplicationWindow {
     width: 1100
     height: 760
@@ -14,15 +14,13 @@ ApplicationWindow {
 
     DialogHost {
         objectName: "dialogHost"
-        dialogs: ({
-                "ifoodCancellationReason": ifoodReason,
-                "CancellationReasonDeliverymuch": typedReason,
-                "ifoodAcceptCancellationReason": acceptReason,
-                "ifoodRejectCancellationReason": rejectReason,
-                "ifoodCancellationAlternative": alternative,
-                "ifoodDispute": dispute,
-                "storefrontCancel": storefrontCancel
-            })
+        dialogs: {
+            const urls = QmlUiPort.dialogUrls();
+            const dialogs = {};
+            for (const name in urls)
+                dialogs[name] = Qt.createComponent(urls[name]);
+            return dialogs;
+        }
     }
     ToastHost {}
     LoadingOverlay {}
@@ -32,41 +30,5 @@ ApplicationWindow {
         x: 20
         y: 20
         width: 760
-    }
-
-    Component {
-        id: ifoodReason
-
-        CancellationReasonIfood {}
-    }
-    Component {
-        id: typedReason
-
-        CancellationReasonDeliverymuch {}
-    }
-    Component {
-        id: acceptReason
-
-        AcceptCancellationReasonIfood {}
-    }
-    Component {
-        id: rejectReason
-
-        RejectCancellationReasonIfood {}
-    }
-    Component {
-        id: alternative
-
-        CancellationAlternativeIfood {}
-    }
-    Component {
-        id: dispute
-
-        DisputeDialog {}
-    }
-    Component {
-        id: storefrontCancel
-
-        CancelStorefrontOrderDialog {}
     }
 }

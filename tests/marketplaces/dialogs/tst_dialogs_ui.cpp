@@ -1,4 +1,6 @@
 #include "accounts/session_state.h"
+#include "connections_dialogs.h"
+#include "core/dialog_registry.h"
 #include "dispute_dialog_model.h"
 #include "dispute_fixture.h"
 #include "kit/qml/qml_ui_port.h"
@@ -6,12 +8,14 @@
 #include "orders/orders_state.h"
 #include "quick_items.h"
 #include "run_task.h"
+#include "storefront_cancel.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -98,6 +102,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         setUiPort(QmlUiPort::instance());
+        ConnectionsDialogs::registerDialogs();
+        StorefrontCancel::registerDialogs();
         DisputeDialogModel::setClock([] { return kNow; });
         Order order;
         order.id = 7;
@@ -119,6 +125,18 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { setUiPort(nullptr); }
+
+    // A registered name whose QML is missing or broken would open nothing.
+    void everyRegisteredDialogLoads()
+    {
+        const QList<QString> names = DialogRegistry::names();
+        QVERIFY(!names.isEmpty());
+        for (const QString &name : names) {
+            QQmlComponent component(m_engine, DialogRegistry::component(name));
+            QVERIFY2(component.status() == QQmlComponent::Ready,
+                     qPrintable(name + QStringLiteral(": ") + component.errorString()));
+        }
+    }
 
     void typedReasonNeedsFiveCharacters()
     {

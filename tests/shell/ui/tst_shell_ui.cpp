@@ -13,6 +13,7 @@
 #include "shell/app_settings.h"
 #include "shell/navigator.h"
 #include "shell/shell_bridge.h"
+#include "shell/shell_pages.h"
 #include "storage/app_state.h"
 
 #include <QDir>
@@ -148,6 +149,7 @@ private Q_SLOTS:
         }
         QGuiApplication::setFont(QFont("Inter", 16));
         setUiPort(QmlUiPort::instance());
+        ShellPages::registerAll();
         installSessionBearer();
 
         m_engine = new QQmlApplicationEngine(this);
@@ -195,6 +197,22 @@ private Q_SLOTS:
         QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Conexões", "Equipe", "Cardápio", "Minha loja",
                                                "Relatórios", "Impressoras", "Suporte"}));
         QVERIFY(find("orderScreen"));
+        QVERIFY(ShellBridge::instance().canCreateOrder());
+        QVERIFY(find("newOrderButton")->property("visible").toBool());
+
+        // Each page shows the QML its module registered, or its title while
+        // it has none; the new-order button belongs to the orders page.
+        ShellBridge::instance().navigateTo(int(PagesEnum::printers));
+        QTRY_VERIFY(find("printersScreen"));
+        QTRY_VERIFY(!find("orderScreen"));
+        QVERIFY(!find("newOrderButton")->property("visible").toBool());
+        ShellBridge::instance().navigateTo(int(PagesEnum::catalog));
+        QTRY_VERIFY(find("pageTitle"));
+        QCOMPARE(find("pageTitle")->property("text").toString(), QString("Cardápio"));
+        QTRY_VERIFY(!find("printersScreen"));
+        ShellBridge::instance().navigateTo(int(PagesEnum::orders));
+        QTRY_VERIFY(find("orderScreen"));
+        QTRY_VERIFY(!find("pageTitle"));
         QCOMPARE(find("userInitials")->property("text").toString(),
                  ShellBridge::initialsOf(ShellBridge::instance().userName()));
         shoot("home-light-1280");
