@@ -16,10 +16,10 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	ninja -C $(BUILD_DIR)
 
-# qmllint fails on any warning. The shell's module is left out while its page
-# registry is being reworked.
+# qmllint fails on any warning, in every QML module.
 QML_LINT_TARGETS = quintova_kit_qml_qmllint quintova_printing_qml_qmllint \
-	quintova_storefront_qml_qmllint quintova_connections_qml_qmllint quintova_orders_qml_qmllint
+	quintova_storefront_qml_qmllint quintova_connections_qml_qmllint quintova_orders_qml_qmllint \
+	quintova_shell_qmllint
 
 test: build
 	ninja -C $(BUILD_DIR) $(QML_LINT_TARGETS)

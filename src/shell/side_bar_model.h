@@ -2,12 +2,15 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQml/qqmlregistration.h>
 
 // The side bar's entries for the signed-in user: pages by permission, the
 // reports group, the printers and the support link.
 class SideBarModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Lido pela moldura")
 
 public:
     enum Role

@@ -15,7 +15,7 @@ Item {
         id: page
 
         anchors.fill: parent
-        active: Shell.currentPageComponent.toString() !== ""
+        active: String(Shell.currentPageComponent) !== ""
         source: Shell.currentPageComponent
     }
     Loader {

@@ -96,7 +96,10 @@ Rectangle {
                 }
             }
 
+            // Deferred or not, the id stays: this template has no default content item to replace.
+            // qmllint disable deferred-property-id
             contentItem: Item {
+            // qmllint enable deferred-property-id
                 TintedIcon {
                     id: entryIcon
 

@@ -11,7 +11,8 @@ Rectangle {
 
     Component.onCompleted: {
         Shell.startSplash();
-        Qt.callLater(Shell.splashDrawn);
+        // Qt 6.4's type info declares Qt.callLater as a QJSValue property.
+        Qt.callLater(Shell.splashDrawn); // qmllint disable type
     }
 
     Column {

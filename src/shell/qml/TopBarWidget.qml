@@ -29,6 +29,8 @@ Rectangle {
         spacing: 12
 
         ToolButton {
+            id: menuButton
+
             objectName: "menuButton"
             visible: topBar.showMenu
             onClicked: Shell.drawerVisible = !Shell.drawerVisible
@@ -39,7 +41,7 @@ Rectangle {
             }
             background: Rectangle {
                 radius: Theme.radiusSm
-                color: parent.hovered ? Qt.alpha(Theme.text, 0.06) : "transparent"
+                color: menuButton.hovered ? Qt.alpha(Theme.text, 0.06) : "transparent"
             }
         }
 
@@ -68,7 +70,10 @@ Rectangle {
                 color: userButton.hovered ? Qt.alpha(Theme.text, 0.06) : "transparent"
             }
 
+            // Deferred or not, the id stays: this template has no default content item to replace.
+            // qmllint disable deferred-property-id
             contentItem: Row {
+            // qmllint enable deferred-property-id
                 id: userRow
 
                 spacing: 8
@@ -153,7 +158,9 @@ Rectangle {
                                     radius: Theme.radiusSm
                                     color: choice.chosen ? Theme.primary : Theme.surfaceVariant
                                 }
+                                // qmllint disable deferred-property-id
                                 contentItem: Label {
+                                // qmllint enable deferred-property-id
                                     id: choiceLabel
 
                                     horizontalAlignment: Text.AlignHCenter
@@ -171,6 +178,8 @@ Rectangle {
                         color: Theme.border
                     }
                     ItemDelegate {
+                        id: signOutEntry
+
                         objectName: "signOut"
                         Layout.fillWidth: true
                         onClicked: {
@@ -179,7 +188,7 @@ Rectangle {
                         }
                         background: Rectangle {
                             radius: Theme.radiusSm
-                            color: parent.hovered ? Qt.alpha(Theme.text, 0.06) : "transparent"
+                            color: signOutEntry.hovered ? Qt.alpha(Theme.text, 0.06) : "transparent"
                         }
                         contentItem: Row {
                             spacing: 8

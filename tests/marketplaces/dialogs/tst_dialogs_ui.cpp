@@ -207,6 +207,11 @@ private Q_SLOTS:
                                                       Q_ARG(int, 0)) &&
                             entry);
                 QCOMPARE(entry->property("text").toString(), QString("Outros motivos."));
+                // The list takes its height from its content after the entry
+                // exists; a click before that lands on nothing.
+                QTRY_VERIFY(entry->width() > 0 && list->height() >= entry->height() &&
+                            child<QObject>(dialog, "searchSelectPopup") &&
+                            child<QObject>(dialog, "searchSelectPopup")->property("opened").toBool());
                 clickOn(entry);
                 QTRY_VERIFY(child(dialog, "reasonContinue")->isEnabled());
                 clickOn(child(dialog, "reasonContinue"));
