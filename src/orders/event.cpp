@@ -25,6 +25,11 @@ std::optional<Event> Event::fromIfoodEvent(const QJsonObject &json, const Provid
     return event;
 }
 
+QString Event::key() const
+{
+    return QString::number(provider.id) + QLatin1Char(':') + id;
+}
+
 bool Event::isSameRecord(const Event &other) const
 {
     return id == other.id && provider.id == other.provider.id && provider.provider == other.provider.provider;

@@ -31,6 +31,8 @@ struct Event
 
     // The same event record: its marketplace id on the same connection.
     bool isSameRecord(const Event &other) const;
+    // Names the record in sets and on disk: "{connection id}:{marketplace id}".
+    QString key() const;
 
     bool operator==(const Event &) const = default;
 };

@@ -60,11 +60,6 @@ QString EventStore::path() const
     return folder() + QStringLiteral("/%1.jsonl").arg(m_userId);
 }
 
-QString EventStore::keyOf(const Event &event)
-{
-    return QString::number(event.provider.id) + QLatin1Char(':') + event.id;
-}
-
 QList<Event> EventStore::open(qint64 userId, const QList<Provider> &connections)
 {
     close();
@@ -155,7 +150,7 @@ QList<Event> EventStore::keep(const QList<Event> &events)
     QByteArray bytes;
     QList<QPair<QString, QJsonObject>> lines;
     for (const Event &event : events) {
-        const QString key = keyOf(event);
+        const QString key = event.key();
         if (m_pending.contains(key) || m_handled.contains(key) ||
             std::any_of(lines.cbegin(), lines.cend(), [&](const auto &l) { return l.first == key; })) {
             continue;
@@ -181,7 +176,7 @@ void EventStore::markHandled(const Event &event)
     if (!isOpen()) {
         return;
     }
-    const QString key = keyOf(event);
+    const QString key = event.key();
     m_pending.remove(key);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_handled.insert(key, now);
@@ -201,6 +196,6 @@ void EventStore::markHandled(const Event &event)
 
 bool EventStore::knows(const Event &event) const
 {
-    const QString key = keyOf(event);
+    const QString key = event.key();
     return m_pending.contains(key) || m_handled.contains(key);
 }

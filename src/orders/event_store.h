@@ -44,7 +44,6 @@ public:
 
 private:
     EventStore() = default;
-    static QString keyOf(const Event &event);
     QString path() const;
     void rewrite();
 

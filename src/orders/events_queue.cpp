@@ -26,8 +26,7 @@ QList<Event> withPolled(const QList<Event> &queue, const QList<Event> &polled)
 
 QList<Event> withUpdated(const QList<Event> &queue, const Event &event)
 {
-    QList<Event> copy = queue;
-    copy.removeIf([&event](const Event &e) { return e.isSameRecord(event); });
+    QList<Event> copy = without(queue, event);
     copy.append(event);
     return copy;
 }

@@ -20,11 +20,6 @@
 
 namespace {
 
-QString keyOf(const Event &event)
-{
-    return QString::number(event.provider.id) + QLatin1Char(':') + event.id;
-}
-
 QString sourceName(IntakeLoop::Source source)
 {
     switch (source) {
@@ -260,7 +255,7 @@ QCoro::Task<bool> IntakeLoop::runPass()
     const QList<Event> snapshot = eventsQueue().value();
     for (const Event &listed : snapshot) {
         const std::optional<Event> waiting = stillWaiting(listed);
-        if (!waiting || m_openDisputes.contains(keyOf(*waiting)) ||
+        if (!waiting || m_openDisputes.contains(waiting->key()) ||
             (waiting->nextTryAt && *waiting->nextTryAt > QDateTime::currentDateTime())) {
             continue;
         }
@@ -275,7 +270,7 @@ QCoro::Task<bool> IntakeLoop::runPass()
             }
             if (event.type == EventTypeEnum::handshakeDispute) {
                 // The dialog waits for a person; the other events go on.
-                m_openDisputes.insert(keyOf(event));
+                m_openDisputes.insert(event.key());
                 auto answering = answerDispute(event, *order, epoch);
                 continue;
             }
@@ -310,7 +305,7 @@ QCoro::Task<> IntakeLoop::answerDispute(Event event, Order order, quint64 epoch)
         // Still kept on disk: the dispute comes back with the next session.
         co_return;
     }
-    m_openDisputes.remove(keyOf(event));
+    m_openDisputes.remove(event.key());
     markHandled(event);
 }
 

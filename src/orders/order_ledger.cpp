@@ -46,18 +46,6 @@ void OrderLedger::ensureLoaded()
     }
 }
 
-bool OrderLedger::alerted(qint64 orderId) const
-{
-    const_cast<OrderLedger *>(this)->ensureLoaded();
-    return m_alerted.contains(orderId);
-}
-
-bool OrderLedger::printed(qint64 orderId) const
-{
-    const_cast<OrderLedger *>(this)->ensureLoaded();
-    return m_printed.contains(orderId);
-}
-
 bool OrderLedger::claim(QSet<qint64> &done, const QString &event, const Order &order,
                         const QJsonObject &extra)
 {

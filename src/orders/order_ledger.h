@@ -20,9 +20,6 @@ public:
     void reload();
     void rebuild(const QList<QJsonObject> &journalLines);
 
-    bool alerted(qint64 orderId) const;
-    bool printed(qint64 orderId) const;
-
     // True the first time for an order (and writes it down); false after.
     // `popup` tells whether a pop-up is to open (pop-ups may be off).
     bool claimAlert(const Order &order, bool popup);

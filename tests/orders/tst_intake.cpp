@@ -20,6 +20,7 @@
 #include "storage/local_storage.h"
 #include "unavailable_keyring.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -219,6 +220,21 @@ private Q_SLOTS:
         loop.handleNotice(notice(6, "confirmed", "aipede")); // never seen before the restart
         QCOMPARE(m_shown, (QList<qint64>{1, 2, 6}));
         QCOMPARE(m_printed, (QList<qint64>{1, 2, 6}));
+    }
+
+    // Day files are kept 30 days, today included.
+    void journalKeepsThirtyDays()
+    {
+        OrderJournal &journal = OrderJournal::instance();
+        QDir().mkpath(journal.folder());
+        const QDate today = QDate::currentDate();
+        for (int back : {29, 30}) {
+            QFile file(journal.fileOf(today.addDays(-back)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        journal.prune(today);
+        QVERIFY(QFile::exists(journal.fileOf(today.addDays(-29))));
+        QVERIFY(!QFile::exists(journal.fileOf(today.addDays(-30))));
     }
 
     // The backend broadcasts an iFood order as it stores it, before the
