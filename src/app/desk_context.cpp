@@ -1,0 +1,151 @@
+#include "desk_context.h"
+
+#include "accounts/current_user.h"
+#include "core/app_config.h"
+#include "marketplaces/connectors/order_printing.h"
+#include "marketplaces/registry_port.h"
+#include "orders/intake_loop.h"
+#include "orders/order_alerting.h"
+#include "orders_ui.h"
+#include "platform/crash_reporter.h"
+#include "platform/desktop_integration.h"
+#include "platform/desktop_paths.h"
+#include "platform/realtime_client.h"
+#include "platform/token_channel.h"
+#include "platform/tray_probe.h"
+#include "printer_controller.h"
+#include "printing/impressoras.h"
+#include "qml_singletons.h"
+#include "qml_ui_port.h"
+#include "shell/app_settings.h"
+#include "shell/desk_window.h"
+#include "shell/navigator.h"
+#include "shell/shell_bridge.h"
+#include "shell/shell_pages.h"
+#include "storage/app_state.h"
+#include "storage/setting_repository.h"
+#include "storage/theme_repository.h"
+
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QTextStream>
+#include <QWindow>
+
+struct DeskContext::Parts
+{
+    AppConfig config;
+};
+
+namespace {
+
+// Both parts of the X11 window class are the application id, so that the
+// desktop entry's StartupWMClass matches the window. Qt's xcb plugin works
+// them out once, at the first window: the instance from RESOURCE_NAME (unless
+// the user set one) and the class from the application name, which is put
+// back right after so that nothing else reading it changes.
+QWindow *loadWindow(QQmlApplicationEngine *engine, const QString &appId)
+{
+    const QString name = QCoreApplication::applicationName();
+    const bool ownResourceName = !qEnvironmentVariableIsSet("RESOURCE_NAME");
+    if (ownResourceName) {
+        qputenv("RESOURCE_NAME", appId.toLocal8Bit());
+    }
+    QCoreApplication::setApplicationName(appId);
+    engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Shell/qml/Main.qml")));
+    QCoreApplication::setApplicationName(name);
+    if (ownResourceName) {
+        qunsetenv("RESOURCE_NAME"); // the processes the desk starts pick their own
+    }
+    return engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QWindow *>(engine->rootObjects().first());
+}
+
+} // namespace
+
+DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Parts>())
+{
+    m_parts->config = config;
+    // Every backend request carries the signed-in user's token.
+    installSessionBearer();
+
+    setUiPort(QmlUiPort::instance());
+    // The orders core reaches the marketplaces, and sign-in and banners the
+    // shell's navigation, through ports bound here.
+    RegistryPort::bind();
+    bindNavigationPort();
+    // Each module's pages in the page registry the side bar reads.
+    ShellPages::registerAll();
+    // New orders pop up through the alerting (the pop-up's screen, the
+    // sound and printing bind their ports as they arrive).
+    OrdersUi::bindPorts();
+    // Automatic printing: it checks "auto_printer" and queues the jobs; the
+    // callers never wait for a printer. Every automatic print goes through
+    // the alerting's printOnce, so that no order prints twice.
+    OrderAlerting::ports().printOrder = [](Order order) {
+        auto printing = Impressoras::instance().printOrder(std::move(order));
+    };
+    ConnectorPrinting::setPrintOrder([](const Order &order) { OrderAlerting::printOnce(order); });
+
+    // Feature modules: each builds its objects here, from the services above.
+}
+
+DeskContext::~DeskContext() = default;
+
+void DeskContext::provideTo(QQmlApplicationEngine *engine)
+{
+    Q_UNUSED(engine);
+    // Feature modules: each hands its QML singletons to the engine here.
+}
+
+QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)
+{
+    // The theme, and the hosted backend client (its order channel opens with
+    // the home screen).
+    RealtimeClient::instance().init();
+    co_await ThemeRepository().load();
+
+    // An installer left by an update is removed on the next start.
+    try {
+        co_await SettingRepository().cleanupPendingInstaller();
+    } catch (const std::exception &) {
+    }
+
+    // The configured printers of this computer (the printers page reads them
+    // again when it opens).
+    try {
+        co_await Impressoras::instance().load();
+    } catch (const std::exception &error) {
+        QTextStream(stdout) << "Erro ao carregar impressoras: " << error.what() << Qt::endl;
+    }
+
+    // In the background: the desktop entry, the icon and the URL scheme.
+    auto integrating = DesktopIntegration(m_parts->config.appId, QStringLiteral(":/assets/images/logo.png"))
+                           .run(DesktopPaths::applicationPath());
+
+    // The sign-in link the desk was started with; like those opened while it
+    // runs, it is checked with the backend before it replaces the session
+    // held now. A link handed over meanwhile is newer and wins.
+    const QString token = channel->invokeMethod(TokenChannel::kGetInitialToken).toString();
+    if (!token.isEmpty() && !device().value().pendingToken) {
+        Device current = device().value();
+        current.pendingToken = token; // the splash takes it
+        device().set(current);
+    }
+
+    CrashReporter::init(m_parts->config.crashUrl);
+    DeskWindow::instance().setWindow(loadWindow(engine, m_parts->config.appId));
+
+    // The tray icon; closing the home screen hides into it only while a
+    // tray host shows it.
+    DeskWindow::instance().setUpTray();
+    AppSettings::trayAvailable().set(co_await probeTray());
+}
+
+void DeskContext::tokenReceived(const QString &token)
+{
+    ShellBridge::instance().tokenReceived(token);
+}
+
+void DeskContext::bringForward()
+{
+    DeskWindow::instance().bringForward();
+}
