@@ -20,11 +20,6 @@ BaseController::CallOptions validating()
 
 } // namespace
 
-UserController &UserController::instance()
-{
-    return sharedController<UserController>();
-}
-
 std::pair<QString, QString> UserController::splitPendingToken(const QString &pending)
 {
     const qsizetype first = pending.indexOf(QStringLiteral("||"));

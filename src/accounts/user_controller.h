@@ -10,8 +10,6 @@ class UserController : public BaseController
 public:
     using BaseController::BaseController;
 
-    static UserController &instance();
-
     static inline const QString kValidating =
         QStringLiteral("Validando suas informações, por favor aguarde...");
 

@@ -1,11 +1,16 @@
 #include "desk_context.h"
 
 #include "accounts/current_user.h"
+#include "accounts/user_controller.h"
 #include "core/app_config.h"
 #include "marketplaces/connectors/order_printing.h"
 #include "marketplaces/registry_port.h"
+#include "orders/event_store.h"
 #include "orders/intake_loop.h"
 #include "orders/order_alerting.h"
+#include "orders/order_controller.h"
+#include "orders/order_journal.h"
+#include "orders/order_ledger.h"
 #include "orders_ui.h"
 #include "platform/crash_reporter.h"
 #include "platform/desktop_integration.h"
@@ -25,15 +30,50 @@
 #include "storage/app_state.h"
 #include "storage/setting_repository.h"
 #include "storage/theme_repository.h"
+#include "theme.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QTextStream>
 #include <QWindow>
 
+// Built top to bottom, each from those above it; destroyed bottom to top.
 struct DeskContext::Parts
 {
+    explicit Parts(const AppConfig &deployment) : config(deployment) {}
+
     AppConfig config;
+
+    // The hosted backend's order channel.
+    RealtimeClient realtime;
+
+    // Accounts: sign-in, sign-up and the session's user.
+    UserController users;
+
+    // Orders: the journal of what reached the desk and what it did, the
+    // ledger built from it, the polled events kept before acknowledgment,
+    // the alerting and the intake loop.
+    OrderJournal journal;
+    OrderLedger ledger{journal};
+    EventStore events;
+    OrderAlerting alerting{ledger};
+    IntakeLoop intake{{journal, ledger, events, alerting, realtime}};
+    OrderController orderController{intake};
+
+    // Marketplaces: the connectors serve the orders core through the registry.
+    RegistryPort registry{{events, journal}};
+
+    // Printing: the configured printers and the one print queue.
+    Impressoras impressoras{journal};
+
+    // The shell: the window, its screens and the frame's bridge.
+    DeskWindow window;
+    Navigator navigator;
+    ShellBridge shell{navigator, users, intake, window};
+
+    // The screens' objects.
+    OrdersUi ordersUi{intake, orderController, alerting, *Theme::instance()};
+    PrinterController printerController{impressoras};
 };
 
 namespace {
@@ -61,38 +101,41 @@ QWindow *loadWindow(QQmlApplicationEngine *engine, const QString &appId)
 
 } // namespace
 
-DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Parts>())
+DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Parts>(config))
 {
-    m_parts->config = config;
+    Parts &parts = *m_parts;
     // Every backend request carries the signed-in user's token.
     installSessionBearer();
 
     setUiPort(QmlUiPort::instance());
     // The orders core reaches the marketplaces, and sign-in and banners the
     // shell's navigation, through ports bound here.
-    RegistryPort::bind();
-    bindNavigationPort();
+    setMarketplaces(&parts.registry);
+    bindNavigationPort(parts.navigator);
     // Each module's pages in the page registry the side bar reads.
     ShellPages::registerAll();
-    // New orders pop up through the alerting (the pop-up's screen, the
-    // sound and printing bind their ports as they arrive).
-    OrdersUi::bindPorts();
     // Automatic printing: it checks "auto_printer" and queues the jobs; the
     // callers never wait for a printer. Every automatic print goes through
     // the alerting's printOnce, so that no order prints twice.
-    OrderAlerting::ports().printOrder = [](Order order) {
-        auto printing = Impressoras::instance().printOrder(std::move(order));
+    parts.alerting.ports().printOrder = [&parts](Order order) {
+        auto printing = parts.impressoras.printOrder(std::move(order));
     };
-    ConnectorPrinting::setPrintOrder([](const Order &order) { OrderAlerting::printOnce(order); });
+    ConnectorPrinting::setPrintOrder([&parts](const Order &order) { parts.alerting.printOnce(order); });
 
     // Feature modules: each builds its objects here, from the services above.
 }
 
-DeskContext::~DeskContext() = default;
+DeskContext::~DeskContext()
+{
+    ConnectorPrinting::setPrintOrder({});
+    setMarketplaces(nullptr);
+}
 
 void DeskContext::provideTo(QQmlApplicationEngine *engine)
 {
-    Q_UNUSED(engine);
+    QmlSingletons::provide(engine, &m_parts->shell);
+    QmlSingletons::provide(engine, &m_parts->ordersUi);
+    QmlSingletons::provide(engine, &m_parts->printerController);
     // Feature modules: each hands its QML singletons to the engine here.
 }
 
@@ -100,7 +143,7 @@ QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *
 {
     // The theme, and the hosted backend client (its order channel opens with
     // the home screen).
-    RealtimeClient::instance().init();
+    m_parts->realtime.init();
     co_await ThemeRepository().load();
 
     // An installer left by an update is removed on the next start.
@@ -112,7 +155,7 @@ QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *
     // The configured printers of this computer (the printers page reads them
     // again when it opens).
     try {
-        co_await Impressoras::instance().load();
+        co_await m_parts->impressoras.load();
     } catch (const std::exception &error) {
         QTextStream(stdout) << "Erro ao carregar impressoras: " << error.what() << Qt::endl;
     }
@@ -132,20 +175,20 @@ QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *
     }
 
     CrashReporter::init(m_parts->config.crashUrl);
-    DeskWindow::instance().setWindow(loadWindow(engine, m_parts->config.appId));
+    m_parts->window.setWindow(loadWindow(engine, m_parts->config.appId));
 
     // The tray icon; closing the home screen hides into it only while a
     // tray host shows it.
-    DeskWindow::instance().setUpTray();
+    m_parts->window.setUpTray();
     AppSettings::trayAvailable().set(co_await probeTray());
 }
 
 void DeskContext::tokenReceived(const QString &token)
 {
-    ShellBridge::instance().tokenReceived(token);
+    m_parts->shell.tokenReceived(token);
 }
 
 void DeskContext::bringForward()
 {
-    DeskWindow::instance().bringForward();
+    m_parts->window.bringForward();
 }

@@ -162,25 +162,25 @@ void setSaveRetryDelay(std::chrono::milliseconds delay)
     saveRetryDelay() = delay;
 }
 
-QCoro::Task<QList<Event>> poll(Provider provider)
+QCoro::Task<QList<Event>> poll(Provider provider, EventKeeping keeping)
 {
     if (provider.provider != ProviderEnum::ifood) {
         co_return QList<Event>();
     }
     ProviderIfoodService connector;
-    QList<Event> events = co_await connector.poll(std::move(provider));
+    QList<Event> events = co_await connector.poll(std::move(provider), keeping);
     std::stable_sort(events.begin(), events.end(),
                      [](const Event &a, const Event &b) { return a.createdAt > b.createdAt; });
     co_return events;
 }
 
-QCoro::Task<QList<Event>> polling(Provider provider)
+QCoro::Task<QList<Event>> polling(Provider provider, EventKeeping keeping)
 {
     if (provider.provider != ProviderEnum::ifood) {
         co_return QList<Event>();
     }
     const quint64 epoch = SessionEvents::instance().epoch();
-    const QList<Event> polled = co_await poll(std::move(provider));
+    const QList<Event> polled = co_await poll(std::move(provider), keeping);
     if (SessionEvents::instance().epoch() != epoch) {
         // Signed out meanwhile: the events wait on disk for their user.
         co_return QList<Event>();

@@ -2,6 +2,7 @@
 
 #include "core/provider.h"
 #include "orders/event.h"
+#include "orders/event_store.h"
 #include "orders/order.h"
 
 #include <QCoroTask>
@@ -28,10 +29,10 @@ QCoro::Task<Provider> refreshToken(Provider provider);
 QCoro::Task<> updateProviders();
 
 // The marketplace's new events, newest first (iFood only; others have none).
-QCoro::Task<QList<Event>> poll(Provider provider);
+QCoro::Task<QList<Event>> poll(Provider provider, EventKeeping keeping);
 // Polls and adds the events the events queue does not hold yet; answers
 // those. A failing poll queues nothing and passes the error on.
-QCoro::Task<QList<Event>> polling(Provider provider);
+QCoro::Task<QList<Event>> polling(Provider provider, EventKeeping keeping);
 // The event's order, stored with the backend (none when it could not be).
 QCoro::Task<std::optional<Order>> getOrder(Provider provider, Event event);
 // Stores the payload with the backend, trying again 5 s later while tries

@@ -15,7 +15,7 @@ QCoro::Task<bool> RegistryPort::changeStatus(Order order, OrderStatusEnum status
 
 QCoro::Task<QList<Event>> RegistryPort::polling(Provider provider)
 {
-    co_return co_await ProviderRegistry::polling(std::move(provider));
+    co_return co_await ProviderRegistry::polling(std::move(provider), m_keeping);
 }
 
 QCoro::Task<std::optional<Order>> RegistryPort::getOrder(Provider provider, Event event)
@@ -26,10 +26,4 @@ QCoro::Task<std::optional<Order>> RegistryPort::getOrder(Provider provider, Even
 QCoro::Task<> RegistryPort::updateProviders()
 {
     co_await ProviderRegistry::updateProviders();
-}
-
-void RegistryPort::bind()
-{
-    static RegistryPort port;
-    setMarketplaces(&port);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/event_store.h"
 #include "orders/marketplace_port.h"
 
 // The marketplace port of the orders core, served by the provider registry
@@ -7,12 +8,14 @@
 class RegistryPort final : public MarketplacePort
 {
 public:
+    explicit RegistryPort(EventKeeping keeping) : m_keeping(keeping) {}
+
     QList<OrderStatusEnum> statusesAvailable(const Order &order) const override;
     QCoro::Task<bool> changeStatus(Order order, OrderStatusEnum status) override;
     QCoro::Task<QList<Event>> polling(Provider provider) override;
     QCoro::Task<std::optional<Order>> getOrder(Provider provider, Event event) override;
     QCoro::Task<> updateProviders() override;
 
-    // Makes the registry the orders core's marketplaces.
-    static void bind();
+private:
+    EventKeeping m_keeping;
 };

@@ -34,11 +34,7 @@ QByteArray bytesOf(const QJsonObject &line)
 
 } // namespace
 
-EventStore &EventStore::instance()
-{
-    static EventStore store;
-    return store;
-}
+EventStore::EventStore(QString folder) : m_folder(std::move(folder)) {}
 
 void EventStore::setFolder(QString folder)
 {

@@ -14,12 +14,17 @@
 // ("{state home}/{app id}/events/{user id}.jsonl", mode 0600): a line per
 // event as the marketplace sent it and a line per event handled. Nothing of
 // the connection but its id is written; its tokens stay in the keyring.
+class OrderJournal;
+
 class EventStore
 {
 public:
-    static EventStore &instance();
+    // The files go to the folder, or to the state folder's "events" when
+    // none is given.
+    explicit EventStore(QString folder = {});
+    EventStore(const EventStore &) = delete;
+    EventStore &operator=(const EventStore &) = delete;
 
-    // The folder of the files (tests point it elsewhere).
     void setFolder(QString folder);
     QString folder() const;
 
@@ -43,7 +48,6 @@ public:
     static constexpr int rememberHandledHours = 24;
 
 private:
-    EventStore() = default;
     QString path() const;
     void rewrite();
 
@@ -52,4 +56,12 @@ private:
     // Unhandled events as stored lines, and handled ones with their time.
     QHash<QString, QJsonObject> m_pending;
     QHash<QString, QDateTime> m_handled;
+};
+
+// Where a connector writes down what it polls before acknowledging it: the
+// events it keeps, and the journal line of one it could not read.
+struct EventKeeping
+{
+    EventStore &store;
+    OrderJournal &journal;
 };

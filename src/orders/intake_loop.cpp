@@ -53,32 +53,24 @@ std::optional<Event> stillWaiting(const Event &event)
 
 } // namespace
 
-IntakeLoop &IntakeLoop::instance()
+IntakeLoop::IntakeLoop(Parts parts) : m_parts(parts)
 {
-    static IntakeLoop *loop = [] {
-        auto *created = new IntakeLoop();
-        // Signing out anywhere ends the session's loops and lists.
-        QObject::connect(&SessionEvents::instance(), &SessionEvents::sessionCleared, created,
-                         [created] { created->stop(); });
-        QObject::connect(&RealtimeClient::instance(), &RealtimeClient::broadcast, created,
-                         [created](const QString &channel, const QString &event, const QJsonObject &message) {
-                             if (channel == created->m_channel && event == QLatin1String("order_update")) {
-                                 created->handleNotice(message);
-                             }
-                         });
-        // Notices sent while the channel was down are gone: after every
-        // (re)join the orders are loaded again and merged.
-        QObject::connect(&RealtimeClient::instance(), &RealtimeClient::joined, created,
-                         [created](const QString &channel) {
-                             if (channel == created->m_channel) {
-                                 auto reloading = created->reload();
-                             }
-                         });
-        QObject::connect(&eventsQueue(), &ObservableNotifier::changed, created,
-                         [created] { created->updateStuck(); });
-        return created;
-    }();
-    return *loop;
+    // Signing out anywhere ends the session's loops and lists.
+    connect(&SessionEvents::instance(), &SessionEvents::sessionCleared, this, &IntakeLoop::stop);
+    connect(&m_parts.realtime, &RealtimeClient::broadcast, this,
+            [this](const QString &channel, const QString &event, const QJsonObject &message) {
+                if (channel == m_channel && event == QLatin1String("order_update")) {
+                    handleNotice(message);
+                }
+            });
+    // Notices sent while the channel was down are gone: after every
+    // (re)join the orders are loaded again and merged.
+    connect(&m_parts.realtime, &RealtimeClient::joined, this, [this](const QString &channel) {
+        if (channel == m_channel) {
+            auto reloading = reload();
+        }
+    });
+    connect(&eventsQueue(), &ObservableNotifier::changed, this, &IntakeLoop::updateStuck);
 }
 
 void IntakeLoop::start()
@@ -103,7 +95,7 @@ void IntakeLoop::start()
     if (const auto &user = currentUser().value()) {
         resumeKeptEvents();
         m_channel = QStringLiteral("orders-%1").arg(user->id);
-        RealtimeClient::instance().subscribe(m_channel);
+        m_parts.realtime.subscribe(m_channel);
     }
 
     if (!m_chainRunning) {
@@ -118,7 +110,7 @@ void IntakeLoop::resumeKeptEvents()
     if (!user) {
         return;
     }
-    const QList<Event> kept = EventStore::instance().open(user->id, user->providers);
+    const QList<Event> kept = m_parts.events.open(user->id, user->providers);
     if (!kept.isEmpty()) {
         publishPolledEvents(kept);
     }
@@ -131,11 +123,11 @@ void IntakeLoop::stop()
         *timer = nullptr;
     }
     if (!m_channel.isEmpty()) {
-        RealtimeClient::instance().unsubscribe(m_channel);
+        m_parts.realtime.unsubscribe(m_channel);
         m_channel.clear();
     }
     m_openDisputes.clear();
-    EventStore::instance().close();
+    m_parts.events.close();
     // Pop-ups and dispute dialogs belong to the session that opened them.
     uiPort().dismissAllDialogs();
     ordersQueue().set({});
@@ -165,11 +157,11 @@ void IntakeLoop::decide(const Order &order, Source source, bool statusChanged)
         QJsonObject extra;
         extra.insert(QStringLiteral("source"), sourceName(source));
         extra.insert(QStringLiteral("status"), OrderStatuses::apiValue(order.status));
-        OrderJournal::instance().write(QStringLiteral("received"), order, extra);
+        m_parts.journal.write(QStringLiteral("received"), order, extra);
     }
     // Printed once for its confirmation, whichever path shows it first.
     if (order.status == OrderStatusEnum::confirmed) {
-        OrderAlerting::printOnce(order);
+        m_parts.alerting.printOnce(order);
     }
     const bool ifood = order.provider && order.provider->provider == ProviderEnum::ifood;
     const bool fresh = order.status == OrderStatusEnum::created || order.status == OrderStatusEnum::confirmed;
@@ -186,7 +178,7 @@ void IntakeLoop::decide(const Order &order, Source source, bool statusChanged)
     case Source::stageChange:
         break;
     }
-    if (alert && OrderLedger::instance().claimAlert(order, OrderAlerting::mayPopUp())) {
+    if (alert && m_parts.ledger.claimAlert(order, OrderAlerting::mayPopUp())) {
         showOrQueue(*order.id);
     }
 }
@@ -210,12 +202,12 @@ void IntakeLoop::handleNotice(const QJsonObject &message)
 
 void IntakeLoop::markHandled(const Event &event)
 {
-    EventStore::instance().markHandled(event);
+    m_parts.events.markHandled(event);
     if (event.tries >= m_timings.triesBeforeBackoff) {
         QJsonObject fields;
         fields.insert(QStringLiteral("event_id"), event.id);
         fields.insert(QStringLiteral("provider"), enumName(event.provider.provider));
-        OrderJournal::instance().writeLine(QStringLiteral("retry_cleared"), fields);
+        m_parts.journal.writeLine(QStringLiteral("retry_cleared"), fields);
     }
     // Handled events leave the queue; the store still recognises them
     // when they are polled again.
@@ -236,7 +228,7 @@ void IntakeLoop::countFailure(Event event)
             fields.insert(QStringLiteral("event_id"), event.id);
             fields.insert(QStringLiteral("provider"), enumName(event.provider.provider));
             fields.insert(QStringLiteral("tries"), event.tries);
-            OrderJournal::instance().writeLine(QStringLiteral("retry_warning"), fields);
+            m_parts.journal.writeLine(QStringLiteral("retry_warning"), fields);
             QTextStream(stdout) << "Evento " << event.id << " do "
                                 << Providers::label(event.provider.provider) << " falhou " << event.tries
                                 << " vezes; tentando novamente" << Qt::endl;
@@ -293,7 +285,7 @@ QCoro::Task<bool> IntakeLoop::runPass()
 
 QCoro::Task<> IntakeLoop::answerDispute(Event event, Order order, quint64 epoch)
 {
-    OrderAlerting::playSound();
+    m_parts.alerting.playSound();
     QVariantMap args;
     args.insert(QStringLiteral("title"), QStringLiteral("Negociação de cancelamento de pedido"));
     args.insert(QStringLiteral("event"), event.data.toVariantMap());

@@ -12,6 +12,11 @@
 #include <functional>
 
 struct Event;
+class EventStore;
+class OrderAlerting;
+class OrderJournal;
+class OrderLedger;
+class RealtimeClient;
 
 // Keeps the orders queue current while a user is signed in: the polling,
 // connection refresh and heartbeat timers, the event-processing passes, the
@@ -57,7 +62,22 @@ public:
         stageChange
     };
 
-    static IntakeLoop &instance();
+    // What the loop writes to and listens to; all outlive it.
+    struct Parts
+    {
+        OrderJournal &journal;
+        OrderLedger &ledger;
+        EventStore &events;
+        OrderAlerting &alerting;
+        RealtimeClient &realtime;
+    };
+
+    explicit IntakeLoop(Parts parts);
+    IntakeLoop(const IntakeLoop &) = delete;
+    IntakeLoop &operator=(const IntakeLoop &) = delete;
+
+    OrderJournal &journal() { return m_parts.journal; }
+    EventStore &events() { return m_parts.events; }
 
     Ports &ports() { return m_ports; }
     void setPorts(Ports ports) { m_ports = std::move(ports); }
@@ -120,6 +140,7 @@ private:
     void countFailure(Event event);
     void updateStuck();
 
+    Parts m_parts;
     Ports m_ports;
     Timings m_timings;
     QTimer *m_pollTimer = nullptr;

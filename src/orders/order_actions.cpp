@@ -54,20 +54,20 @@ QList<OrderStatusEnum> statusesNoCard(const Order &order)
     return offered;
 }
 
-QCoro::Task<bool> changeStatus(Order order, OrderStatusEnum status)
+QCoro::Task<bool> changeStatus(OrderJournal &journal, Order order, OrderStatusEnum status)
 {
     const AppToasts toasts;
     const std::optional<Provider> provider = order.provider;
     const Order journaled = order;
-    auto journal = [&journaled, status](const QString &event, std::optional<QString> error) {
+    auto writeDown = [&journal, &journaled, status](const QString &event, std::optional<QString> error) {
         QJsonObject extra;
         extra.insert(QStringLiteral("status"), OrderStatuses::apiValue(status));
         if (error) {
             extra.insert(QStringLiteral("error"), *error);
         }
-        OrderJournal::instance().write(event, journaled, extra);
+        journal.write(event, journaled, extra);
     };
-    journal(QStringLiteral("stage_sent"), std::nullopt);
+    writeDown(QStringLiteral("stage_sent"), std::nullopt);
     const bool ifood = provider && provider->provider == ProviderEnum::ifood;
     uiPort().openOverlay(QStringLiteral("Alterando o status do pedido..."));
     try {
@@ -86,17 +86,17 @@ QCoro::Task<bool> changeStatus(Order order, OrderStatusEnum status)
             }
         }
         uiPort().closeOverlay();
-        journal(QStringLiteral("stage_confirmed"), std::nullopt);
+        writeDown(QStringLiteral("stage_confirmed"), std::nullopt);
         toasts.success(ifood ? QStringLiteral("Sua solicitação foi enviada e está sendo processada.")
                              : QStringLiteral("O status do pedido foi atualizado."));
         co_return true;
     } catch (const CustomException &error) {
         uiPort().closeOverlay();
-        journal(QStringLiteral("stage_failed"), error.message());
+        writeDown(QStringLiteral("stage_failed"), error.message());
         toasts.error(error.title(), error.message());
     } catch (const std::exception &error) {
         uiPort().closeOverlay();
-        journal(QStringLiteral("stage_failed"), QString::fromUtf8(error.what()));
+        writeDown(QStringLiteral("stage_failed"), QString::fromUtf8(error.what()));
         toasts.error(QStringLiteral("Falha na alteração do status do pedido"),
                      QStringLiteral("Tente novamente"));
     }

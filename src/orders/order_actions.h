@@ -9,6 +9,8 @@
 #include <chrono>
 
 // What staff may do with an order from its cards.
+class OrderJournal;
+
 namespace OrderActions {
 
 // The stages offered for the order: none without the permission (or the
@@ -20,7 +22,7 @@ QList<OrderStatusEnum> statusesNoCard(const Order &order);
 
 // Sends the change under the waiting overlay, polls the order's connection
 // once afterwards (iFood 2 s later) and shows the outcome as a toast.
-QCoro::Task<bool> changeStatus(Order order, OrderStatusEnum status);
+QCoro::Task<bool> changeStatus(OrderJournal &journal, Order order, OrderStatusEnum status);
 
 // The wait before polling an iFood connection after a change (tests
 // shorten it).

@@ -8,37 +8,22 @@
 #include "storage/app_state.h"
 #include "storage/setting_repository.h"
 
-namespace OrderAlerting {
-
-Ports &ports()
-{
-    static Ports value;
-    return value;
-}
-
-void setPorts(Ports value)
-{
-    ports() = std::move(value);
-}
-
-bool mayPopUp()
+bool OrderAlerting::mayPopUp()
 {
     const auto &user = currentUser().value();
     return settings().value().orderPopup && user && user->pode(Permissao::verPedidos);
 }
 
-void printOnce(const Order &order)
+void OrderAlerting::printOnce(const Order &order)
 {
     const bool enabled = settings().value().autoPrinter;
-    if (OrderLedger::instance().claimPrint(order, enabled) && ports().printOrder) {
-        ports().printOrder(order);
+    if (m_ledger.claimPrint(order, enabled) && m_ports.printOrder) {
+        m_ports.printOrder(order);
     }
 }
 
-namespace {
-
 // Takes the first waiting id, if any, and shows it.
-QCoro::Task<> showNext()
+QCoro::Task<> OrderAlerting::showNext()
 {
     QList<qint64> waiting = ordersToShow().value();
     if (waiting.isEmpty()) {
@@ -49,29 +34,27 @@ QCoro::Task<> showNext()
     co_await showOrder(next);
 }
 
-} // namespace
-
-void playSound()
+void OrderAlerting::playSound() const
 {
-    if (settings().value().soundEnabled && ports().playSound) {
-        ports().playSound();
+    if (settings().value().soundEnabled && m_ports.playSound) {
+        m_ports.playSound();
     }
 }
 
-QString popupTitle(const Order &order)
+QString OrderAlerting::popupTitle(const Order &order)
 {
     const ProviderEnum provider = order.provider ? order.provider->provider : ProviderEnum::storefront;
     return QStringLiteral("Pedido #%1 via %2").arg(order.displayId, Providers::label(provider));
 }
 
-QCoro::Task<> showOrder(qint64 id)
+QCoro::Task<> OrderAlerting::showOrder(qint64 id)
 {
     const std::optional<Order> order = ordersQueue().value().getOrderById(id);
     if (!order) {
         co_await showNext();
         co_return;
     }
-    if (ports().homeScreenAlive && !ports().homeScreenAlive()) {
+    if (m_ports.homeScreenAlive && !m_ports.homeScreenAlive()) {
         co_return;
     }
     if (order->status == OrderStatusEnum::confirmed) {
@@ -82,8 +65,8 @@ QCoro::Task<> showOrder(qint64 id)
     }
     newOrderPopupOpen().set(true);
     playSound();
-    if (ports().raiseWindow) {
-        ports().raiseWindow();
+    if (m_ports.raiseWindow) {
+        m_ports.raiseWindow();
     }
     QVariantMap args;
     args.insert(QStringLiteral("orderId"), id);
@@ -98,7 +81,7 @@ QCoro::Task<> showOrder(qint64 id)
     co_await showNext();
 }
 
-EstadoDoAviso estadoDoAviso()
+OrderAlerting::EstadoDoAviso OrderAlerting::estadoDoAviso()
 {
     const Setting &setting = settings().value();
     if (!setting.orderPopup) {
@@ -107,7 +90,7 @@ EstadoDoAviso estadoDoAviso()
     return setting.soundEnabled ? EstadoDoAviso::completo : EstadoDoAviso::semSom;
 }
 
-QString tooltip(EstadoDoAviso estado)
+QString OrderAlerting::tooltip(EstadoDoAviso estado)
 {
     switch (estado) {
     case EstadoDoAviso::completo:
@@ -120,7 +103,7 @@ QString tooltip(EstadoDoAviso estado)
     return {};
 }
 
-QColor tone(EstadoDoAviso estado, bool dark)
+QColor OrderAlerting::tone(EstadoDoAviso estado, bool dark)
 {
     switch (estado) {
     case EstadoDoAviso::completo:
@@ -133,14 +116,14 @@ QColor tone(EstadoDoAviso estado, bool dark)
     return {};
 }
 
-QCoro::Task<> toggleOrderPopup()
+QCoro::Task<> OrderAlerting::toggleOrderPopup()
 {
     Setting setting = settings().value();
     setting.orderPopup = !setting.orderPopup;
     co_await SettingRepository().setSettingData(setting);
 }
 
-QCoro::Task<> toggleSound()
+QCoro::Task<> OrderAlerting::toggleSound()
 {
     Setting setting = settings().value();
     if (!setting.orderPopup) {
@@ -149,5 +132,3 @@ QCoro::Task<> toggleSound()
     setting.soundEnabled = !setting.soundEnabled;
     co_await SettingRepository().setSettingData(setting);
 }
-
-} // namespace OrderAlerting

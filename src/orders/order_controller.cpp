@@ -1,6 +1,6 @@
 #include "orders/order_controller.h"
 
-#include "core/controllers_manager.h"
+#include "accounts/session_state.h"
 #include "orders/intake_loop.h"
 #include "orders/order_service.h"
 #include "orders/orders_state.h"
@@ -18,11 +18,6 @@ std::chrono::milliseconds &retryDelay()
 
 } // namespace
 
-OrderController &OrderController::instance()
-{
-    return sharedController<OrderController>();
-}
-
 void OrderController::setRetryDelay(std::chrono::milliseconds delay)
 {
     retryDelay() = delay;
@@ -30,21 +25,24 @@ void OrderController::setRetryDelay(std::chrono::milliseconds delay)
 
 QCoro::Task<> OrderController::doGetOrders()
 {
-    // The controller is dropped at sign-out, possibly while this waits.
+    // A sign-out while this waits ends it: the orders belonged to the
+    // previous session.
     const QPointer<OrderController> self(this);
+    const quint64 epoch = SessionEvents::instance().epoch();
+    auto sameSession = [&self, epoch] { return self && SessionEvents::instance().epoch() == epoch; };
     for (;;) {
         try {
-            const IntakeLoop::ReloadMark mark = IntakeLoop::instance().markReload();
+            const IntakeLoop::ReloadMark mark = m_intake.markReload();
             OrderService service;
             QList<Order> orders = co_await service.getOrders();
-            if (self) {
-                IntakeLoop::instance().applyReload(std::move(orders), mark);
+            if (sameSession()) {
+                m_intake.applyReload(std::move(orders), mark);
             }
             co_return;
         } catch (const std::exception &) {
         }
         co_await QCoro::sleepFor(retryDelay());
-        if (!self) {
+        if (!sameSession()) {
             co_return;
         }
     }

@@ -4,15 +4,18 @@
 
 #include <chrono>
 
+class IntakeLoop;
+
 // The orders page's controller.
 class OrderController : public BaseController
 {
     Q_OBJECT
 
 public:
-    using BaseController::BaseController;
-
-    static OrderController &instance();
+    explicit OrderController(IntakeLoop &intake, QObject *parent = nullptr)
+        : BaseController(parent), m_intake(intake)
+    {
+    }
 
     // Merges the backend's orders into the queue (see
     // IntakeLoop::applyReload), trying again every 5 s until they arrive.
@@ -20,4 +23,7 @@ public:
 
     // The wait before trying again (tests shorten it).
     static void setRetryDelay(std::chrono::milliseconds delay);
+
+private:
+    IntakeLoop &m_intake;
 };

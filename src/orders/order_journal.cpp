@@ -13,11 +13,7 @@
 
 #include <algorithm>
 
-OrderJournal &OrderJournal::instance()
-{
-    static OrderJournal journal;
-    return journal;
-}
+OrderJournal::OrderJournal(QString folder) : m_folder(std::move(folder)) {}
 
 void OrderJournal::setFolder(QString folder)
 {

@@ -18,9 +18,12 @@ class OrderJournal
 public:
     static constexpr int keptDays = 30;
 
-    static OrderJournal &instance();
+    // The day files go to the folder, or to the state folder's "journal"
+    // when none is given.
+    explicit OrderJournal(QString folder = {});
+    OrderJournal(const OrderJournal &) = delete;
+    OrderJournal &operator=(const OrderJournal &) = delete;
 
-    // The folder of the day files (tests point it elsewhere).
     void setFolder(QString folder);
     QString folder() const;
     QString fileOf(const QDate &day) const;
@@ -39,8 +42,6 @@ public:
     void prune(const QDate &today = QDate::currentDate());
 
 private:
-    OrderJournal() = default;
-
     QString m_folder;
     bool m_failureShown = false;
     QDate m_prunedOn;

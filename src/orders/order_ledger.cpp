@@ -9,15 +9,9 @@ const QString kAutoPrint = QStringLiteral("auto_print");
 
 } // namespace
 
-OrderLedger &OrderLedger::instance()
-{
-    static OrderLedger ledger;
-    return ledger;
-}
-
 void OrderLedger::reload()
 {
-    rebuild(OrderJournal::instance().readRecent(OrderJournal::keptDays, {kAlerted, kAutoPrint}));
+    rebuild(m_journal.readRecent(OrderJournal::keptDays, {kAlerted, kAutoPrint}));
 }
 
 void OrderLedger::rebuild(const QList<QJsonObject> &journalLines)
@@ -54,7 +48,7 @@ bool OrderLedger::claim(QSet<qint64> &done, const QString &event, const Order &o
         return false;
     }
     done.insert(*order.id);
-    OrderJournal::instance().write(event, order, extra);
+    m_journal.write(event, order, extra);
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QSet>
 
+class OrderJournal;
+
 // What the desk already did for each order: which it alerted (pop-up and
 // sound) and which it printed automatically for their confirmation. Every
 // alert and automatic print asks here first, so that an order is alerted
@@ -14,7 +16,9 @@
 class OrderLedger
 {
 public:
-    static OrderLedger &instance();
+    explicit OrderLedger(OrderJournal &journal) : m_journal(journal) {}
+    OrderLedger(const OrderLedger &) = delete;
+    OrderLedger &operator=(const OrderLedger &) = delete;
 
     // Forgets everything and reads the journal's recent lines again.
     void reload();
@@ -26,7 +30,7 @@ public:
     bool claimPrint(const Order &order, bool enabled);
 
 private:
-    OrderLedger() = default;
+    OrderJournal &m_journal;
     void ensureLoaded();
     bool claim(QSet<qint64> &done, const QString &event, const Order &order, const QJsonObject &extra);
 

@@ -86,13 +86,6 @@ RealtimeClient::~RealtimeClient()
     }
 }
 
-RealtimeClient &RealtimeClient::instance()
-{
-    // Never destroyed: the socket must not outlive the application object.
-    static RealtimeClient *client = new RealtimeClient();
-    return *client;
-}
-
 QUrl RealtimeClient::socketUrl(const QUrl &projectAddress, const QString &key)
 {
     QString scheme = projectAddress.scheme().toLower();

@@ -46,8 +46,6 @@ public:
     explicit RealtimeClient(QObject *parent = nullptr);
     ~RealtimeClient() override;
 
-    static RealtimeClient &instance();
-
     // The socket address for the project address: an address whose path ends
     // in "/websocket" is the socket itself, any other gets
     // "/realtime/v1/websocket" appended; http and https become ws and wss; the

@@ -20,15 +20,11 @@ Observable<QList<Impressora>> &printers()
     return value;
 }
 
-Impressoras &Impressoras::instance()
-{
-    static Impressoras impressoras;
-    return impressoras;
-}
+Impressoras::Impressoras(OrderJournal &journal) : Impressoras(journal, Ports()) {}
 
-Impressoras::Impressoras()
+Impressoras::Impressoras(OrderJournal &journal, Ports ports) : m_journal(journal)
 {
-    setPorts({});
+    setPorts(std::move(ports));
 }
 
 void Impressoras::setPorts(Ports ports)
@@ -139,7 +135,7 @@ QCoro::Task<bool> Impressoras::printOrderWithPrinter(Order order, Impressora pri
         if (outcome == PrintQueue::Outcome::timedOut) {
             journaled.insert(QStringLiteral("timed_out"), true);
         }
-        OrderJournal::instance().write(QStringLiteral("printed"), order, journaled);
+        m_journal.write(QStringLiteral("printed"), order, journaled);
         if (outcome == PrintQueue::Outcome::timedOut) {
             // The job may still come out: no toast, only the log.
             QTextStream(stdout) << "Impressora " << printer.printer.name << " não respondeu a " << name

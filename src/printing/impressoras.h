@@ -12,6 +12,7 @@
 #include <memory>
 
 class LocalStorage;
+class OrderJournal;
 class SystemPrinting;
 
 // The configured printers of this computer, in the user's order.
@@ -33,7 +34,11 @@ public:
         std::chrono::milliseconds copyGap{300};
     };
 
-    static Impressoras &instance();
+    // Each copy that leaves is written to the journal.
+    explicit Impressoras(OrderJournal &journal);
+    Impressoras(OrderJournal &journal, Ports ports);
+    Impressoras(const Impressoras &) = delete;
+    Impressoras &operator=(const Impressoras &) = delete;
 
     void setPorts(Ports ports);
     SystemPrinting &system();
@@ -64,12 +69,11 @@ public:
     static QString jobName(qint64 msecsSinceEpoch, int copy);
 
 private:
-    Impressoras();
-
     LocalStorage &storage() const;
     QCoro::Task<> store(QList<Impressora> list);
     void reportFailure(const Impressora &printer) const;
 
+    OrderJournal &m_journal;
     Ports m_ports;
     PrintQueue m_queue;
 };

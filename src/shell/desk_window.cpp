@@ -16,13 +16,7 @@ DeskWindow::CloseAction DeskWindow::closeAction(bool onHomeScreen, bool trayShow
     return trayShown ? CloseAction::Hide : CloseAction::Minimise;
 }
 
-DeskWindow &DeskWindow::instance()
-{
-    static DeskWindow *desk = new DeskWindow();
-    return *desk;
-}
-
-DeskWindow::DeskWindow()
+DeskWindow::DeskWindow(QObject *parent) : QObject(parent)
 {
     quitApplication = [] { QCoreApplication::exit(0); };
 }

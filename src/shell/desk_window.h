@@ -27,7 +27,7 @@ public:
     // icon is really shown; anywhere else closing ends it.
     static CloseAction closeAction(bool onHomeScreen, bool trayShown);
 
-    static DeskWindow &instance();
+    explicit DeskWindow(QObject *parent = nullptr);
 
     void setWindow(QWindow *window);
     QWindow *window() const { return m_window; }
@@ -52,7 +52,6 @@ public:
     std::function<void()> quitApplication;
 
 private:
-    DeskWindow();
     void finish();
 
     QPointer<QWindow> m_window;

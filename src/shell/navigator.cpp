@@ -3,12 +3,6 @@
 #include "core/navigation_port.h"
 #include "shell/app_settings.h"
 
-Navigator &Navigator::instance()
-{
-    static Navigator navigator;
-    return navigator;
-}
-
 void Navigator::replace(Screen screen)
 {
     m_current = screen;
@@ -32,10 +26,10 @@ void Navigator::pop()
     Q_EMIT popped();
 }
 
-void bindNavigationPort()
+void bindNavigationPort(Navigator &navigator)
 {
     NavigationPort &port = navigationPort();
-    port.toSplash = [] { Navigator::instance().replaceAll(Navigator::Screen::Splash); };
-    port.toHome = [] { Navigator::instance().replace(Navigator::Screen::Home); };
+    port.toSplash = [&navigator] { navigator.replaceAll(Navigator::Screen::Splash); };
+    port.toHome = [&navigator] { navigator.replace(Navigator::Screen::Home); };
     port.toPage = [](PagesEnum page) { AppSettings::navigateTo(page); };
 }

@@ -19,7 +19,7 @@ public:
     };
     Q_ENUM(Screen)
 
-    static Navigator &instance();
+    using QObject::QObject;
 
     // Replaces the current screen.
     void replace(Screen screen);
@@ -43,4 +43,4 @@ private:
 
 // Binds the navigation port of the layers below the shell (sign-in,
 // banners) to the navigator and the page state.
-void bindNavigationPort();
+void bindNavigationPort(Navigator &navigator);

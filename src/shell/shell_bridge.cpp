@@ -10,6 +10,7 @@
 #include "orders/intake_loop.h"
 #include "platform/desktop_paths.h"
 #include "platform/launch_at_login.h"
+#include "qml_singletons.h"
 #include "shell/app_settings.h"
 #include "shell/desk_window.h"
 #include "shell/shell_pages.h"
@@ -23,19 +24,14 @@
 #include <QQmlEngine>
 #include <QRegularExpression>
 
-ShellBridge &ShellBridge::instance()
+ShellBridge *ShellBridge::create(QQmlEngine *engine, QJSEngine *)
 {
-    static ShellBridge *bridge = new ShellBridge();
-    return *bridge;
+    return QmlSingletons::take<ShellBridge>(engine);
 }
 
-ShellBridge *ShellBridge::create(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
-}
-
-ShellBridge::ShellBridge()
+ShellBridge::ShellBridge(Navigator &navigator, UserController &users, IntakeLoop &intake, DeskWindow &window,
+                         QObject *parent)
+    : QObject(parent), m_navigator(navigator), m_users(users), m_intake(intake), m_window(window)
 {
     connect(&currentUser(), &ObservableNotifier::changed, this, &ShellBridge::userChanged);
     connect(&AppSettings::currentScreen(), &ObservableNotifier::changed, this,
@@ -45,15 +41,16 @@ ShellBridge::ShellBridge()
     connect(&::themeMode(), &ObservableNotifier::changed, this, &ShellBridge::themeModeChanged);
     connect(&device(), &ObservableNotifier::changed, this, &ShellBridge::pendingTokenChanged);
 
-    Navigator &navigator = Navigator::instance();
-    connect(&navigator, &Navigator::replaced, this,
+    connect(&m_navigator, &Navigator::replaced, this,
             [this](Navigator::Screen s) { Q_EMIT screenReplaced(int(s)); });
-    connect(&navigator, &Navigator::replacedAll, this,
+    connect(&m_navigator, &Navigator::replacedAll, this,
             [this](Navigator::Screen s) { Q_EMIT screenReplacedAll(int(s)); });
-    connect(&navigator, &Navigator::pushed, this,
+    connect(&m_navigator, &Navigator::pushed, this,
             [this](Navigator::Screen s) { Q_EMIT screenPushed(int(s)); });
-    connect(&navigator, &Navigator::popped, this, &ShellBridge::screenPopped);
+    connect(&m_navigator, &Navigator::popped, this, &ShellBridge::screenPopped);
 }
+
+ShellBridge::~ShellBridge() = default;
 
 QString ShellBridge::initialsOf(const QString &name)
 {
@@ -160,7 +157,7 @@ void ShellBridge::startSplash()
         LaunchAtLogin(AppConfig::current().appId, QCoreApplication::applicationName())
             .registerAndEnable(DesktopPaths::applicationPath());
     };
-    m_splash = std::make_unique<SplashController>(std::move(ports));
+    m_splash = std::make_unique<SplashController>(m_users, m_navigator, std::move(ports));
     connect(m_splash.get(), &SplashController::statusChanged, this, &ShellBridge::splashStatusChanged);
     auto running = m_splash->run();
 }
@@ -194,7 +191,7 @@ void ShellBridge::homeStarted()
         }
     }();
     // Then the order intake: timers, event passes and the realtime channel.
-    IntakeLoop::instance().start();
+    m_intake.start();
     // A sign-in link that came while the splash ran.
     loginWithPendingToken();
 }
@@ -216,7 +213,7 @@ void ShellBridge::layoutCompactChanged(bool compact)
 
 void ShellBridge::login(const QString &email, const QString &password)
 {
-    auto running = UserController::instance().doLogin(email, password);
+    auto running = m_users.doLogin(email, password);
 }
 
 void ShellBridge::registerAccount(const QString &name, const QString &email, const QString &password)
@@ -226,7 +223,7 @@ void ShellBridge::registerAccount(const QString &name, const QString &email, con
     user.name = name.trimmed();
     user.email = email.trimmed();
     user.password = password;
-    auto running = UserController::instance().doRegister(user);
+    auto running = m_users.doRegister(user);
 }
 
 void ShellBridge::loginWithPendingToken()
@@ -242,7 +239,7 @@ void ShellBridge::tokenReceived(const QString &token)
     Device current = device().value();
     current.pendingToken = token;
     device().set(current);
-    if (Navigator::instance().current() != Navigator::Screen::Splash) {
+    if (m_navigator.current() != Navigator::Screen::Splash) {
         loginWithPendingToken();
     }
 }
@@ -252,9 +249,9 @@ QCoro::Task<> ShellBridge::takePendingTokens()
     // One token at a time; links that come meanwhile are taken in turn,
     // unless a sign-in led back to the splash, which takes them itself.
     m_takingTokens = true;
-    while (device().value().pendingToken && Navigator::instance().current() != Navigator::Screen::Splash) {
+    while (device().value().pendingToken && m_navigator.current() != Navigator::Screen::Splash) {
         try {
-            co_await UserController::instance().doLoginToken();
+            co_await m_users.doLoginToken();
         } catch (const std::exception &) {
         }
     }
@@ -263,28 +260,28 @@ QCoro::Task<> ShellBridge::takePendingTokens()
 
 void ShellBridge::signOut()
 {
-    auto running = []() -> QCoro::Task<> {
+    auto running = [](Navigator *navigator) -> QCoro::Task<> {
         try {
             co_await UserRepository().setUserData(std::nullopt);
             co_await SettingRepository().setSettingData(std::nullopt);
         } catch (const std::exception &) {
         }
         ControllersManager::resetAll();
-        Navigator::instance().replaceAll(Navigator::Screen::Splash);
-    }();
+        navigator->replaceAll(Navigator::Screen::Splash);
+    }(&m_navigator);
 }
 
 void ShellBridge::openPasswordReset()
 {
-    Navigator::instance().push(Navigator::Screen::PasswordReset);
+    m_navigator.push(Navigator::Screen::PasswordReset);
 }
 
 void ShellBridge::back()
 {
-    Navigator::instance().pop();
+    m_navigator.pop();
 }
 
 bool ShellBridge::windowCloseRequested()
 {
-    return DeskWindow::instance().closeRequested();
+    return m_window.closeRequested();
 }

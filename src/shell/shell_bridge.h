@@ -12,7 +12,10 @@
 
 class QQmlEngine;
 class QJSEngine;
+class DeskWindow;
+class IntakeLoop;
 class SplashController;
+class UserController;
 
 // What the shell's screens read and call: the signed-in user as the frame
 // shows it, navigation, the theme, sign-in and sign-out. The logic lives in
@@ -40,8 +43,10 @@ class ShellBridge : public QObject
     Q_PROPERTY(SideBarModel *sideBar READ sideBar CONSTANT)
 
 public:
-    static ShellBridge &instance();
-    static ShellBridge *create(QQmlEngine *, QJSEngine *);
+    ShellBridge(Navigator &navigator, UserController &users, IntakeLoop &intake, DeskWindow &window,
+                QObject *parent = nullptr);
+    ~ShellBridge() override;
+    static ShellBridge *create(QQmlEngine *engine, QJSEngine *);
 
     // "Ana Maria Souza" gives "AS"; no name gives "?".
     static QString initialsOf(const QString &name);
@@ -102,8 +107,12 @@ Q_SIGNALS:
     void screenPopped();
 
 private:
-    ShellBridge();
     QCoro::Task<> takePendingTokens();
+
+    Navigator &m_navigator;
+    UserController &m_users;
+    IntakeLoop &m_intake;
+    DeskWindow &m_window;
 
     SideBarModel m_sideBar;
     std::unique_ptr<SplashController> m_splash;

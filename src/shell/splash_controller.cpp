@@ -10,8 +10,8 @@
 
 #include <QCoroTimer>
 
-SplashController::SplashController(Ports ports, QObject *parent)
-    : BaseController(parent), m_ports(std::move(ports))
+SplashController::SplashController(UserController &users, Navigator &navigator, Ports ports, QObject *parent)
+    : BaseController(parent), m_users(users), m_navigator(navigator), m_ports(std::move(ports))
 {
     if (!m_ports.patchUpdater) {
         m_ports.patchUpdater = std::make_shared<NoPatchUpdater>();
@@ -46,7 +46,7 @@ QCoro::Task<Navigator::Screen> SplashController::run()
     bool adopted = false;
     if (device().value().pendingToken) {
         try {
-            adopted = co_await UserController::instance().adoptPendingToken();
+            adopted = co_await m_users.adoptPendingToken();
         } catch (const std::exception &) {
             // The store failed under the swap: start-up goes on with what is there.
         }
@@ -116,6 +116,6 @@ QCoro::Task<Navigator::Screen> SplashController::chooseNextScreen()
             next = Navigator::Screen::Home;
         }
     }
-    Navigator::instance().replace(next);
+    m_navigator.replace(next);
     co_return next;
 }

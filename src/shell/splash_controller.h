@@ -10,6 +10,7 @@
 #include <memory>
 
 class PatchUpdater;
+class UserController;
 class LocalStorage;
 
 // The start-up sequence behind the splash screen: restore the stored user,
@@ -35,7 +36,7 @@ public:
         std::chrono::milliseconds retryDelay{3000};
     };
 
-    explicit SplashController(Ports ports, QObject *parent = nullptr);
+    SplashController(UserController &users, Navigator &navigator, Ports ports, QObject *parent = nullptr);
 
     QString status() const { return m_status; }
 
@@ -51,6 +52,8 @@ private:
     QCoro::Task<> verifySession();
     QCoro::Task<Navigator::Screen> chooseNextScreen();
 
+    UserController &m_users;
+    Navigator &m_navigator;
     Ports m_ports;
     QString m_status;
 };

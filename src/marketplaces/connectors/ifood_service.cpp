@@ -5,7 +5,7 @@
 #include "core/json_reader.h"
 #include "core/ui_port.h"
 #include "marketplaces/provider_registry.h"
-#include "orders/event_store.h"
+#include "orders/marketplace_port.h"
 #include "orders/order_journal.h"
 #include "orders/orders_state.h"
 
@@ -69,7 +69,7 @@ QCoro::Task<> ProviderIfoodService::authorize(Provider provider)
     setHeader("authorization", "Bearer " + token.toUtf8());
 }
 
-QCoro::Task<QList<Event>> ProviderIfoodService::poll(Provider provider)
+QCoro::Task<QList<Event>> ProviderIfoodService::poll(Provider provider, EventKeeping keeping)
 {
     co_await authorize(provider);
     const HttpResponse response = co_await get(QStringLiteral("events/v1.0/events:polling"));
@@ -100,12 +100,12 @@ QCoro::Task<QList<Event>> ProviderIfoodService::poll(Provider provider)
             fields.insert(QStringLiteral("event_id"), id);
             fields.insert(QStringLiteral("provider"), enumName(provider.provider));
             fields.insert(QStringLiteral("reason"), QString::fromUtf8(error.what()));
-            OrderJournal::instance().writeLine(QStringLiteral("event_dropped"), fields);
+            keeping.journal.writeLine(QStringLiteral("event_dropped"), fields);
         }
     }
     // Kept on disk first: once acknowledged, iFood never sends them again.
     // A failure to keep them fails the poll unacknowledged.
-    const QList<Event> fresh = EventStore::instance().keep(events);
+    const QList<Event> fresh = keeping.store.keep(events);
     try {
         co_await ack(provider, ids);
     } catch (const std::exception &error) {
@@ -232,7 +232,7 @@ QCoro::Task<> ProviderIfoodService::disputeAnswer(Provider provider, QString pat
     // The settlement comes back as an event: look for it shortly.
     co_await QCoro::sleepFor(std::chrono::seconds(2));
     try {
-        co_await ProviderRegistry::polling(std::move(provider));
+        co_await marketplaces().polling(std::move(provider));
     } catch (const std::exception &) {
     }
 }

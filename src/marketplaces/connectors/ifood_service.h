@@ -4,6 +4,7 @@
 #include "core/provider.h"
 #include "marketplaces/ifood/ifood_cancel_reason.h"
 #include "orders/event.h"
+#include "orders/event_store.h"
 #include "orders/order.h"
 #include "orders/order_status_enum.h"
 
@@ -26,7 +27,7 @@ public:
     // The merchant's new events, in the order received, kept on disk before
     // every element of the batch is acknowledged with one call (mapped,
     // unmapped or unreadable). Events kept before are not answered again.
-    QCoro::Task<QList<Event>> poll(Provider provider);
+    QCoro::Task<QList<Event>> poll(Provider provider, EventKeeping keeping);
     QCoro::Task<> ack(Provider provider, QStringList ids);
     // The payload the backend stores for the event's order: {"data",
     // "status", "event", "provider_id"}.

@@ -9,8 +9,10 @@
 #include "orders/order_actions.h"
 #include "orders/order_alerting.h"
 #include "orders/order_controller.h"
+#include "orders/order_journal.h"
 #include "orders/order_view.h"
 #include "orders/orders_state.h"
+#include "qml_singletons.h"
 #include "storage/app_state.h"
 #include "team/page_registry.h"
 #include "theme.h"
@@ -27,17 +29,18 @@
 
 namespace {
 
-QCoro::Task<> loadOrders(QPointer<OrdersUi> ui, bool *loading)
+QCoro::Task<> loadOrders(QPointer<OrdersUi> ui, OrderController *controller, bool *loading)
 {
-    co_await OrderController::instance().doGetOrders();
+    co_await controller->doGetOrders();
     if (ui) {
         *loading = false;
     }
 }
 
-QCoro::Task<> runChange(QPointer<OrdersUi> ui, int request, Order order, OrderStatusEnum status)
+QCoro::Task<> runChange(QPointer<OrdersUi> ui, OrderJournal *journal, int request, Order order,
+                        OrderStatusEnum status)
 {
-    const bool changed = co_await OrderActions::changeStatus(std::move(order), status);
+    const bool changed = co_await OrderActions::changeStatus(*journal, std::move(order), status);
     if (ui) {
         Q_EMIT ui->changeStatusFinished(request, changed);
     }
@@ -50,38 +53,53 @@ QCoro::Task<> openOrderDialog(QVariantMap args)
 
 } // namespace
 
-OrdersUi::OrdersUi(QObject *parent) : QObject(parent)
+OrdersUi::OrdersUi(IntakeLoop &intake, OrderController &controller, OrderAlerting &alerting, Theme &theme,
+                   QObject *parent)
+    : QObject(parent), m_intake(intake), m_controller(controller), m_alerting(alerting), m_theme(theme)
 {
     connect(&ordersQueue(), &ObservableNotifier::changed, this, &OrdersUi::onQueue);
     connect(&settings(), &ObservableNotifier::changed, this, &OrdersUi::alertChanged);
-    connect(&IntakeLoop::instance(), &IntakeLoop::stuckChanged, this, &OrdersUi::intakeWarningChanged);
-    connect(Theme::instance(), &Theme::paletteChanged, this, &OrdersUi::onPalette);
-    m_dark = Theme::instance()->dark();
+    connect(&m_intake, &IntakeLoop::stuckChanged, this, &OrdersUi::intakeWarningChanged);
+    connect(&m_theme, &Theme::paletteChanged, this, &OrdersUi::onPalette);
+    m_dark = m_theme.dark();
     m_board.setDark(m_dark);
     m_refresh.setInterval(60000);
     connect(&m_refresh, &QTimer::timeout, this, [this] {
         // The list is loaded again and merged: notices lost on the way show
         // up, and orders the backend no longer lists leave the board.
-        auto reloading = IntakeLoop::instance().reload();
+        auto reloading = m_intake.reload();
         m_board.refresh(ordersQueue().value().orders());
         ++m_revision;
         Q_EMIT queueChanged();
     });
     m_board.apply(ordersQueue().value().orders());
+
+    m_intake.ports().showOrder = [&alerting](qint64 id) { auto showing = alerting.showOrder(id); };
+    OrderAlerting::Ports &ports = m_alerting.ports();
+    ports.playSound = [this] { playSound(); };
+    ports.raiseWindow = [] {
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (qobject_cast<QQuickWindow *>(window) && !window->transientParent()) {
+                bringForward(window);
+                return;
+            }
+        }
+    };
+    ports.homeScreenAlive = [this] { return homeAlive(); };
 }
 
-OrdersUi::~OrdersUi() = default;
-
-OrdersUi *OrdersUi::instance()
+OrdersUi::~OrdersUi()
 {
-    static auto *ui = new OrdersUi;
-    return ui;
+    m_intake.ports().showOrder = nullptr;
+    OrderAlerting::Ports &ports = m_alerting.ports();
+    ports.playSound = nullptr;
+    ports.raiseWindow = nullptr;
+    ports.homeScreenAlive = nullptr;
 }
 
-OrdersUi *OrdersUi::create(QQmlEngine *, QJSEngine *)
+OrdersUi *OrdersUi::create(QQmlEngine *engine, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return QmlSingletons::take<OrdersUi>(engine);
 }
 
 void OrdersUi::registerPages()
@@ -102,23 +120,6 @@ void OrdersUi::registerDialogs()
     const QUrl order(QStringLiteral("qrc:/qt/qml/Quintova/Orders/OrderDialog.qml"));
     DialogRegistry::registerDialog(QStringLiteral("orderPopup"), order);
     DialogRegistry::registerDialog(QStringLiteral("orderDetails"), order);
-}
-
-void OrdersUi::bindPorts()
-{
-    IntakeLoop::instance().ports().showOrder = [](qint64 id) { auto showing = OrderAlerting::showOrder(id); };
-
-    OrderAlerting::Ports &alerting = OrderAlerting::ports();
-    alerting.playSound = [] { instance()->playSound(); };
-    alerting.raiseWindow = [] {
-        for (QWindow *window : QGuiApplication::topLevelWindows()) {
-            if (qobject_cast<QQuickWindow *>(window) && !window->transientParent()) {
-                bringForward(window);
-                return;
-            }
-        }
-    };
-    alerting.homeScreenAlive = [] { return instance()->homeAlive(); };
 }
 
 bool OrdersUi::bringForward(QWindow *window)
@@ -147,7 +148,7 @@ bool OrdersUi::empty() const
 
 void OrdersUi::onPalette()
 {
-    if (m_dark == Theme::instance()->dark()) {
+    if (m_dark == m_theme.dark()) {
         return;
     }
     m_dark = !m_dark;
@@ -184,7 +185,7 @@ bool OrdersUi::soundEnabled() const
 
 QString OrdersUi::intakeWarning() const
 {
-    QStringList stuck = IntakeLoop::instance().stuckMarketplaces();
+    QStringList stuck = m_intake.stuckMarketplaces();
     if (stuck.isEmpty()) {
         return {};
     }
@@ -202,7 +203,7 @@ void OrdersUi::pageOpened()
     m_refresh.start();
     if (!m_loading) {
         m_loading = true;
-        auto loading = loadOrders(QPointer<OrdersUi>(this), &m_loading);
+        auto loading = loadOrders(QPointer<OrdersUi>(this), &m_controller, &m_loading);
     }
 }
 
@@ -268,7 +269,7 @@ int OrdersUi::changeStatus(double orderId, int stage, const QVariant &fallback)
             this, [this, request] { Q_EMIT changeStatusFinished(request, false); }, Qt::QueuedConnection);
         return request;
     }
-    auto running = runChange(QPointer<OrdersUi>(this), request, *order, *status);
+    auto running = runChange(QPointer<OrdersUi>(this), &m_intake.journal(), request, *order, *status);
     return request;
 }
 

@@ -16,6 +16,10 @@ class QJSEngine;
 class QMediaPlayer;
 class QAudioOutput;
 class QWindow;
+class IntakeLoop;
+class OrderAlerting;
+class OrderController;
+class Theme;
 
 // What the orders screens read and call: the board, an order's full card,
 // stage changes, the alert button's state and switches, and the ports the
@@ -41,13 +45,13 @@ class OrdersUi : public QObject
     Q_PROPERTY(QString intakeWarning READ intakeWarning NOTIFY intakeWarningChanged)
 
 public:
-    static OrdersUi *instance();
-    static OrdersUi *create(QQmlEngine *, QJSEngine *);
-    ~OrdersUi() override;
-
     // Binds the intake loop's and the alerting's screen ports (pop-up,
     // sound, window). Printing is bound by the printing subsystem.
-    static void bindPorts();
+    OrdersUi(IntakeLoop &intake, OrderController &controller, OrderAlerting &alerting, Theme &theme,
+             QObject *parent = nullptr);
+    static OrdersUi *create(QQmlEngine *engine, QJSEngine *);
+    ~OrdersUi() override;
+
     // The orders page in the page registry.
     static void registerPages();
     // The pop-up and the order's card in the dialog registry.
@@ -103,11 +107,14 @@ Q_SIGNALS:
     void changeStatusFinished(int request, bool changed);
 
 private:
-    explicit OrdersUi(QObject *parent = nullptr);
     void onQueue();
     // Cards and the alert button draw in the theme's colours.
     void onPalette();
 
+    IntakeLoop &m_intake;
+    OrderController &m_controller;
+    OrderAlerting &m_alerting;
+    Theme &m_theme;
     OrderBoardModel m_board;
     QTimer m_refresh;
     int m_revision = 0;

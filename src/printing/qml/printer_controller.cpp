@@ -4,18 +4,13 @@
 #include "orders/orders_state.h"
 #include "printing/impressoras.h"
 #include "printing/printer_form.h"
+#include "qml_singletons.h"
 #include "storage/app_state.h"
 #include "storage/setting_repository.h"
 #include "team/page_registry.h"
 
 #include <QQmlEngine>
 #include <QTextStream>
-
-PrinterController *PrinterController::instance()
-{
-    static PrinterController *controller = new PrinterController;
-    return controller;
-}
 
 void PrinterController::registerPages()
 {
@@ -29,13 +24,13 @@ void PrinterController::registerPages()
     PageRegistry::registerPage(printers);
 }
 
-PrinterController *PrinterController::create(QQmlEngine *, QJSEngine *)
+PrinterController *PrinterController::create(QQmlEngine *engine, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    return QmlSingletons::take<PrinterController>(engine);
 }
 
-PrinterController::PrinterController(QObject *parent) : BaseController(parent)
+PrinterController::PrinterController(Impressoras &impressoras, QObject *parent)
+    : BaseController(parent), m_impressoras(impressoras)
 {
     m_model.setRows(printers().value());
     connect(&printers(), &ObservableNotifier::changed, this, [this] {
@@ -84,7 +79,7 @@ void PrinterController::pageOpened()
 
 QCoro::Task<> PrinterController::doLoad()
 {
-    std::function<QCoro::Task<QList<Impressora>>()> call = [] { return Impressoras::instance().load(); };
+    std::function<QCoro::Task<QList<Impressora>>()> call = [this] { return m_impressoras.load(); };
     CallOptions options;
     options.markLoading = true;
     co_await attempt<QList<Impressora>>(std::move(call), std::move(options));
@@ -124,7 +119,7 @@ QCoro::Task<> PrinterController::doLoadSystemPrinters(int request, std::optional
 {
     QList<SystemPrinter> system;
     try {
-        system = co_await Impressoras::instance().systemPrinters();
+        system = co_await m_impressoras.systemPrinters();
     } catch (const std::exception &error) {
         QTextStream(stdout) << "Erro ao listar impressoras: " << error.what() << Qt::endl;
     }
@@ -175,7 +170,7 @@ bool PrinterController::submitForm(int editingIndex, int entryIndex, const QStri
 
 QCoro::Task<> PrinterController::doAdd(Impressora printer)
 {
-    std::function<QCoro::Task<>()> call = [printer] { return Impressoras::instance().add(printer); };
+    std::function<QCoro::Task<>()> call = [this, printer] { return m_impressoras.add(printer); };
     CallOptions options;
     options.markLoading = true;
     co_await attempt(std::move(call), std::move(options));
@@ -183,9 +178,7 @@ QCoro::Task<> PrinterController::doAdd(Impressora printer)
 
 QCoro::Task<> PrinterController::doUpdate(Impressora old, Impressora updated)
 {
-    std::function<QCoro::Task<>()> call = [old, updated] {
-        return Impressoras::instance().update(old, updated);
-    };
+    std::function<QCoro::Task<>()> call = [this, old, updated] { return m_impressoras.update(old, updated); };
     CallOptions options;
     options.markLoading = true;
     co_await attempt(std::move(call), std::move(options));
@@ -205,7 +198,7 @@ QCoro::Task<> PrinterController::doRemove(Impressora printer)
         QStringLiteral("Remover impressora?"), true);
     if (!confirmed.value_or(false))
         co_return;
-    std::function<QCoro::Task<>()> call = [printer] { return Impressoras::instance().remove(printer); };
+    std::function<QCoro::Task<>()> call = [this, printer] { return m_impressoras.remove(printer); };
     CallOptions options;
     options.markLoading = true;
     co_await attempt(std::move(call), std::move(options));
@@ -225,5 +218,5 @@ void PrinterController::printOnce(double orderId, int index)
     const std::optional<Order> order = ordersQueue().value().getOrderById(qint64(orderId));
     if (!printer || !order)
         return;
-    auto printing = Impressoras::instance().printOrderWithPrinter(*order, *printer, false);
+    auto printing = m_impressoras.printOrderWithPrinter(*order, *printer, false);
 }

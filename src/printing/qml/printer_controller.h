@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+class Impressoras;
 class QQmlEngine;
 class QJSEngine;
 
@@ -34,8 +35,8 @@ class PrinterController : public BaseController
     Q_PROPERTY(QStringList pageFormats READ pageFormats CONSTANT)
 
 public:
-    static PrinterController *instance();
-    static PrinterController *create(QQmlEngine *, QJSEngine *);
+    explicit PrinterController(Impressoras &impressoras, QObject *parent = nullptr);
+    static PrinterController *create(QQmlEngine *engine, QJSEngine *);
     // The printers page in the page registry: every signed-in user may open it.
     static void registerPages();
 
@@ -78,7 +79,7 @@ Q_SIGNALS:
     void formChanged();
 
 private:
-    explicit PrinterController(QObject *parent = nullptr);
+    Impressoras &m_impressoras;
 
     QCoro::Task<> doLoad();
     QCoro::Task<> doSetAutoPrinter(bool on);
