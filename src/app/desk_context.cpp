@@ -37,45 +37,6 @@
 #include <QTextStream>
 #include <QWindow>
 
-// Built top to bottom, each from those above it; destroyed bottom to top.
-struct DeskContext::Parts
-{
-    explicit Parts(const AppConfig &deployment) : config(deployment) {}
-
-    AppConfig config;
-
-    // The hosted backend's order channel.
-    RealtimeClient realtime;
-
-    // Accounts: sign-in, sign-up and the session's user.
-    UserController users;
-
-    // Orders: the journal of what reached the desk and what it did, the
-    // ledger built from it, the polled events kept before acknowledgment,
-    // the alerting and the intake loop.
-    OrderJournal journal;
-    OrderLedger ledger{journal};
-    EventStore events;
-    OrderAlerting alerting{ledger};
-    IntakeLoop intake{{journal, ledger, events, alerting, realtime}};
-    OrderController orderController{intake};
-
-    // Marketplaces: the connectors serve the orders core through the registry.
-    RegistryPort registry{{events, journal}};
-
-    // Printing: the configured printers and the one print queue.
-    Impressoras impressoras{journal};
-
-    // The shell: the window, its screens and the frame's bridge.
-    DeskWindow window;
-    Navigator navigator;
-    ShellBridge shell{navigator, users, intake, window};
-
-    // The screens' objects.
-    OrdersUi ordersUi{intake, orderController, alerting, *Theme::instance()};
-    PrinterController printerController{impressoras};
-};
-
 namespace {
 
 // Both parts of the X11 window class are the application id, so that the
@@ -101,9 +62,9 @@ QWindow *loadWindow(QQmlApplicationEngine *engine, const QString &appId)
 
 } // namespace
 
-DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Parts>(config))
+DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<DeskParts>(config))
 {
-    Parts &parts = *m_parts;
+    DeskParts &parts = *m_parts;
     // Every backend request carries the signed-in user's token.
     installSessionBearer();
 

@@ -1,5 +1,23 @@
 #pragma once
 
+#include "accounts/user_controller.h"
+#include "core/app_config.h"
+#include "marketplaces/registry_port.h"
+#include "orders/event_store.h"
+#include "orders/intake_loop.h"
+#include "orders/order_alerting.h"
+#include "orders/order_controller.h"
+#include "orders/order_journal.h"
+#include "orders/order_ledger.h"
+#include "orders_ui.h"
+#include "platform/realtime_client.h"
+#include "printer_controller.h"
+#include "printing/impressoras.h"
+#include "shell/desk_window.h"
+#include "shell/navigator.h"
+#include "shell/shell_bridge.h"
+#include "theme.h"
+
 #include <QCoroTask>
 #include <QObject>
 
@@ -7,7 +25,46 @@
 
 class QQmlApplicationEngine;
 class TokenChannel;
-struct AppConfig;
+
+// The desk's state and services, each handed what it needs from those built
+// before it. Tests build one to get a whole desk, or only the parts they need.
+struct DeskParts
+{
+    explicit DeskParts(const AppConfig &deployment) : config(deployment) {}
+
+    AppConfig config;
+
+    // The hosted backend's order channel.
+    RealtimeClient realtime;
+
+    // Accounts: sign-in, sign-up and the session's user.
+    UserController users;
+
+    // Orders: the journal of what reached the desk and what it did, the
+    // ledger built from it, the polled events kept before acknowledgment,
+    // the alerting and the intake loop.
+    OrderJournal journal;
+    OrderLedger ledger{journal};
+    EventStore events;
+    OrderAlerting alerting{ledger};
+    IntakeLoop intake{{journal, ledger, events, alerting, realtime}};
+    OrderController orderController{intake};
+
+    // Marketplaces: the connectors serve the orders core through the registry.
+    RegistryPort registry{{events, journal}};
+
+    // Printing: the configured printers and the one print queue.
+    Impressoras impressoras{journal};
+
+    // The shell: the window, its screens and the frame's bridge.
+    DeskWindow window;
+    Navigator navigator;
+    ShellBridge shell{navigator, users, intake, window};
+
+    // The screens' objects.
+    OrdersUi ordersUi{intake, orderController, alerting, *Theme::instance()};
+    PrinterController printerController{impressoras};
+};
 
 // The desk's one object graph: it builds the state and services in the
 // order they depend on each other, hands each what it needs through its
@@ -32,7 +89,8 @@ public:
     void tokenReceived(const QString &token);
     void bringForward();
 
+    DeskParts &parts() { return *m_parts; }
+
 private:
-    struct Parts;
-    std::unique_ptr<Parts> m_parts;
+    std::unique_ptr<DeskParts> m_parts;
 };

@@ -45,12 +45,14 @@ private:
     ScriptedHttpServer m_server;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<LocalStorage> m_storage;
+    Navigator m_navigator;
+    UserController m_users;
 
     std::unique_ptr<SplashController> splash()
     {
         SplashController::Ports ports;
         ports.retryDelay = std::chrono::milliseconds(30);
-        return std::make_unique<SplashController>(ports);
+        return std::make_unique<SplashController>(m_users, m_navigator, ports);
     }
 
     void storeUser(const QByteArray &json) { runTask(m_storage->write("user", QString::fromUtf8(json))); }
@@ -58,7 +60,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        bindNavigationPort();
+        bindNavigationPort(m_navigator);
         QVERIFY(m_server.start());
         m_server.serveAsBackend();
         installSessionBearer();
@@ -87,7 +89,7 @@ private Q_SLOTS:
         const auto screen = runTask(controller->run());
         QCOMPARE(m_server.countTo("/api/settings"), 4);
         QCOMPARE(screen, Navigator::Screen::Login);
-        QCOMPARE(Navigator::instance().current(), Navigator::Screen::Login);
+        QCOMPARE(m_navigator.current(), Navigator::Screen::Login);
         QVERIFY(settings().value().supportUrl);
         QCOMPARE(controller->status(), QString());
     }
@@ -162,14 +164,14 @@ private Q_SLOTS:
         current.pendingToken = pending;
         device().set(current);
         m_server.route("POST", "/api/login", 200, userBody("user", nullptr));
-        QVERIFY(runTask(UserController::instance().doLoginToken()));
+        QVERIFY(runTask(m_users.doLoginToken()));
         QCOMPARE(
             QJsonDocument::fromJson(m_server.requests().constLast().body).object().value("token").toString(),
             token);
         QVERIFY(!device().value().pendingToken);
         QCOMPARE(device().value().openAddConnection, openAddConnection);
         QVERIFY(currentUser().value()->authenticated);
-        QCOMPARE(Navigator::instance().current(), Navigator::Screen::Home);
+        QCOMPARE(m_navigator.current(), Navigator::Screen::Home);
         QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::providers);
         QCOMPARE(ui.events, (QStringList{"open:" + UserController::kValidating, "close"}));
     }
@@ -181,7 +183,7 @@ private Q_SLOTS:
         current.pendingToken = "expired||notaddprovider";
         device().set(current);
         m_server.route("POST", "/api/login", 422, R"({"message":"Token inválido"})");
-        QVERIFY(!runTask(UserController::instance().doLoginToken()));
+        QVERIFY(!runTask(m_users.doLoginToken()));
         QVERIFY(!device().value().pendingToken);
         QVERIFY(!currentUser().value());
         QCOMPARE(ui.toasts.size(), 1);
@@ -202,8 +204,8 @@ private Q_SLOTS:
         QFETCH(bool, good);
         RecordingUiPort ui;
         m_server.route("POST", "/api/login", 200, userBody("user", nullptr));
-        QVERIFY(runTask(UserController::instance().doLogin("ana@loja.com", "segredo")));
-        QCOMPARE(Navigator::instance().current(), Navigator::Screen::Home);
+        QVERIFY(runTask(m_users.doLogin("ana@loja.com", "segredo")));
+        QCOMPARE(m_navigator.current(), Navigator::Screen::Home);
         QSignalSpy cleared(&SessionEvents::instance(), &SessionEvents::sessionCleared);
 
         Device current;
@@ -215,7 +217,7 @@ private Q_SLOTS:
             m_server.route("POST", "/api/login", 401,
                            R"({"message":"Token de acesso inválido ou expirado."})");
         }
-        QCOMPARE(runTask(UserController::instance().doLoginToken()), good);
+        QCOMPARE(runTask(m_users.doLoginToken()), good);
 
         const auto &login = m_server.requests().constLast();
         QCOMPARE(login.path, QByteArray("/api/login"));
@@ -231,13 +233,13 @@ private Q_SLOTS:
             QCOMPARE(stored.value("api_token").toString(), QString("tok-2"));
             QCOMPARE(cleared.count(), 1); // the old shop's queues and timers went
             QVERIFY(!device().value().openAddConnection);
-            QCOMPARE(Navigator::instance().current(), Navigator::Screen::Splash);
+            QCOMPARE(m_navigator.current(), Navigator::Screen::Splash);
             QVERIFY(ui.toasts.isEmpty());
         } else {
             QCOMPARE(currentUser().value()->email, QString("ana@loja.com"));
             QCOMPARE(stored.value("api_token").toString(), QString("tok-1"));
             QCOMPARE(cleared.count(), 0);
-            QCOMPARE(Navigator::instance().current(), Navigator::Screen::Home);
+            QCOMPARE(m_navigator.current(), Navigator::Screen::Home);
             QCOMPARE(BaseService().header("authorization"), QByteArray("Bearer tok-1"));
             QCOMPARE(ui.toasts.size(), 1);
             QCOMPARE(ui.toasts[0].description.value_or(""), QString("Token de acesso inválido ou expirado."));
@@ -312,7 +314,7 @@ private Q_SLOTS:
         RecordingUiPort ui;
         m_server.route("POST", "/api/login", 200,
                        userBody(role, permissions.isEmpty() ? nullptr : permissions.constData()));
-        QVERIFY(runTask(UserController::instance().doLogin("ana@loja.com", " senha com espaço ")));
+        QVERIFY(runTask(m_users.doLogin("ana@loja.com", " senha com espaço ")));
         const auto body = QJsonDocument::fromJson(m_server.requests().constLast().body).object();
         QCOMPARE(body.value("password").toString(), QString(" senha com espaço "));
         QCOMPARE(AppSettings::landingPage(), landing);
@@ -325,7 +327,7 @@ private Q_SLOTS:
         RecordingUiPort ui;
         m_server.route("POST", "/api/login", 200,
                        userBody("cashier", R"(["orders.view","orders.status","catalog.view"])"));
-        QVERIFY(runTask(UserController::instance().doLogin("a", "b")));
+        QVERIFY(runTask(m_users.doLogin("a", "b")));
         QVERIFY(AppSettings::podeAcessar(PagesEnum::catalog));
         QSignalSpy notified(&currentUser(), &ObservableNotifier::changed);
 
@@ -347,7 +349,7 @@ private Q_SLOTS:
     {
         RecordingUiPort ui;
         m_server.route("POST", "/api/login", 200, userBody("cashier", R"(["orders.view","reports.view"])"));
-        QVERIFY(runTask(UserController::instance().doLogin("a", "b")));
+        QVERIFY(runTask(m_users.doLogin("a", "b")));
         AppSettings::currentScreen().set(PagesEnum::orders);
 
         // A page the user may not open is ignored.
@@ -376,7 +378,7 @@ private Q_SLOTS:
     {
         RecordingUiPort ui;
         m_server.route("POST", "/api/login", 401, R"({"message":"E-mail ou senha inválidos"})");
-        QVERIFY(!runTask(UserController::instance().doLogin("a", "b")));
+        QVERIFY(!runTask(m_users.doLogin("a", "b")));
         QCOMPARE(ui.toasts.size(), 1);
         QCOMPARE(ui.toasts[0].title.value_or(""), QString("Ocorreu um erro ao processar sua solicitação"));
         QCOMPARE(ui.toasts[0].description.value_or(""), QString("E-mail ou senha inválidos"));
@@ -395,9 +397,12 @@ private Q_SLOTS:
 
     void resetAllDropsSharedControllers()
     {
-        UserController *before = &UserController::instance();
+        struct Probe : QObject
+        {
+        };
+        Probe *before = &sharedController<Probe>();
         ControllersManager::resetAll();
-        QVERIFY(&UserController::instance() != before);
+        QVERIFY(&sharedController<Probe>() != before);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "marketplaces/provider_registry.h"
 #include "marketplaces/provider_service.h"
 #include "orders/event_store.h"
+#include "orders/order_journal.h"
 #include "orders/orders_state.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
@@ -43,6 +44,10 @@ class TestRegistry : public QObject
 private:
     ScriptedHttpServer m_server;
     std::unique_ptr<QTemporaryDir> m_state;
+    std::unique_ptr<EventStore> m_events;
+    std::unique_ptr<OrderJournal> m_journal;
+
+    EventKeeping keeping() { return {*m_events, *m_journal}; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -61,7 +66,8 @@ private Q_SLOTS:
     void init()
     {
         m_state = std::make_unique<QTemporaryDir>();
-        EventStore::instance().setFolder(m_state->path() + "/events");
+        m_events = std::make_unique<EventStore>(m_state->path() + "/events");
+        m_journal = std::make_unique<OrderJournal>(m_state->path() + "/journal");
         m_server.clearRequests();
         m_server.clearRoutes();
         m_server.setDefaultReply({});
@@ -161,7 +167,7 @@ private Q_SLOTS:
             {"id":"e2","code":"XYZ","orderId":"o2","createdAt":"2026-12-14T11:59:10Z"},
             {"id":"e3","code":"CFM","createdAt":"2026-12-14T11:59:20Z"}])");
         m_server.route("POST", "/ifood/events/v1.0/events/acknowledgment", 202, "");
-        const QList<Event> fresh = runTask(ProviderRegistry::polling(connection));
+        const QList<Event> fresh = runTask(ProviderRegistry::polling(connection, keeping()));
         QCOMPARE(fresh.size(), 1);
         QCOMPARE(fresh[0].orderId, QString("o1"));
         QCOMPARE(eventsQueue().value().size(), 1);
@@ -178,7 +184,7 @@ private Q_SLOTS:
         // The same event polled again is not queued twice.
         m_server.route("GET", "/ifood/events/v1.0/events:polling", 200,
                        R"([{"id":"e1","code":"PLC","orderId":"o1","createdAt":"2026-12-14T11:59:00Z"}])");
-        QVERIFY(runTask(ProviderRegistry::polling(connection)).isEmpty());
+        QVERIFY(runTask(ProviderRegistry::polling(connection, keeping())).isEmpty());
         QCOMPARE(eventsQueue().value().size(), 1);
     }
 
@@ -187,7 +193,7 @@ private Q_SLOTS:
         eventsQueue().set({});
         const Provider connection = ifoodConnection(-3600);
         m_server.route("GET", "/ifood/events/v1.0/events:polling", 204, "");
-        QVERIFY(runTask(ProviderRegistry::polling(connection)).isEmpty());
+        QVERIFY(runTask(ProviderRegistry::polling(connection, keeping())).isEmpty());
         QCOMPARE(m_server.requests().size(), 1); // no acknowledgment
 
         // A failed acknowledgment loses nothing: the event is kept and
@@ -195,25 +201,25 @@ private Q_SLOTS:
         m_server.route("GET", "/ifood/events/v1.0/events:polling", 200,
                        R"([{"id":"e9","code":"PLC","orderId":"o9","createdAt":"2026-12-14T11:59:00Z"}])");
         m_server.route("POST", "/ifood/events/v1.0/events/acknowledgment", 200, ""); // 202 expected
-        QCOMPARE(runTask(ProviderRegistry::polling(connection)).size(), 1);
+        QCOMPARE(runTask(ProviderRegistry::polling(connection, keeping())).size(), 1);
         QCOMPARE(eventsQueue().value().size(), 1);
 
         // Events that cannot be kept on disk are not acknowledged: iFood
         // sends them again.
         QFile blocker(m_state->path() + "/not-a-folder");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
-        EventStore::instance().setFolder(blocker.fileName() + "/events");
+        m_events->setFolder(blocker.fileName() + "/events");
         m_server.clearRequests();
         m_server.route("GET", "/ifood/events/v1.0/events:polling", 200,
                        R"([{"id":"e10","code":"PLC","orderId":"o10","createdAt":"2026-12-14T11:59:00Z"}])");
-        QVERIFY_THROWS_EXCEPTION(std::exception, runTask(ProviderRegistry::polling(connection)));
+        QVERIFY_THROWS_EXCEPTION(std::exception, runTask(ProviderRegistry::polling(connection, keeping())));
         QCOMPARE(m_server.requests().size(), 1); // no acknowledgment
         QCOMPARE(eventsQueue().value().size(), 1);
 
         Provider dm;
         dm.provider = ProviderEnum::deliverymuch;
         m_server.clearRequests();
-        QVERIFY(runTask(ProviderRegistry::polling(dm)).isEmpty());
+        QVERIFY(runTask(ProviderRegistry::polling(dm, keeping())).isEmpty());
         QVERIFY(m_server.requests().isEmpty());
     }
 

@@ -14,6 +14,7 @@
 #include "orders/order_journal.h"
 #include "orders/order_ledger.h"
 #include "orders/orders_state.h"
+#include "orders_parts.h"
 #include "platform/realtime_client.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
@@ -78,10 +79,10 @@ QJsonObject ifoodEvent(const char *id, const char *code, const char *orderId)
         {"id", id}, {"code", code}, {"orderId", orderId}, {"createdAt", "2026-12-14T12:00:00Z"}};
 }
 
-QStringList journalEvents(const QString &kind)
+QStringList journalEvents(const OrderJournal &journal, const QString &kind)
 {
     QStringList ids;
-    for (const QJsonObject &line : OrderJournal::instance().readRecent(1)) {
+    for (const QJsonObject &line : journal.readRecent(1)) {
         if (line.value("event").toString() == kind) {
             ids.append(line.contains("order_id") ? QString::number(line.value("order_id").toInteger())
                                                  : line.value("event_id").toString());
@@ -99,7 +100,8 @@ class TestIntake : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_state;
+    std::unique_ptr<OrdersParts> m_orders;
+    std::unique_ptr<RegistryPort> m_registry;
     QList<qint64> m_shown;
     QList<qint64> m_printed;
     DevServerProcess m_server;
@@ -142,13 +144,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        RegistryPort::bind();
-        IntakeLoop::Ports ports;
-        ports.showOrder = [this](qint64 id) { m_shown.append(id); };
-        IntakeLoop::instance().setPorts(ports);
-        OrderAlerting::ports().printOrder = [this](const Order &order) {
-            m_printed.append(order.id.value_or(0));
-        };
         ProviderRegistry::setSaveRetryDelay(std::chrono::milliseconds(1));
         m_storage = std::make_unique<LocalStorage>(std::make_unique<UnavailableKeyring>(),
                                                    m_dir.path() + "/storage.json");
@@ -158,6 +153,9 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        setMarketplaces(nullptr);
+        m_registry.reset();
+        m_orders.reset();
         LocalStorage::setInstance(nullptr);
         m_server.stop();
     }
@@ -165,17 +163,23 @@ private Q_SLOTS:
     void init()
     {
         // Every case starts on a day the desk has done nothing yet.
-        m_state = std::make_unique<QTemporaryDir>();
-        OrderJournal::instance().setFolder(m_state->path() + "/journal");
-        EventStore::instance().setFolder(m_state->path() + "/events");
-        OrderLedger::instance().reload();
+        m_registry.reset();
+        m_orders = std::make_unique<OrdersParts>();
+        m_registry = std::make_unique<RegistryPort>(m_orders->keeping());
+        setMarketplaces(m_registry.get());
+        IntakeLoop::Ports ports;
+        ports.showOrder = [this](qint64 id) { m_shown.append(id); };
+        m_orders->intake.setPorts(ports);
+        m_orders->alerting.ports().printOrder = [this](const Order &order) {
+            m_printed.append(order.id.value_or(0));
+        };
         m_shown.clear();
         m_printed.clear();
         ordersQueue().set({});
         eventsQueue().set({});
         ordersToShow().set({});
         newOrderPopupOpen().set(false);
-        IntakeLoop::instance().setTimings({});
+        m_orders->intake.setTimings({});
     }
 
     void cleanup()
@@ -186,7 +190,7 @@ private Q_SLOTS:
 
     void noticePopUps()
     {
-        IntakeLoop &loop = IntakeLoop::instance();
+        IntakeLoop &loop = m_orders->intake;
         loop.handleNotice(notice(1, "created"));
         loop.handleNotice(notice(1, "created"));                   // already alerted: no second pop-up
         loop.handleNotice(notice(1, "confirmed"));                 // a stage change: the card, and its print
@@ -208,12 +212,12 @@ private Q_SLOTS:
 
         // A restarted desk reads what it did from the journal: nothing again.
         // The journal names orders, never customers or tokens.
-        const QJsonObject alerted = OrderJournal::instance().readRecent(1).constFirst();
+        const QJsonObject alerted = m_orders->journal.readRecent(1).constFirst();
         const QStringList keys = alerted.keys();
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()),
                  (QSet<QString>{"at", "event", "order_id", "display_id", "provider", "source", "status"}));
-        QCOMPARE(QFile(OrderJournal::instance().fileOf(QDate::currentDate())).permissions() & 0x0077, 0);
-        OrderLedger::instance().reload();
+        QCOMPARE(QFile(m_orders->journal.fileOf(QDate::currentDate())).permissions() & 0x0077, 0);
+        m_orders->ledger.reload();
         ordersQueue().set({});
         newOrderPopupOpen().set(false);
         loop.handleNotice(notice(2, "confirmed", "aipede"));
@@ -225,7 +229,7 @@ private Q_SLOTS:
     // Day files are kept 30 days, today included.
     void journalKeepsThirtyDays()
     {
-        OrderJournal &journal = OrderJournal::instance();
+        OrderJournal &journal = m_orders->journal;
         QDir().mkpath(journal.folder());
         const QDate today = QDate::currentDate();
         for (int back : {29, 30}) {
@@ -248,7 +252,7 @@ private Q_SLOTS:
         server.route("GET", "/ifood/order/v1.0/orders/o1", 200, "{}");
         server.route("POST", "/api/orders", 200, bytes(orderJson("21", "confirmed", "ifood")));
 
-        IntakeLoop &loop = IntakeLoop::instance();
+        IntakeLoop &loop = m_orders->intake;
         loop.handleNotice(
             QJsonObject{{"event", "order_update"}, {"payload", orderJson("21", "confirmed", "ifood")}});
         QVERIFY(m_shown.isEmpty());
@@ -272,7 +276,7 @@ private Q_SLOTS:
         server.route("GET", "/ifood/events/v1.0/events:polling", 200, bytes(batch));
         server.route("POST", "/ifood/events/v1.0/events/acknowledgment", 202, "");
 
-        const QList<Event> fresh = runTask(ProviderRegistry::polling(ifoodConnection()));
+        const QList<Event> fresh = runTask(ProviderRegistry::polling(ifoodConnection(), m_orders->keeping()));
         QCOMPARE(fresh.size(), 2);
         QCOMPARE(eventsQueue().value().size(), 2);
         const auto acks = server.requests();
@@ -280,10 +284,10 @@ private Q_SLOTS:
             std::find_if(acks.begin(), acks.end(), [](const auto &r) { return r.method == "POST"; });
         QVERIFY(ack != acks.end());
         QCOMPARE(QJsonDocument::fromJson(ack->body).array().size(), 3);
-        QCOMPARE(journalEvents("event_dropped"), QStringList{"bad"});
+        QCOMPARE(journalEvents(m_orders->journal, "event_dropped"), QStringList{"bad"});
 
         // Polled again (the acknowledgment got lost): nothing new.
-        QVERIFY(runTask(ProviderRegistry::polling(ifoodConnection())).isEmpty());
+        QVERIFY(runTask(ProviderRegistry::polling(ifoodConnection(), m_orders->keeping())).isEmpty());
         QCOMPARE(eventsQueue().value().size(), 2);
     }
 
@@ -296,25 +300,25 @@ private Q_SLOTS:
         server.route("GET", "/ifood/events/v1.0/events:polling", 200,
                      bytes(QJsonArray{ifoodEvent("p1", "PLC", "o1")}));
         server.route("POST", "/ifood/events/v1.0/events/acknowledgment", 202, "");
-        QCOMPARE(runTask(ProviderRegistry::polling(ifoodConnection())).size(), 1);
-        const QString file = EventStore::instance().folder() + "/77.jsonl";
+        QCOMPARE(runTask(ProviderRegistry::polling(ifoodConnection(), m_orders->keeping())).size(), 1);
+        const QString file = m_orders->events.folder() + "/77.jsonl";
         QCOMPARE(QFile(file).permissions() & 0x0077, 0);
 
         // The process dies: nothing in memory survives.
-        EventStore::instance().close();
+        m_orders->events.close();
         eventsQueue().set({});
         server.route("GET", "/ifood/events/v1.0/events:polling", 204, "");
         server.route("GET", "/ifood/order/v1.0/orders/o1", 200, "{}");
         server.route("POST", "/api/orders", 200, bytes(orderJson("31", "created", "ifood")));
 
-        IntakeLoop &loop = IntakeLoop::instance();
+        IntakeLoop &loop = m_orders->intake;
         loop.resumeKeptEvents();
         QCOMPARE(eventsQueue().value().size(), 1);
         QVERIFY(!runTask(loop.runPass()));
         QCOMPARE(m_shown, (QList<qint64>{31}));
 
         // Handled: a later restart finds nothing to resume.
-        EventStore::instance().close();
+        m_orders->events.close();
         eventsQueue().set({});
         loop.resumeKeptEvents();
         QVERIFY(eventsQueue().value().isEmpty());
@@ -324,7 +328,7 @@ private Q_SLOTS:
     // twice, and alerts what it sees for the first time.
     void reloadRacingNotices()
     {
-        IntakeLoop &loop = IntakeLoop::instance();
+        IntakeLoop &loop = m_orders->intake;
         loop.handleNotice(notice(40, "created"));
         const IntakeLoop::ReloadMark stale = loop.markReload();
         const IntakeLoop::ReloadMark mark = loop.markReload();
@@ -358,7 +362,7 @@ private Q_SLOTS:
         IntakeLoop::Timings timings;
         timings.backoffStart = std::chrono::milliseconds(1);
         timings.backoffCap = std::chrono::milliseconds(2);
-        IntakeLoop &loop = IntakeLoop::instance();
+        IntakeLoop &loop = m_orders->intake;
         loop.setTimings(timings);
         eventsQueue().set({*Event::fromIfoodEvent(ifoodEvent("e1", "PLC", "o1"), ifoodConnection())});
         server.route("GET", "/ifood/order/v1.0/orders/o1", 503, "{}");
@@ -370,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(eventsQueue().value().size(), 1);
         QCOMPARE(eventsQueue().value().constFirst().tries, 8);
         QCOMPARE(loop.stuckMarketplaces(), QStringList{"IFood"});
-        QCOMPARE(journalEvents("retry_warning"), QStringList{"e1"});
+        QCOMPARE(journalEvents(m_orders->journal, "retry_warning"), QStringList{"e1"});
 
         server.route("GET", "/ifood/order/v1.0/orders/o1", 200, "{}");
         server.route("POST", "/api/orders", 200, bytes(orderJson("51", "created", "ifood")));
@@ -378,7 +382,7 @@ private Q_SLOTS:
         QVERIFY(eventsQueue().value().isEmpty());
         QVERIFY(loop.stuckMarketplaces().isEmpty());
         QCOMPARE(m_shown, (QList<qint64>{51}));
-        QCOMPARE(journalEvents("retry_cleared"), QStringList{"e1"});
+        QCOMPARE(journalEvents(m_orders->journal, "retry_cleared"), QStringList{"e1"});
     }
 
     // The dispute dialog waits for a person; other events go on meanwhile.
@@ -393,7 +397,7 @@ private Q_SLOTS:
         server.route("POST", "/api/orders", 200, bytes(orderJson("12", "created", "ifood")));
 
         HoldingUiPort ui;
-        IntakeLoop &loop = IntakeLoop::instance();
+        IntakeLoop &loop = m_orders->intake;
         QVERIFY(!runTask(loop.runPass()));
         QCOMPARE(ui.opened, QStringList{"ifoodDispute"});
         QCOMPARE(m_shown, (QList<qint64>{12})); // stored and shown while the dialog is open
@@ -417,7 +421,7 @@ private Q_SLOTS:
         server.route("POST", "/api/orders", 200, bytes(orderJson("61", "created", "ifood")));
 
         HoldingUiPort ui;
-        auto pass = IntakeLoop::instance().runPass();
+        auto pass = m_orders->intake.runPass();
         auto popup = uiPort().openDialog("orderPopup", {});
         SessionEvents::instance().endSession();
         QTRY_COMPARE(ui.open, 0);
@@ -453,7 +457,7 @@ private Q_SLOTS:
         const QJsonObject created = postDev("/dev/orders", QJsonObject{{"provider", "ifood"}});
         QVERIFY2(created.contains("display_id"), QJsonDocument(created).toJson());
 
-        IntakeLoop &loop = IntakeLoop::instance();
+        IntakeLoop &loop = m_orders->intake;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 runTask(loop.pollTick());
@@ -520,12 +524,12 @@ private Q_SLOTS:
 
         // A storefront order reaches the queue at once through the realtime
         // channel the home screen opens.
-        RealtimeClient::instance().init(QUrl(m_base), "anon-key");
+        m_orders->realtime.init(QUrl(m_base), "anon-key");
         IntakeLoop::Timings timings;
         timings.nextPass = std::chrono::milliseconds(20);
         loop.setTimings(timings);
         loop.start();
-        QTRY_VERIFY_WITH_TIMEOUT(RealtimeClient::instance().isJoined("orders-1"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_orders->realtime.isJoined("orders-1"), 10000);
         const QJsonObject storefront = postDev("/dev/orders", QJsonObject{});
         const qint64 storefrontId = storefront.value("id").toVariant().toLongLong();
         QTRY_VERIFY_WITH_TIMEOUT(ordersQueue().value().getOrderById(storefrontId), 10000);
@@ -541,7 +545,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_shown.contains(missedId), 15000);
         QTest::qWait(200);
         QCOMPARE(m_shown.count(missedId), 1);
-        QVERIFY(journalEvents("received").contains(QString::number(missedId)));
+        QVERIFY(journalEvents(m_orders->journal, "received").contains(QString::number(missedId)));
         loop.stop();
         QVERIFY(ordersQueue().value().orders().isEmpty());
 

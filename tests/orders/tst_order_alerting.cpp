@@ -33,6 +33,9 @@ class TestOrderAlerting : public QObject
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<QTemporaryDir> m_state;
+    std::unique_ptr<OrderJournal> m_journal;
+    std::unique_ptr<OrderLedger> m_ledger;
+    std::unique_ptr<OrderAlerting> m_alerting;
     std::unique_ptr<LocalStorage> m_storage;
     int m_sounds = 0;
     int m_raises = 0;
@@ -52,8 +55,6 @@ private Q_SLOTS:
         m_storage = std::make_unique<LocalStorage>(std::make_unique<UnavailableKeyring>(),
                                                    m_dir.path() + "/storage.json");
         LocalStorage::setInstance(m_storage.get());
-        OrderAlerting::setPorts({[this] { ++m_sounds; }, [this] { ++m_raises; },
-                                 [this](const Order &o) { m_printed.append(*o.id); }, [] { return true; }});
         currentUser().set(signedInUser(RoleEnum::cashier, {"orders.view"}));
     }
 
@@ -63,8 +64,11 @@ private Q_SLOTS:
     {
         // A day on which the desk has printed nothing yet.
         m_state = std::make_unique<QTemporaryDir>();
-        OrderJournal::instance().setFolder(m_state->path());
-        OrderLedger::instance().reload();
+        m_journal = std::make_unique<OrderJournal>(m_state->path());
+        m_ledger = std::make_unique<OrderLedger>(*m_journal);
+        m_alerting = std::make_unique<OrderAlerting>(*m_ledger);
+        m_alerting->setPorts({[this] { ++m_sounds; }, [this] { ++m_raises; },
+                              [this](const Order &o) { m_printed.append(*o.id); }, [] { return true; }});
         m_sounds = 0;
         m_raises = 0;
         m_printed.clear();
@@ -80,7 +84,7 @@ private Q_SLOTS:
         for (qint64 id : {1, 2, 3, 4}) {
             publishReplaceOrAppend(order(id));
         }
-        auto first = OrderAlerting::showOrder(1);
+        auto first = m_alerting->showOrder(1);
         QCOMPARE(ui.open, 1);
         QVERIFY(newOrderPopupOpen().value());
         // Three more arrive while it is open (as the intake queues them);
@@ -114,7 +118,7 @@ private Q_SLOTS:
         // Pop-ups off: no pop-up, no sound, but a confirmed order still prints.
         setPreferences(false, true);
         publishReplaceOrAppend(order(7, OrderStatusEnum::confirmed));
-        runTask(OrderAlerting::showOrder(7));
+        runTask(m_alerting->showOrder(7));
         QCOMPARE(ui.open, 0);
         QCOMPARE(m_sounds, 0);
         QCOMPARE(m_printed, QList<qint64>{7});
@@ -129,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(runTask(m_storage->read("setting"))->contains("\"sound_enabled\":false"));
 
         // Silent pop-up.
-        auto showing = OrderAlerting::showOrder(7);
+        auto showing = m_alerting->showOrder(7);
         QCOMPARE(ui.open, 1);
         QCOMPARE(m_sounds, 0);
         ui.release();

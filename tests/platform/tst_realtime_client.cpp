@@ -202,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(withoutKey.toString(), expected);
     }
 
-    // The process-wide client set up from the deployment settings: a broadcast
+    // A client set up from the deployment settings: a broadcast
     // arrives once; after the server closes the socket the client reconnects,
     // joins again and the next broadcast arrives once too; after the channel
     // is left nothing more arrives and the socket closes.
@@ -212,7 +212,7 @@ private Q_SLOTS:
             QSKIP("the reference backend is not built");
         }
         m_backend.pointAppConfig();
-        RealtimeClient &client = RealtimeClient::instance();
+        RealtimeClient client;
         client.init();
         const auto cleanup = qScopeGuard([&] { client.disconnect(); });
 

@@ -1,3 +1,4 @@
+#include "orders/order_journal.h"
 #include "printing/cups_printing.h"
 #include "printing/impressoras.h"
 #include "private_cups.h"
@@ -54,6 +55,8 @@ private:
     std::unique_ptr<PrivateCups> m_cups;
     QTemporaryDir m_dir;
     std::unique_ptr<LocalStorage> m_storage;
+    OrderJournal m_journal{m_dir.filePath("journal")};
+    Impressoras m_impressoras{m_journal};
     std::unique_ptr<RecordingUiPort> m_ui;
 
 private Q_SLOTS:
@@ -64,7 +67,7 @@ private Q_SLOTS:
             QSKIP(qPrintable("no CUPS scheduler for the test: " + m_cups->unavailable()));
         m_storage = std::make_unique<LocalStorage>(std::make_unique<UnavailableKeyring>(),
                                                    m_dir.filePath("storage.json"));
-        Impressoras::instance().setPorts({nullptr, m_storage.get(), 20s, 300ms});
+        m_impressoras.setPorts({nullptr, m_storage.get(), 20s, 300ms});
         Setting setting;
         setting.autoPrinter = true;
         settings().set(setting);
@@ -75,7 +78,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        Impressoras::instance().setPorts({});
+        m_impressoras.setPorts({});
         m_cups.reset();
     }
 
@@ -85,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(m_cups->addPrinter("cozinha", "Cozinha"));
         QVERIFY(m_cups->setDefault("cozinha"));
 
-        const QList<SystemPrinter> all = runTask(Impressoras::instance().systemPrinters());
+        const QList<SystemPrinter> all = runTask(m_impressoras.systemPrinters());
         QVERIFY(all.size() >= 2);
         const auto balcao = listed("balcao");
         QVERIFY(balcao);
@@ -102,8 +105,7 @@ private Q_SLOTS:
     void aJobArrivesAsPdf()
     {
         QVERIFY(m_cups->addPrinter("ticket", "Ticket"));
-        QVERIFY(
-            runTask(Impressoras::instance().printOrderWithPrinter(smallOrder(), printerAt("ticket"), false)));
+        QVERIFY(runTask(m_impressoras.printOrderWithPrinter(smallOrder(), printerAt("ticket"), false)));
         QTRY_COMPARE(m_cups->jobFiles("ticket").size(), 1);
         QVERIFY(
             QRegularExpression("^Receipt_\\d{13}_0$").match(m_cups->jobNames("ticket").first()).hasMatch());
@@ -119,7 +121,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_cups->addPrinter("copias", "Cópias"));
         printers().set({printerAt("copias", 3)});
-        runTask(Impressoras::instance().printOrder(smallOrder()));
+        runTask(m_impressoras.printOrder(smallOrder()));
 
         QTRY_COMPARE(m_cups->jobNames("copias").size(), 3);
         const QStringList names = m_cups->jobNames("copias");
@@ -143,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(m_cups->remove("removida"));
         QVERIFY(m_cups->addPrinter("seguinte", "Seguinte"));
         printers().set({printerAt("parada", 2), printerAt("removida", 2), printerAt("seguinte", 1)});
-        runTask(Impressoras::instance().printOrder(smallOrder()));
+        runTask(m_impressoras.printOrder(smallOrder()));
 
         QStringList ids;
         for (const Toast &toast : m_ui->toasts)

@@ -1,4 +1,5 @@
 #include "fake_printing.h"
+#include "orders/order_journal.h"
 #include "printing/impressoras.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
@@ -53,7 +54,10 @@ class TestImpressoras : public QObject
     Q_OBJECT
 
 private:
-    Impressoras &impressoras() { return Impressoras::instance(); }
+    QTemporaryDir m_journalDir;
+    OrderJournal m_journal{m_journalDir.path()};
+    Impressoras m_impressoras{m_journal};
+    Impressoras &impressoras() { return m_impressoras; }
 
     QStringList jobNamesFor(const QString &url) const
     {

@@ -1,7 +1,9 @@
 #include "fake_printing.h"
+#include "orders/order_journal.h"
 #include "printer_controller.h"
 #include "printing/impressoras.h"
 #include "printing/printer_form.h"
+#include "qml_singletons.h"
 #include "quick_items.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
@@ -51,7 +53,10 @@ private:
     std::unique_ptr<LocalStorage> m_storage;
     RecordingUiPort m_ui;
 
-    PrinterController &controller() { return *PrinterController::instance(); }
+    OrderJournal m_journal{m_dir.filePath("journal")};
+    Impressoras m_impressoras{m_journal};
+    PrinterController m_controller{m_impressoras};
+    PrinterController &controller() { return m_controller; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -59,12 +64,12 @@ private Q_SLOTS:
         m_storage =
             std::make_unique<LocalStorage>(std::make_unique<UnavailableKeyring>(), m_dir.filePath("s.json"));
         LocalStorage::setInstance(m_storage.get());
-        Impressoras::instance().setPorts({m_fake, m_storage.get()});
+        m_impressoras.setPorts({m_fake, m_storage.get()});
     }
 
     void cleanupTestCase()
     {
-        Impressoras::instance().setPorts({});
+        m_impressoras.setPorts({});
         LocalStorage::setInstance(nullptr);
     }
 
@@ -169,6 +174,7 @@ private Q_SLOTS:
         printers().set({});
 
         QQmlApplicationEngine engine;
+        QmlSingletons::provide(&engine, &m_controller);
         engine.addImportPath("qrc:/qt/qml");
         engine.loadData(R"(
             import QtQuick

@@ -18,9 +18,10 @@ class TestDeskWindow : public QObject
 
 private:
     QWindow m_window;
+    DeskWindow m_desk;
     int m_quits = 0;
 
-    DeskWindow &desk() { return DeskWindow::instance(); }
+    DeskWindow &desk() { return m_desk; }
 
 private Q_SLOTS:
     void initTestCase()

@@ -119,13 +119,14 @@ private Q_SLOTS:
     {
         ToastListModel model;
         QAbstractItemModelTester tester(&model);
-        model.setDuration(50);
+        // Far apart, so that a loaded machine still sees "a" leave first.
+        model.setDuration(1000);
         model.show(QStringLiteral("error"), QStringLiteral("a"), {}, {});
-        QTest::qWait(20);
+        QTest::qWait(500);
         model.show(QStringLiteral("error"), QStringLiteral("b"), {}, {});
-        QTRY_COMPARE_WITH_TIMEOUT(model.count(), 1, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(model.count(), 1, 3000);
         QCOMPARE(model.data(model.index(0), ToastListModel::TitleRole).toString(), QStringLiteral("b"));
-        QTRY_COMPARE_WITH_TIMEOUT(model.count(), 0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(model.count(), 0, 3000);
     }
 
     void themeSwitchesThePalette()

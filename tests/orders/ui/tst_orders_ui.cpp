@@ -6,7 +6,11 @@
 #include "orders/order_actions.h"
 #include "orders/order_alerting.h"
 #include "orders/orders_state.h"
+#include "orders_parts.h"
 #include "orders_ui.h"
+#include "printer_controller.h"
+#include "printing/impressoras.h"
+#include "qml_singletons.h"
 #include "quick_items.h"
 #include "recording_ui_port.h"
 #include "scripted_http_server.h"
@@ -220,6 +224,11 @@ class TestOrdersUi : public QObject
 {
     Q_OBJECT
 
+    OrdersParts m_orders;
+    RegistryPort m_registry{m_orders.keeping()};
+    OrdersUi m_ui{m_orders.intake, m_orders.orderController, m_orders.alerting, *Theme::instance()};
+    Impressoras m_impressoras{m_orders.journal};
+    PrinterController m_printers{m_impressoras};
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     // The backend, iFood ("ifood/") and Delivery Much ("dm/").
@@ -309,7 +318,9 @@ class TestOrdersUi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        RegistryPort::bind();
+        setMarketplaces(&m_registry);
+        QmlSingletons::provide(&m_engine, &m_ui);
+        QmlSingletons::provide(&m_engine, &m_printers);
         m_engine.addImportPath("qrc:/qt/qml");
         QVERIFY(m_server.start());
         m_server.serveAsBackend();
@@ -540,12 +551,12 @@ private Q_SLOTS:
         RecordingUiPort ui;
         m_server.clearRequests();
         publishReplaceAll({marketplaceOrder(P::storefront, S::created, false)});
-        QSignalSpy finished(OrdersUi::instance(), &OrdersUi::changeStatusFinished);
+        QSignalSpy finished(&m_ui, &OrdersUi::changeStatusFinished);
 
         // The order left the desk; a stage the order does not offer now.
-        const int gone = OrdersUi::instance()->changeStatus(71, int(S::confirmed));
-        const int notOffered = OrdersUi::instance()->changeStatus(kOrderId, int(S::concluded));
-        const int unknown = OrdersUi::instance()->changeStatus(kOrderId, 42);
+        const int gone = m_ui.changeStatus(71, int(S::confirmed));
+        const int notOffered = m_ui.changeStatus(kOrderId, int(S::concluded));
+        const int unknown = m_ui.changeStatus(kOrderId, 42);
         QTRY_COMPARE(finished.size(), 3);
         QCOMPARE(finished[0], (QVariantList{gone, false}));
         QCOMPARE(finished[1], (QVariantList{notOffered, false}));
@@ -600,11 +611,9 @@ private Q_SLOTS:
     void followsTheTheme()
     {
         Theme::instance()->setMode("dark");
-        QCOMPARE(OrdersUi::instance()->alertTone(),
-                 OrderAlerting::tone(OrderAlerting::estadoDoAviso(), true));
+        QCOMPARE(m_ui.alertTone(), OrderAlerting::tone(OrderAlerting::estadoDoAviso(), true));
         Theme::instance()->setMode("light");
-        QCOMPARE(OrdersUi::instance()->alertTone(),
-                 OrderAlerting::tone(OrderAlerting::estadoDoAviso(), false));
+        QCOMPARE(m_ui.alertTone(), OrderAlerting::tone(OrderAlerting::estadoDoAviso(), false));
     }
 
     void bringForward()

@@ -3,6 +3,7 @@
 #include "accounts/user_repository.h"
 #include "backend_fixture.h"
 #include "core/app_config.h"
+#include "desk_context.h"
 #include "marketplaces/registry_port.h"
 #include "orders/intake_loop.h"
 #include "orders/order_alerting.h"
@@ -48,7 +49,10 @@ class TestShellUi : public QObject
 private:
     BackendFixture m_server;
     QTemporaryDir m_home;
+    std::unique_ptr<DeskContext> m_desk;
     QQmlApplicationEngine *m_engine = nullptr;
+
+    DeskParts &desk() const { return m_desk->parts(); }
     QQuickWindow *m_window = nullptr;
     QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
 
@@ -79,7 +83,7 @@ private:
             .arg(stack != nullptr)
             .arg(stack ? stack->property("depth").toInt() : -1)
             .arg(current ? current->objectName() + "/" + current->metaObject()->className() : "none")
-            .arg(int(Navigator::instance().current()));
+            .arg(int(desk().navigator.current()));
     }
 
     void shoot(const QString &name, bool settle = true)
@@ -107,7 +111,7 @@ private:
     QStringList sideBarLabels() const
     {
         QStringList labels;
-        const auto &rows = ShellBridge::instance().sideBar()->rows();
+        const auto &rows = desk().shell.sideBar()->rows();
         for (const auto &row : rows) {
             labels.append(row.label);
         }
@@ -126,8 +130,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        RegistryPort::bind();
-        bindNavigationPort();
         // The backend's iFood simulator and the desk share a client pair.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUINTOVA_IFOOD_CLIENT_ID", "uitest-client");
@@ -148,11 +150,14 @@ private Q_SLOTS:
             QFontDatabase::addApplicationFont(fonts.next());
         }
         QGuiApplication::setFont(QFont("Inter", 16));
-        setUiPort(QmlUiPort::instance());
-        ShellPages::registerAll();
-        installSessionBearer();
+        // The whole desk, as main builds it.
+        m_desk = std::make_unique<DeskContext>(config);
+        // The demo shop's orders arrive at sign-in; the screens below open
+        // their pop-ups and cards themselves.
+        desk().intake.ports().showOrder = {};
 
         m_engine = new QQmlApplicationEngine(this);
+        m_desk->provideTo(m_engine);
         m_engine->addImportPath("qrc:/qt/qml");
         m_engine->load(QUrl("qrc:/qt/qml/Quintova/Shell/qml/Main.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());
@@ -165,6 +170,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         delete m_engine;
+        m_desk.reset();
         m_server.stop();
     }
 
@@ -197,24 +203,24 @@ private Q_SLOTS:
         QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Conexões", "Equipe", "Cardápio", "Minha loja",
                                                "Relatórios", "Impressoras", "Suporte"}));
         QVERIFY(find("orderScreen"));
-        QVERIFY(ShellBridge::instance().canCreateOrder());
+        QVERIFY(desk().shell.canCreateOrder());
         QVERIFY(find("newOrderButton")->property("visible").toBool());
 
         // Each page shows the QML its module registered, or its title while
         // it has none; the new-order button belongs to the orders page.
-        ShellBridge::instance().navigateTo(int(PagesEnum::printers));
+        desk().shell.navigateTo(int(PagesEnum::printers));
         QTRY_VERIFY(find("printersScreen"));
         QTRY_VERIFY(!find("orderScreen"));
         QVERIFY(!find("newOrderButton")->property("visible").toBool());
-        ShellBridge::instance().navigateTo(int(PagesEnum::catalog));
+        desk().shell.navigateTo(int(PagesEnum::catalog));
         QTRY_VERIFY(find("pageTitle"));
         QCOMPARE(find("pageTitle")->property("text").toString(), QString("Cardápio"));
         QTRY_VERIFY(!find("printersScreen"));
-        ShellBridge::instance().navigateTo(int(PagesEnum::orders));
+        desk().shell.navigateTo(int(PagesEnum::orders));
         QTRY_VERIFY(find("orderScreen"));
         QTRY_VERIFY(!find("pageTitle"));
         QCOMPARE(find("userInitials")->property("text").toString(),
-                 ShellBridge::initialsOf(ShellBridge::instance().userName()));
+                 ShellBridge::initialsOf(desk().shell.userName()));
         shoot("home-light-1280");
 
         // 599: compact, side bar closed; 600: medium, icons only; 1200: full.
@@ -228,16 +234,16 @@ private Q_SLOTS:
         QTRY_COMPARE(find("sideBar")->width(), 260.0);
         resize(1280);
 
-        ShellBridge::instance().setThemeMode("dark");
+        desk().shell.setThemeMode("dark");
         shoot("home-dark-1280");
         resize(599);
         QTRY_COMPARE(find("sideBar")->width(), 0.0);
         shoot("home-dark-599");
         resize(1280);
-        ShellBridge::instance().signOut();
+        desk().shell.signOut();
         QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
         shoot("signin-dark-1280");
-        ShellBridge::instance().setThemeMode("light");
+        desk().shell.setThemeMode("light");
     }
 
     // The orders page on a busy desk, an order's full card, the new-order
@@ -254,8 +260,8 @@ private Q_SLOTS:
         }
         m_server.post("/dev/orders",
                       QJsonObject{{"provider", "storefront"}, {"status", "confirmed"}, {"scheduled", true}});
-        auto reload = OrderController::instance().doGetOrders();
-        QTRY_VERIFY_WITH_TIMEOUT(OrdersUi::instance()->board()->rowCount() >= 4, 15000);
+        auto reload = desk().orderController.doGetOrders();
+        QTRY_VERIFY_WITH_TIMEOUT(desk().ordersUi.board()->rowCount() >= 4, 15000);
         QVERIFY(find("board")->isVisible());
         QVERIFY(!find("emptyState")->isVisible());
         // The heartbeat brings the storefront's status for the banner.
@@ -277,7 +283,7 @@ private Q_SLOTS:
         }
         QVERIFY(created != 0);
         QQuickItem *dialogs = find("dialogHost");
-        OrdersUi::instance()->openOrder(double(created));
+        desk().ordersUi.openOrder(double(created));
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 1);
         shoot("order-card-light-1280");
         resize(599); // a bottom sheet with the sections stacked
@@ -286,11 +292,11 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(dialogs, "closeTop");
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 0);
 
-        auto popup = OrderAlerting::showOrder(created);
+        auto popup = desk().alerting.showOrder(created);
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 1);
         QVERIFY(newOrderPopupOpen().value());
         shoot("order-popup-light-1280");
-        ShellBridge::instance().setThemeMode("dark");
+        desk().shell.setThemeMode("dark");
         shoot("order-popup-dark-1280");
         // The pop-up closes by itself when its order leaves the queue.
         QList<Order> rest;
@@ -303,19 +309,19 @@ private Q_SLOTS:
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 0);
         QTRY_VERIFY(!newOrderPopupOpen().value());
         shoot("orders-dark-1280");
-        OrdersUi::instance()->openOrder(double(rest.first().id.value_or(0)));
+        desk().ordersUi.openOrder(double(rest.first().id.value_or(0)));
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 1);
         shoot("order-card-dark-1280");
         QMetaObject::invokeMethod(dialogs, "closeTop");
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 0);
-        ShellBridge::instance().setThemeMode("light");
+        desk().shell.setThemeMode("light");
 
         // An iFood cancellation dispute, as the intake loop meets it.
         m_server.post("/dev/orders", QJsonObject{{"provider", "ifood"}, {"status", "confirmed"}});
         QVERIFY(m_server.post("/dev/ifood/events", QJsonObject{{"code", "HSD"}}).contains("metadata"));
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                auto poll = IntakeLoop::instance().pollTick();
+                auto poll = desk().intake.pollTick();
                 QTest::qWait(1000);
                 return dialogs->property("openCount").toInt() == 1;
             }(),
@@ -323,13 +329,13 @@ private Q_SLOTS:
         QTRY_VERIFY(find("disputeCountdown"));
         QTest::qWait(300);
         shoot("dispute-light-1280");
-        ShellBridge::instance().setThemeMode("dark");
+        desk().shell.setThemeMode("dark");
         shoot("dispute-dark-1280");
-        ShellBridge::instance().setThemeMode("light");
+        desk().shell.setThemeMode("light");
         QMetaObject::invokeMethod(dialogs, "closeTop");
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 0);
 
-        ShellBridge::instance().signOut();
+        desk().shell.signOut();
         QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
     }
 
@@ -338,7 +344,7 @@ private Q_SLOTS:
         signIn("caixa@quintova.dev", "caixa1234");
         QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Impressoras", "Suporte"}));
         QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::orders);
-        ShellBridge::instance().signOut();
+        desk().shell.signOut();
         QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
     }
 
@@ -351,14 +357,14 @@ private Q_SLOTS:
         Device current = device().value();
         current.pendingToken = token + "||notaddprovider";
         device().set(current);
-        Navigator::instance().replaceAll(Navigator::Screen::Login);
+        desk().navigator.replaceAll(Navigator::Screen::Login);
         QTRY_VERIFY_WITH_TIMEOUT(find("homeScreen") && find("sideBar"), 15000);
         QVERIFY(!device().value().pendingToken);
         QVERIFY(!device().value().openAddConnection);
         // The home screen's landing rule takes over from the token's page:
         // this shop has active connections, so it lands on its orders.
         QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::orders);
-        ShellBridge::instance().signOut();
+        desk().shell.signOut();
         QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
     }
 
