@@ -11,14 +11,24 @@
 
 class OrderLedger;
 
+namespace AlertStateNs {
+Q_NAMESPACE
+// The state the top bar's alert button shows.
+enum class EstadoDoAviso
+{
+    completo,
+    semSom,
+    mudo
+};
+Q_ENUM_NS(EstadoDoAviso)
+} // namespace AlertStateNs
+
 // New-order alerting: brings the window forward, rings and opens each new
 // order in a pop-up, one at a time; orders that arrive meanwhile wait in
 // ordersToShow. Whether an order was alerted or printed already is the
 // ledger's to say.
 class OrderAlerting
 {
-    Q_GADGET
-
 public:
     struct Ports
     {
@@ -57,14 +67,7 @@ public:
     // The pop-up's title: "Pedido #{display_id} via {marketplace}".
     static QString popupTitle(const Order &order);
 
-    // The state the top bar's alert button shows.
-    enum class EstadoDoAviso
-    {
-        completo,
-        semSom,
-        mudo
-    };
-    Q_ENUM(EstadoDoAviso)
+    using EstadoDoAviso = AlertStateNs::EstadoDoAviso;
     static EstadoDoAviso estadoDoAviso();
     static QString tooltip(EstadoDoAviso estado);
     static QColor tone(EstadoDoAviso estado, bool dark);

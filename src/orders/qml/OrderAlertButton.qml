@@ -10,8 +10,17 @@ import Quintova.Orders
 AbstractButton {
     id: button
 
-    readonly property var icons: ["bell-ring", "volume-x", "bell-off"]
-    readonly property string asset: "assets/images/icons/" + icons[OrdersUi.alertState] + ".png"
+    readonly property string iconName: {
+        switch (OrdersUi.alertState) {
+        case AlertState.EstadoDoAviso.semSom:
+            return "volume-x";
+        case AlertState.EstadoDoAviso.mudo:
+            return "bell-off";
+        default:
+            return "bell-ring";
+        }
+    }
+    readonly property string asset: "assets/images/icons/" + iconName + ".png"
     property string previousAsset: asset
     property real wobble: 0
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/order_alerting.h"
 #include "orders/order_status_enum.h"
 
 #include <QObject>
@@ -13,3 +14,11 @@ Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(OrderStatusNs)
 QML_NAMED_ELEMENT(OrderStatus)
 } // namespace OrderStatusQml
+
+// The alert button's states: AlertState.EstadoDoAviso.mudo and the others,
+// the values of OrdersUi.alertState.
+namespace AlertStateQml {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(AlertStateNs)
+QML_NAMED_ELEMENT(AlertState)
+} // namespace AlertStateQml

@@ -158,9 +158,9 @@ void OrdersUi::onPalette()
     Q_EMIT alertChanged();
 }
 
-int OrdersUi::alertState() const
+AlertStateNs::EstadoDoAviso OrdersUi::alertState() const
 {
-    return int(OrderAlerting::estadoDoAviso());
+    return OrderAlerting::estadoDoAviso();
 }
 
 QString OrdersUi::alertTooltip() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/order_alerting.h"
 #include "orders/order_board_model.h"
 
 #include <QColor>
@@ -35,7 +36,7 @@ class OrdersUi : public QObject
     // Moves on with every publish of the queue and every refresh tick, so
     // that bindings reading detail() follow the order live.
     Q_PROPERTY(int revision READ revision NOTIFY queueChanged)
-    Q_PROPERTY(int alertState READ alertState NOTIFY alertChanged)
+    Q_PROPERTY(AlertStateNs::EstadoDoAviso alertState READ alertState NOTIFY alertChanged)
     Q_PROPERTY(QString alertTooltip READ alertTooltip NOTIFY alertChanged)
     Q_PROPERTY(QColor alertTone READ alertTone NOTIFY alertChanged)
     Q_PROPERTY(bool orderPopup READ orderPopup NOTIFY alertChanged)
@@ -64,7 +65,7 @@ public:
     OrderBoardModel *board() { return &m_board; }
     bool empty() const;
     int revision() const { return m_revision; }
-    int alertState() const;
+    AlertStateNs::EstadoDoAviso alertState() const;
     QString alertTooltip() const;
     QColor alertTone() const;
     bool orderPopup() const;

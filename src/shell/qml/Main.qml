@@ -24,14 +24,14 @@ ApplicationWindow {
 
     function screenComponent(screen: int): Component {
         switch (screen) {
-        case 1:
+        case Navigator.Login:
             return loginScreen;
-        case 2:
+        case Navigator.Home:
             return homeScreen;
-        case 3:
-        case 4:
+        case Navigator.UpdateRequired:
+        case Navigator.PatchUpdate:
             return updateScreen;
-        case 5:
+        case Navigator.PasswordReset:
             return passwordResetScreen;
         default:
             return splashScreen;
