@@ -11,6 +11,7 @@
 #include "realtime_hub.h"
 #include "security.h"
 #include "storefront_status.h"
+#include "throttle.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -245,6 +246,12 @@ void registerRoutes(Router &router, DevServer &server)
                        QJsonObject{{QStringLiteral("token"),
                                     accounts::issueToken(db, *userId, QStringLiteral("login"), 600)}},
                        201);
+               });
+    // Forgets every count of failed sign-ins and code requests.
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/dev/throttle"), Access::Public,
+               [&context](ApiRequest &) {
+                   context.throttle->clearAll();
+                   return ApiReply::empty(204);
                });
     // Gives an account a role of its own with exactly these permission keys.
     router.add(

@@ -14,6 +14,7 @@ public:
     int retryAfter(const QString &key, int limit, int windowSeconds);
     void count(const QString &key);
     void clear(const QString &key) { m_events.remove(key); }
+    void clearAll() { m_events.clear(); }
 
 private:
     void forgetOlderThan(std::deque<qint64> &events, qint64 windowMs, qint64 now) const;
