@@ -12,6 +12,28 @@
 namespace {
 constexpr qint64 maxDrainBytes = 64 * 1024 * 1024;
 
+QByteArray phrase(int status)
+{
+    switch (status) {
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Content Too Large";
+    case 429:
+        return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
+    default:
+        return "Refused";
+    }
+}
+
 // Follows the requests of one connection: collects each head, then counts off its body.
 class RequestWatch : public QObject
 {
@@ -115,7 +137,7 @@ private:
         QTimer::singleShot(2000, this, [this] { m_socket->disconnectFromHost(); });
         const QByteArray body =
             QJsonDocument(QJsonObject{{QStringLiteral("message"), message}}).toJson(QJsonDocument::Compact);
-        QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + " Refused\r\n";
+        QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + ' ' + phrase(status) + "\r\n";
         answer += "Content-Type: application/json\r\nConnection: close\r\n";
         answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
         m_socket->write(answer);
