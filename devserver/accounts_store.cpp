@@ -51,15 +51,14 @@ qint64 createRole(Database &db, qint64 shopId, const QString &name, const QStrin
 QString issueToken(Database &db, qint64 userId, const QString &kind, int validSeconds)
 {
     const QString token = security::newToken();
-    const QVariant expires =
-        validSeconds > 0 ? QVariant(iso(QDateTime::currentDateTimeUtc().addSecs(validSeconds))) : QVariant();
+    const QString expires = iso(QDateTime::currentDateTimeUtc().addSecs(std::max(1, validSeconds)));
     db.exec(QStringLiteral("INSERT INTO api_tokens (token_hash, user_id, kind, expires_at, created_at) "
                            "VALUES (?, ?, ?, ?, ?)"),
             {security::tokenDigest(token), userId, kind, expires, isoNow()});
     return token;
 }
 
-std::optional<qint64> userForToken(Database &db, const QString &token, const QString &kind)
+std::optional<qint64> userForToken(Database &db, const QString &token, const QString &kind, int slideSeconds)
 {
     if (token.isEmpty())
         return std::nullopt;
@@ -71,18 +70,28 @@ std::optional<qint64> userForToken(Database &db, const QString &token, const QSt
     if (!query.next())
         return std::nullopt;
     const qint64 userId = query.value(0).toLongLong();
-    const QString expires = query.value(1).toString();
-    if (!expires.isEmpty() &&
-        QDateTime::fromString(expires, Qt::ISODateWithMs) < QDateTime::currentDateTimeUtc())
+    // A token without an end (made before tokens expired) counts as ended.
+    const QDateTime expires = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (!expires.isValid() || expires < now)
         return std::nullopt;
     if (kind == QLatin1String("login"))
         db.exec(QStringLiteral("UPDATE api_tokens SET revoked = 1 WHERE token_hash = ?"), {digest});
+    else if (slideSeconds > 0 && expires.secsTo(now.addSecs(slideSeconds)) >= 60)
+        db.exec(QStringLiteral("UPDATE api_tokens SET expires_at = ? WHERE token_hash = ?"),
+                {iso(now.addSecs(slideSeconds)), digest});
     return userId;
 }
 
 void revokeTokens(Database &db, qint64 userId)
 {
     db.exec(QStringLiteral("UPDATE api_tokens SET revoked = 1 WHERE user_id = ?"), {userId});
+}
+
+void revokeToken(Database &db, const QString &token)
+{
+    db.exec(QStringLiteral("UPDATE api_tokens SET revoked = 1 WHERE token_hash = ?"),
+            {security::tokenDigest(token)});
 }
 
 QStringList permissionsOf(Database &db, qint64 userId)
@@ -102,9 +111,9 @@ QStringList permissionsOf(Database &db, qint64 userId)
     return keys;
 }
 
-std::optional<Session> sessionForToken(Database &db, const QString &token)
+std::optional<Session> sessionForToken(Database &db, const QString &token, int slideSeconds)
 {
-    const auto userId = userForToken(db, token, QStringLiteral("api"));
+    const auto userId = userForToken(db, token, QStringLiteral("api"), slideSeconds);
     if (!userId)
         return std::nullopt;
     QSqlQuery query = db.exec(QStringLiteral("SELECT role, shop_id FROM users WHERE id = ?"), {*userId});

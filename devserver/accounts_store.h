@@ -20,13 +20,16 @@ qint64 createUser(Database &db, const QString &name, const QString &email, const
                   const QString &role, qint64 shopId, qint64 roleId = 0);
 qint64 createRole(Database &db, qint64 shopId, const QString &name, const QStringList &permissions);
 
-// Issues a new token of the given kind ("api" or "login") and returns its text.
-QString issueToken(Database &db, qint64 userId, const QString &kind, int validSeconds = 0);
-// The user of a still valid token of that kind; a "login" token is spent by this call.
-std::optional<qint64> userForToken(Database &db, const QString &token, const QString &kind);
+// Issues a new token of the given kind ("api" or "login"), valid for that many seconds, and returns its text.
+QString issueToken(Database &db, qint64 userId, const QString &kind, int validSeconds);
+// The user of a still valid token of that kind; a "login" token is spent by this call. With slideSeconds,
+// the token's end moves to that many seconds from now (a session ends when left unused).
+std::optional<qint64> userForToken(Database &db, const QString &token, const QString &kind,
+                                   int slideSeconds = 0);
 void revokeTokens(Database &db, qint64 userId);
+void revokeToken(Database &db, const QString &token);
 
-std::optional<Session> sessionForToken(Database &db, const QString &token);
+std::optional<Session> sessionForToken(Database &db, const QString &token, int slideSeconds);
 QStringList permissionsOf(Database &db, qint64 userId);
 std::optional<qint64> userByEmail(Database &db, const QString &email);
 

@@ -111,6 +111,9 @@ void registerRoutes(Router &router, ServerContext &context)
                 const int quantity = field(QStringLiteral("item_%1").arg(i)).toInt();
                 if (quantity <= 0)
                     continue;
+                if (quantity > 99)
+                    return ApiReply::html(page(link, form(QStringLiteral("Até 99 unidades por produto."))),
+                                          422);
                 const QString price = order_factory::money(menu[i].price);
                 products.append(QJsonObject{
                     {QStringLiteral("product"),

@@ -11,6 +11,7 @@
 #include "realtime_hub.h"
 #include "security.h"
 #include "storefront_status.h"
+#include "throttle.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -246,6 +247,33 @@ void registerRoutes(Router &router, DevServer &server)
                                     accounts::issueToken(db, *userId, QStringLiteral("login"), 600)}},
                        201);
                });
+    // Forgets every count of failed sign-ins and code requests.
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/dev/throttle"), Access::Public,
+               [&context](ApiRequest &) {
+                   context.throttle->clearAll();
+                   return ApiReply::empty(204);
+               });
+    // Gives an account a role of its own with exactly these permission keys.
+    router.add(
+        QStringLiteral("POST"), QStringLiteral("/dev/permissions"), Access::Public, [&db](ApiRequest &r) {
+            const QJsonObject body = r.jsonObject();
+            const auto userId = accounts::userByEmail(db, body.value(QStringLiteral("email")).toString());
+            if (!userId)
+                return ApiReply::error(404, QStringLiteral("Usuário não encontrado."));
+            QStringList keys;
+            for (const QJsonValue &key : body.value(QStringLiteral("permissions")).toArray()) {
+                if (!accounts::allPermissions().contains(key.toString()))
+                    return ApiReply::error(422,
+                                           QStringLiteral("Permissão desconhecida: %1.").arg(key.toString()));
+                keys << key.toString();
+            }
+            const qint64 shop =
+                db.scalar(QStringLiteral("SELECT shop_id FROM users WHERE id = ?"), {*userId}).toLongLong();
+            const qint64 role = accounts::createRole(db, shop, QStringLiteral("Teste"), keys);
+            db.exec(QStringLiteral("UPDATE users SET role_id = ? WHERE id = ?"), {role, *userId});
+            return ApiReply::json(
+                QJsonObject{{QStringLiteral("permissions"), QJsonArray::fromStringList(keys)}});
+        });
     router.add(QStringLiteral("POST"), QStringLiteral("/dev/ifood/events"), Access::Public,
                [&context](ApiRequest &r) { return pushIfoodEvent(context, r); });
     router.add(QStringLiteral("GET"), QStringLiteral("/dev/ifood/authorization-code"), Access::Public,

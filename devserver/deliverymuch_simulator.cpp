@@ -124,20 +124,21 @@ void registerRoutes(Router &router, ServerContext &context)
                                {state == QLatin1String("online") ? 1 : 0, ownCompany(db, r)});
                        return ApiReply::empty(204);
                    });
-    router.add(
-        QStringLiteral("PATCH"), QStringLiteral("/deliverymuch/companies/{}"), Access::Public,
-        [&db](ApiRequest &r) {
-            const QString uuid = ownCompany(db, r);
-            const QJsonObject body = r.jsonObject();
-            const QJsonValue delivery = body.value(QStringLiteral("delivery_time"));
-            const QJsonValue pickup = body.value(QStringLiteral("pickup_time"));
-            if (!delivery.isDouble() || !pickup.isDouble() || delivery.toInt() < 1 || pickup.toInt() < 1)
-                return ApiReply::error(422, QStringLiteral("Informe tempos válidos em minutos."));
-            db.exec(
-                QStringLiteral("UPDATE dm_companies SET delivery_time = ?, pickup_time = ? WHERE uuid = ?"),
-                {delivery.toInt(), pickup.toInt(), uuid});
-            return ApiReply::empty(204);
-        });
+    router.add(QStringLiteral("PATCH"), QStringLiteral("/deliverymuch/companies/{}"), Access::Public,
+               [&db](ApiRequest &r) {
+                   const QString uuid = ownCompany(db, r);
+                   const QJsonObject body = r.jsonObject();
+                   const QJsonValue delivery = body.value(QStringLiteral("delivery_time"));
+                   const QJsonValue pickup = body.value(QStringLiteral("pickup_time"));
+                   // Whole minutes up to a day; toInt() gives 0 for anything that is not a whole int.
+                   if (!delivery.isDouble() || !pickup.isDouble() || delivery.toInt() < 1 ||
+                       pickup.toInt() < 1 || delivery.toInt() > 1440 || pickup.toInt() > 1440)
+                       return ApiReply::error(422, QStringLiteral("Informe tempos válidos em minutos."));
+                   db.exec(QStringLiteral(
+                               "UPDATE dm_companies SET delivery_time = ?, pickup_time = ? WHERE uuid = ?"),
+                           {delivery.toInt(), pickup.toInt(), uuid});
+                   return ApiReply::empty(204);
+               });
 }
 } // namespace deliverymuch
 

@@ -2,6 +2,7 @@
 
 #include "accounts_api.h"
 #include "accounts_store.h"
+#include "connection_guard.h"
 #include "control_api.h"
 #include "database.h"
 #include "deliverymuch_simulator.h"
@@ -11,8 +12,10 @@
 #include "orders_api.h"
 #include "providers_api.h"
 #include "realtime_hub.h"
+#include "realtime_token.h"
 #include "simulation.h"
 #include "storefront_status.h"
+#include "throttle.h"
 
 #include <QDateTime>
 #include <QHttpServerRequest>
@@ -49,6 +52,12 @@ QString methodName(QHttpServerRequest::Method method)
     }
 }
 
+// application/json, with or without parameters.
+bool isJson(const QByteArray &contentType)
+{
+    return contentType.split(';').value(0).trimmed().toLower() == "application/json";
+}
+
 QString envOr(const char *name, const QString &fallback)
 {
     const QString value = qEnvironmentVariable(name);
@@ -59,11 +68,20 @@ QString envOr(const char *name, const QString &fallback)
 DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(parent), m_options(options)
 {
     m_db = std::make_unique<Database>(options.databasePath);
-    m_realtime = std::make_unique<RealtimeHub>();
+    m_realtimeTokens = std::make_unique<RealtimeTokens>(options.realtimeSecret, options.realtimeTokenSeconds);
+    m_throttle = std::make_unique<Throttle>();
+    RealtimeSettings realtime;
+    realtime.anonKey = options.realtimeKey;
+    realtime.serviceKey = options.serviceKey;
+    realtime.publicChannels = options.publicChannels;
+    m_realtime = std::make_unique<RealtimeHub>(*m_realtimeTokens, realtime);
     m_orders = std::make_unique<OrderStore>(*m_db, *m_realtime);
     m_context.db = m_db.get();
     m_context.realtime = m_realtime.get();
     m_context.orders = m_orders.get();
+    m_context.realtimeTokens = m_realtimeTokens.get();
+    m_context.throttle = m_throttle.get();
+    m_context.apiTokenSeconds = options.apiTokenSeconds;
     // Development credentials of the desk's iFood client; the same variables configure the desk.
     m_context.ifoodClientId =
         envOr("QUINTOVA_IFOOD_CLIENT_ID", QStringLiteral("9c1f4e2a-7b3d-4f6e-8a1c-2d5b7e9f0a34"));
@@ -110,9 +128,22 @@ DevServer::~DevServer() = default;
 
 quint16 DevServer::listen()
 {
-    const quint16 port = m_http.listen(QHostAddress::LocalHost, m_options.port);
-    if (port == 0)
+    // Bodies are judged by their Content-Length before the HTTP server buffers them, and socket upgrades
+    // by their key and address before the handshake.
+    auto *tcp = new GuardedTcpServer(
+        maxBodyBytes,
+        [this](const QUrl &target, const QString &peer) {
+            const auto refusal = m_realtime->admit(target, peer);
+            return refusal ? std::optional<GuardedTcpServer::Refusal>({refusal->status, refusal->message})
+                           : std::nullopt;
+        },
+        this);
+    if (!tcp->listen(QHostAddress::LocalHost, m_options.port)) {
+        delete tcp;
         return 0;
+    }
+    const quint16 port = tcp->serverPort();
+    m_http.bind(tcp);
     m_context.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
     if (m_options.seed == QLatin1String("demo") &&
         m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM users")).toInt() == 0)
@@ -196,13 +227,17 @@ ApiReply DevServer::dispatch(ApiRequest &request)
     if (!control) {
         if (auto failure = injectedFailure(request))
             return *failure;
+    } else if (request.method != QLatin1String("GET") && request.method != QLatin1String("HEAD") &&
+               !isJson(request.header("content-type"))) {
+        // A page elsewhere can post a form here without asking; it cannot send JSON without asking first.
+        return ApiReply::error(415, QStringLiteral("O corpo deve ser application/json."));
     }
     const Router::Match match = m_router.find(request);
     if (!match.handler)
         return match.pathKnown ? ApiReply::error(405, QStringLiteral("Método não permitido."))
                                : ApiReply::error(404, QStringLiteral("Caminho não encontrado."));
     if (match.access == Access::Bearer) {
-        request.session = accounts::sessionForToken(*m_db, request.bearer());
+        request.session = accounts::sessionForToken(*m_db, request.bearer(), m_options.apiTokenSeconds);
         if (!request.session)
             return ApiReply::error(401, QStringLiteral("Sessão inválida. Entre novamente."));
         if (!match.permission.isEmpty() && !request.session->can(match.permission))
@@ -222,12 +257,13 @@ void DevServer::handle(const QHttpServerRequest &httpRequest, QHttpServerRespond
     for (const auto &[name, value] : httpRequest.headers())
         request.headers.insert(name.toLower(), value);
     request.body = httpRequest.body();
+    request.peer = httpRequest.remoteAddress().toString();
 
     ApiReply reply;
     try {
         reply = dispatch(request);
     } catch (const HttpError &error) {
-        reply = ApiReply::error(error.status(), error.message(), error.code());
+        reply = error.reply();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "internal error on %s %s: %s\n", qPrintable(request.method),
                      qPrintable(request.path), error.what());

@@ -15,8 +15,11 @@
 class Database;
 class IfoodSimulator;
 class OrderStore;
+class GuardedTcpServer;
 class RealtimeHub;
+class RealtimeTokens;
 class Simulation;
+class Throttle;
 
 // Requests that the control API asked to fail: the next `remaining` requests to a path, or every
 // request to it until `untilMs` (milliseconds since the epoch; 0: no time limit), whichever ends first.
@@ -65,6 +68,8 @@ private:
 
     ServerOptions m_options;
     std::unique_ptr<Database> m_db;
+    std::unique_ptr<RealtimeTokens> m_realtimeTokens;
+    std::unique_ptr<Throttle> m_throttle;
     std::unique_ptr<RealtimeHub> m_realtime;
     std::unique_ptr<IfoodSimulator> m_ifood;
     std::unique_ptr<OrderStore> m_orders;

@@ -73,6 +73,13 @@ ApiReply ApiReply::html(const QString &page, int status)
     return reply;
 }
 
+ApiReply ApiReply::tooMany(int retryAfterSeconds, const QString &message)
+{
+    ApiReply reply = error(429, message, QStringLiteral("too_many_attempts"));
+    reply.headers.append({QByteArrayLiteral("Retry-After"), QByteArray::number(retryAfterSeconds)});
+    return reply;
+}
+
 namespace body {
 QString requiredText(const QJsonObject &object, const QString &key, const QString &label)
 {

@@ -35,6 +35,7 @@ struct ApiRequest
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
+    QString peer;         // the client's address
     QStringList captures; // the {} segments of the matched route, in order
     std::optional<Session> session;
 
@@ -61,6 +62,8 @@ struct ApiReply
     static ApiReply empty(int status);
     static ApiReply error(int status, const QString &message, const QString &code = {});
     static ApiReply html(const QString &page, int status = 200);
+    // 429 with Retry-After.
+    static ApiReply tooMany(int retryAfterSeconds, const QString &message);
 };
 
 // Thrown anywhere below a route handler; the dispatcher turns it into a JSON error reply.
@@ -71,14 +74,28 @@ public:
         : std::runtime_error(message.toStdString()), m_status(status), m_message(message), m_code(code)
     {
     }
+    // 429: the caller may try again after that many seconds.
+    static HttpError tooMany(int retryAfterSeconds, const QString &message)
+    {
+        HttpError error(429, message, QStringLiteral("too_many_attempts"));
+        error.m_retryAfter = retryAfterSeconds;
+        return error;
+    }
     int status() const { return m_status; }
     QString message() const { return m_message; }
     QString code() const { return m_code; }
+    int retryAfter() const { return m_retryAfter; }
+    ApiReply reply() const
+    {
+        return m_retryAfter > 0 ? ApiReply::tooMany(m_retryAfter, m_message)
+                                : ApiReply::error(m_status, m_message, m_code);
+    }
 
 private:
     int m_status;
     QString m_message;
     QString m_code;
+    int m_retryAfter = 0;
 };
 
 // Small readers for request bodies: they answer 422 with a Portuguese message on a wrong type.

@@ -227,8 +227,8 @@ IfoodSimulator::IfoodSimulator(ServerContext &context, QObject *parent) : QObjec
 qint64 IfoodSimulator::providerForBearer(const QString &token)
 {
     QSqlQuery row = m_context.db->exec(
-        QStringLiteral(
-            "SELECT provider_id, expires_at FROM ifood_tokens WHERE token = ? AND kind = 'access'"),
+        QStringLiteral("SELECT t.provider_id, t.expires_at FROM ifood_tokens t JOIN providers p ON p.id = "
+                       "t.provider_id WHERE t.token = ? AND t.kind = 'access' AND p.status = 'active'"),
         {token});
     if (token.isEmpty() || !row.next())
         throw HttpError(401, QStringLiteral("Token inválido."), QStringLiteral("Unauthorized"));
@@ -483,9 +483,11 @@ void IfoodSimulator::registerRoutes(Router &router)
             QString refresh;
             if (grant == QLatin1String("refresh_token")) {
                 refresh = field("refreshToken");
+                // A refresh token lasts as long as its connection: a deleted one never comes back.
                 providerId =
-                    db.scalar(QStringLiteral("SELECT provider_id FROM ifood_tokens WHERE token = ? AND "
-                                             "kind = 'refresh'"),
+                    db.scalar(QStringLiteral("SELECT t.provider_id FROM ifood_tokens t JOIN providers p ON "
+                                             "p.id = t.provider_id WHERE t.token = ? AND t.kind = 'refresh' "
+                                             "AND p.status != 'deleted'"),
                               {refresh})
                         .toLongLong();
             } else if (grant == QLatin1String("authorization_code")) {
@@ -634,6 +636,7 @@ void IfoodSimulator::registerRoutes(Router &router)
                    return ApiReply::json(reasons);
                });
 
+    // The open dispute of the path. An answer spends it only once accepted: see answer() below.
     auto openDispute = [this, &db](const ApiRequest &r) {
         const qint64 providerId = providerForBearer(r.bearer());
         QSqlQuery row =
@@ -644,29 +647,33 @@ void IfoodSimulator::registerRoutes(Router &router)
             throw HttpError(404, QStringLiteral("Disputa não encontrada."), QStringLiteral("NotFound"));
         if (row.value(1).toString() != QLatin1String("OPEN"))
             throw HttpError(409, QStringLiteral("A disputa já foi respondida."), QStringLiteral("Conflict"));
-        db.exec(QStringLiteral("UPDATE ifood_disputes SET state = 'ANSWERED' WHERE id = ?"),
-                {r.captures.value(0)});
         return std::make_tuple(providerId, row.value(0).toString(), parse(row.value(2)));
     };
+    auto answer = [&db](const ApiRequest &r) {
+        db.exec(QStringLiteral("UPDATE ifood_disputes SET state = 'ANSWERED' WHERE id = ?"),
+                {r.captures.value(0)});
+    };
     router.add(QStringLiteral("POST"), QStringLiteral("/ifood/order/v1.0/disputes/{}/accept"), Access::Public,
-               [this, openDispute](ApiRequest &r) {
+               [this, openDispute, answer](ApiRequest &r) {
                    r.jsonObject();
                    const auto [providerId, orderId, dispute] = openDispute(r);
+                   answer(r);
                    later(providerId, orderId, QStringLiteral("HSS"), {});
                    later(providerId, orderId, QStringLiteral("CAN"), QStringLiteral("CANCELLED"));
                    return ApiReply::empty(201);
                });
     router.add(QStringLiteral("POST"), QStringLiteral("/ifood/order/v1.0/disputes/{}/reject"), Access::Public,
-               [this, openDispute](ApiRequest &r) {
+               [this, openDispute, answer](ApiRequest &r) {
                    if (r.jsonObject().value(QStringLiteral("reason")).toString().trimmed().isEmpty())
                        return ApiReply::error(400, QStringLiteral("reason é obrigatório."),
                                               QStringLiteral("BadRequest"));
                    const auto [providerId, orderId, dispute] = openDispute(r);
+                   answer(r);
                    later(providerId, orderId, QStringLiteral("HSS"), {});
                    return ApiReply::empty(201);
                });
     router.add(QStringLiteral("POST"), QStringLiteral("/ifood/order/v1.0/disputes/{}/alternatives/{}"),
-               Access::Public, [this, openDispute](ApiRequest &r) {
+               Access::Public, [this, openDispute, answer](ApiRequest &r) {
                    const QJsonObject body = r.jsonObject();
                    const auto [providerId, orderId, dispute] = openDispute(r);
                    bool known = false;
@@ -677,6 +684,7 @@ void IfoodSimulator::registerRoutes(Router &router)
                    if (!known || body.value(QStringLiteral("type")).toString().isEmpty())
                        return ApiReply::error(400, QStringLiteral("Alternativa inválida."),
                                               QStringLiteral("BadRequest"));
+                   answer(r);
                    later(providerId, orderId, QStringLiteral("HSS"), {});
                    return ApiReply::empty(201);
                });

@@ -14,13 +14,13 @@ int main(int argc, char *argv[])
     std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
     std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
 
-    const auto options = ServerOptions::parse(QCoreApplication::arguments());
-    if (!options)
-        return 2;
     if (!security::initialise()) {
         std::fprintf(stderr, "libsodium failed to start\n");
         return 1;
     }
+    const auto options = ServerOptions::parse(QCoreApplication::arguments());
+    if (!options)
+        return 2;
     try {
         DevServer server(*options);
         const quint16 port = server.listen();

@@ -285,7 +285,11 @@ QJsonArray OrderStore::current(qint64 shopId)
 
 void OrderStore::publish(qint64 orderId)
 {
-    const QJsonObject order = json(orderId);
+    // A notice names its connection without the connection's tokens or sign-in data: the channel is no
+    // place for them, and the desk keeps its connections from the user data.
+    QJsonObject order = json(orderId);
+    if (const qint64 providerId = providerOf(orderId); providerId > 0)
+        order.insert(QStringLiteral("provider"), providers::publicJson(m_db, providerId));
     const qint64 shopId =
         m_db.scalar(QStringLiteral("SELECT shop_id FROM orders WHERE id = ?"), {orderId}).toLongLong();
     // The owner's channel, and each member's own channel (a member's desk listens on its own id).

@@ -62,6 +62,12 @@ ApiReply storeOrder(ServerContext &context, const ApiRequest &request)
     const auto status = order_status::fromAnyName(body.value(QStringLiteral("status")).toString());
     if (!status)
         return ApiReply::error(422, QStringLiteral("Status do pedido desconhecido."));
+    // Recording an order needs only to see orders; moving a recorded one to another stage needs the
+    // permission to change stages.
+    auto requireStageChange = [&request](const QString &current, const QString &target) {
+        if (!target.isEmpty() && target != current && !request.user().can(QStringLiteral("orders.status")))
+            throw HttpError(403, QStringLiteral("Você não tem permissão para esta ação."));
+    };
 
     if (providers::nameOf(db, *providerId) == QLatin1String("ifood")) {
         const QJsonObject normalised = order_normalizer::fromIfood(data);
@@ -72,11 +78,14 @@ ApiReply storeOrder(ServerContext &context, const ApiRequest &request)
             fresh.insert(QStringLiteral("status"), status->isEmpty() ? QStringLiteral("created") : *status);
             return ApiReply::json(orders.json(orders.create(shopId, *providerId, fresh)));
         }
-        orders.replaceContent(*existing, normalised);
         // Events may be handled newest first: a stage never moves back, and a finished order stays finished.
         const QString current = orders.statusOf(*existing);
-        if (!status->isEmpty() && !order_status::isFinished(current) &&
-            (*status == QLatin1String("cancelled") || rank(*status) > rank(current)))
+        const bool moves = !status->isEmpty() && !order_status::isFinished(current) &&
+                           (*status == QLatin1String("cancelled") || rank(*status) > rank(current));
+        if (moves)
+            requireStageChange(current, *status);
+        orders.replaceContent(*existing, normalised);
+        if (moves)
             orders.setStatus(*existing, *status);
         orders.publish(*existing);
         return ApiReply::json(orders.json(*existing));
@@ -98,6 +107,7 @@ ApiReply storeOrder(ServerContext &context, const ApiRequest &request)
     }
     if (order_status::isFinished(orders.statusOf(*existing)) && *status != orders.statusOf(*existing))
         return ApiReply::error(422, QStringLiteral("O pedido já foi finalizado."));
+    requireStageChange(orders.statusOf(*existing), *status);
     if (!status->isEmpty())
         orders.setStatus(*existing, *status, data.value(QStringLiteral("cancellation_reason")).toString());
     orders.publish(*existing);
@@ -141,11 +151,26 @@ QString likePattern(const QString &text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
+// A whole number of the query within [low, high]; the fallback when it is missing. Anything else is 422.
+int queryNumber(const ApiRequest &request, const QString &name, int fallback, int low, int high)
+{
+    const QString text = request.query.queryItemValue(name).trimmed();
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < low || value > high)
+        throw HttpError(
+            422,
+            QStringLiteral("O parâmetro %1 deve ser um número entre %2 e %3.").arg(name).arg(low).arg(high));
+    return static_cast<int>(value);
+}
+
 ApiReply customers(ServerContext &context, const ApiRequest &request)
 {
     Database &db = *context.db;
-    const int page = std::max(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
-    const int perPage = std::clamp(request.query.queryItemValue(QStringLiteral("per_page")).toInt(), 1, 100);
+    const int page = queryNumber(request, QStringLiteral("page"), 1, 1, 100000);
+    const int perPage = queryNumber(request, QStringLiteral("per_page"), 20, 1, 100);
     const QString search =
         request.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed();
     const QString provider = request.query.queryItemValue(QStringLiteral("provider"));
@@ -169,12 +194,12 @@ ApiReply customers(ServerContext &context, const ApiRequest &request)
     const int total = db.scalar(QStringLiteral("SELECT COUNT(*)") + where, values).toInt();
     QSqlQuery rows = db.exec(QStringLiteral("SELECT c.id") + where +
                                  QStringLiteral(" ORDER BY c.name, c.id LIMIT ? OFFSET ?"),
-                             values + QVariantList{perPage, (page - 1) * perPage});
+                             values + QVariantList{perPage, qint64(page - 1) * perPage});
     QJsonArray list;
     while (rows.next())
         list.append(context.orders->customerJson(rows.value(0).toLongLong()));
     QJsonValue next;
-    if (page * perPage < total) {
+    if (qint64(page) * perPage < total) {
         QUrlQuery query = request.query;
         query.removeAllQueryItems(QStringLiteral("page"));
         query.addQueryItem(QStringLiteral("page"), QString::number(page + 1));
@@ -210,14 +235,16 @@ void registerRoutes(Router &router, ServerContext &context)
         QStringLiteral("GET"), QStringLiteral("/api/orders"), Access::Bearer,
         [&context](ApiRequest &r) { return ApiReply::json(context.orders->current(r.user().shopId)); },
         QStringLiteral("orders.view"));
-    router.add(QStringLiteral("POST"), QStringLiteral("/api/orders"), Access::Bearer,
-               [&context](ApiRequest &r) { return storeOrder(context, r); });
+    router.add(
+        QStringLiteral("POST"), QStringLiteral("/api/orders"), Access::Bearer,
+        [&context](ApiRequest &r) { return storeOrder(context, r); }, QStringLiteral("orders.view"));
     router.add(
         QStringLiteral("PUT"), QStringLiteral("/api/orders/{}/status"), Access::Bearer,
         [&context](ApiRequest &r) { return changeStorefrontStatus(context, r); },
         QStringLiteral("orders.status"));
-    router.add(QStringLiteral("GET"), QStringLiteral("/api/customers"), Access::Bearer,
-               [&context](ApiRequest &r) { return customers(context, r); });
+    router.add(
+        QStringLiteral("GET"), QStringLiteral("/api/customers"), Access::Bearer,
+        [&context](ApiRequest &r) { return customers(context, r); }, QStringLiteral("orders.view"));
     router.add(
         QStringLiteral("POST"), QStringLiteral("/api/balcao/link"), Access::Bearer,
         [&context](ApiRequest &r) { return balcaoLink(context, r); }, QStringLiteral("orders.create"));

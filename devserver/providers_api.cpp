@@ -261,8 +261,9 @@ void registerRoutes(Router &router, ServerContext &context)
     router.add(
         QStringLiteral("POST"), QStringLiteral("/api/providers"), Access::Bearer,
         [&db](ApiRequest &r) { return createConnection(db, r); }, managePermission);
-    router.add(QStringLiteral("PATCH"), QStringLiteral("/api/providers/{}"), Access::Bearer,
-               [&db](ApiRequest &r) { return updateConnection(db, r); });
+    router.add(
+        QStringLiteral("PATCH"), QStringLiteral("/api/providers/{}"), Access::Bearer,
+        [&db](ApiRequest &r) { return updateConnection(db, r); }, managePermission);
     router.add(
         QStringLiteral("DELETE"), QStringLiteral("/api/providers/{}"), Access::Bearer,
         [&db](ApiRequest &r) {
@@ -272,6 +273,9 @@ void registerRoutes(Router &router, ServerContext &context)
                 QStringLiteral("UPDATE providers SET status = 'deleted', token = NULL, refresh_token = NULL "
                                "WHERE id = ?"),
                 {id});
+            // Its marketplace tokens end with it.
+            db.exec(QStringLiteral("DELETE FROM ifood_tokens WHERE provider_id = ?"), {id});
+            db.exec(QStringLiteral("DELETE FROM ifood_codes WHERE provider_id = ?"), {id});
             return ApiReply::json(
                 QJsonObject{{QStringLiteral("message"), QStringLiteral("Conexão removida.")}});
         },

@@ -1,15 +1,30 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QWebSocket;
+class RealtimeTokens;
 class Router;
+
+// Who may use the realtime socket, and how much.
+struct RealtimeSettings
+{
+    QString anonKey;             // the project's public key: connects, joins with a realtime token
+    QString serviceKey;          // the server's key: also joins any channel and broadcasts
+    bool publicChannels = false; // joins without a realtime token are admitted too
+    int maxConnectionsPerAddress = 32;
+    int maxChannelsPerSocket = 16;
+    qint64 maxFrameBytes = 64 * 1024; // larger frames or messages close the socket with 1009
+};
 
 // The broadcast side of the hosted realtime service: Phoenix channels over WebSocket,
 // serializer 1.0.0 (one JSON object per text frame).
@@ -17,9 +32,16 @@ class RealtimeHub : public QObject
 {
     Q_OBJECT
 public:
-    explicit RealtimeHub(QObject *parent = nullptr);
+    RealtimeHub(const RealtimeTokens &tokens, RealtimeSettings settings, QObject *parent = nullptr);
     ~RealtimeHub() override;
 
+    struct Refusal
+    {
+        int status;
+        QString message;
+    };
+    // Whether an upgrade request for the socket may go on, judged before the handshake.
+    std::optional<Refusal> admit(const QUrl &target, const QString &peer) const;
     // Takes a socket that the HTTP server upgraded; refuses paths other than the realtime one.
     void accept(std::unique_ptr<QWebSocket> socket);
     // Sends "broadcast" to every socket joined to "realtime:" + channel.
@@ -39,16 +61,30 @@ public:
 private:
     struct Client
     {
-        QHash<QString, QString> joins; // topic -> join ref
-        QSet<QString> selfBroadcast;   // topics whose config asks to receive the client's own broadcasts
+        QString peer;
+        bool service = false;                // connected with the service key
+        QHash<QString, QString> joins;       // topic -> join ref
+        QHash<QString, QDateTime> tokenEnds; // topic -> end of the realtime token it was joined with
+        QSet<QString> selfBroadcast; // topics whose config asks to receive the client's own broadcasts
         qint64 lastSeen = 0;
     };
     void onMessage(QWebSocket *socket, const QString &text);
+    void join(QWebSocket *socket, Client &client, const QString &topic, const QJsonValue &ref,
+              const QJsonObject &frame);
     void send(QWebSocket *socket, const QJsonObject &frame);
     void reply(QWebSocket *socket, const QString &topic, const QJsonValue &ref, const QString &status,
                const QJsonObject &response);
-    void dropIdle();
+    void refuse(QWebSocket *socket, const QString &topic, const QJsonValue &ref, const QString &reason);
+    // The service's answer to a channel whose token ended or was replaced by a bad one: a system error,
+    // then phx_close.
+    void closeChannel(QWebSocket *socket, Client &client, const QString &topic, const QString &message);
+    // Empty when the token admits the topic; else the reason.
+    QString tokenProblem(const QString &token, const QString &topic, QDateTime *end) const;
+    int connectionsFrom(const QString &peer) const;
+    void sweep();
 
+    const RealtimeTokens &m_tokens;
+    RealtimeSettings m_settings;
     QHash<QWebSocket *, Client> m_clients;
-    QTimer m_idleTimer;
+    QTimer m_sweepTimer;
 };

@@ -43,6 +43,15 @@ QString tokenDigest(const QString &token)
     return QString::fromLatin1(digest.toHex());
 }
 
+bool sameSecret(const QString &given, const QString &expected)
+{
+    // Digests of equal length, so that neither the length nor the first difference shows in the time.
+    const QString a = tokenDigest(given);
+    const QString b = tokenDigest(expected);
+    return !expected.isEmpty() &&
+           sodium_memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size()) * sizeof(QChar)) == 0;
+}
+
 int uniform(int upperBound)
 {
     return static_cast<int>(randombytes_uniform(static_cast<uint32_t>(upperBound)));

@@ -16,6 +16,9 @@ QString newToken();
 // What the database keeps of a token: its BLAKE2b digest, so a copy of the file holds no usable token.
 QString tokenDigest(const QString &token);
 
+// Compares two secrets in time that does not depend on where they differ.
+bool sameSecret(const QString &given, const QString &expected);
+
 // A random code of n decimal digits (leading zeros kept).
 QString digits(int n);
 // n random characters taken from the given alphabet.

@@ -7,6 +7,8 @@ class Database;
 class RealtimeHub;
 class IfoodSimulator;
 class OrderStore;
+class RealtimeTokens;
+class Throttle;
 
 // What the "settings" path tells the desk; the control API may change it.
 struct ReleaseInfo
@@ -29,6 +31,9 @@ struct ServerContext
     QString ifoodClientId;
     QString ifoodClientSecret;
     ReleaseInfo release;
+    const RealtimeTokens *realtimeTokens = nullptr;
+    Throttle *throttle = nullptr;
+    int apiTokenSeconds = 30 * 24 * 3600; // a sign-in ends after this long unused
 };
 
 // ISO-8601 texts in UTC, the one date form on the wire and in the database.

@@ -1,5 +1,7 @@
 #include "server_options.h"
 
+#include "security.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QTextStream>
@@ -27,7 +29,34 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments)
     const QCommandLineOption simulate(QStringLiteral("simulate"), QStringLiteral("Stream realistic orders."));
     const QCommandLineOption devApi(QStringLiteral("dev-api"),
                                     QStringLiteral("Enable the /dev/ control API."));
-    parser.addOptions({port, db, seed, simulate, devApi});
+    const QCommandLineOption realtimeKey(
+        QStringLiteral("realtime-key"),
+        QStringLiteral("Key clients send as apikey to the realtime socket (default: $QUINTOVA_REALTIME_KEY, "
+                       "else quintova-dev-anon-key)."),
+        QStringLiteral("KEY"));
+    const QCommandLineOption serviceKey(
+        QStringLiteral("service-key"),
+        QStringLiteral(
+            "Key that may broadcast (default: $QUINTOVA_REALTIME_SERVICE_KEY, else a random one)."),
+        QStringLiteral("KEY"));
+    const QCommandLineOption realtimeSecret(
+        QStringLiteral("realtime-secret"),
+        QStringLiteral("Secret that signs realtime tokens, at least 32 characters (default: "
+                       "$QUINTOVA_REALTIME_SECRET, else a random one)."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption realtimeTokenSeconds(
+        QStringLiteral("realtime-token-seconds"),
+        QStringLiteral("Lifetime of a realtime token in seconds (2-86400)."), QStringLiteral("N"),
+        QStringLiteral("900"));
+    const QCommandLineOption publicChannels(
+        QStringLiteral("public-channels"),
+        QStringLiteral("Also admit order channel joins without a realtime token."));
+    const QCommandLineOption apiTokenSeconds(
+        QStringLiteral("api-token-seconds"),
+        QStringLiteral("A sign-in ends after this many seconds unused (1-31536000)."), QStringLiteral("N"),
+        QStringLiteral("2592000"));
+    parser.addOptions({port, db, seed, simulate, devApi, realtimeKey, serviceKey, realtimeSecret,
+                       realtimeTokenSeconds, publicChannels, apiTokenSeconds});
     if (!parser.parse(arguments)) {
         QTextStream(stderr) << parser.errorText() << '\n' << parser.helpText();
         return std::nullopt;
@@ -52,5 +81,43 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments)
     }
     options.simulate = parser.isSet(simulate);
     options.devApi = parser.isSet(devApi);
+
+    auto setting = [&parser](const QCommandLineOption &option, const char *variable) {
+        return parser.isSet(option) ? parser.value(option) : qEnvironmentVariable(variable);
+    };
+    options.realtimeKey = setting(realtimeKey, "QUINTOVA_REALTIME_KEY");
+    if (options.realtimeKey.isEmpty())
+        options.realtimeKey = QStringLiteral("quintova-dev-anon-key");
+    options.serviceKey = setting(serviceKey, "QUINTOVA_REALTIME_SERVICE_KEY");
+    if (options.serviceKey.isEmpty())
+        options.serviceKey = security::newToken();
+    if (options.serviceKey == options.realtimeKey) {
+        QTextStream(stderr) << "the service key must differ from the realtime key\n";
+        return std::nullopt;
+    }
+    options.realtimeSecret = setting(realtimeSecret, "QUINTOVA_REALTIME_SECRET").toUtf8();
+    if (options.realtimeSecret.isEmpty())
+        options.realtimeSecret = security::newToken().toLatin1();
+    if (options.realtimeSecret.size() < 32) {
+        QTextStream(stderr) << "the realtime secret needs at least 32 characters\n";
+        return std::nullopt;
+    }
+    const auto bounded = [&parser](const QCommandLineOption &option, int low,
+                                   int high) -> std::optional<int> {
+        bool valid = false;
+        const int number = parser.value(option).toInt(&valid);
+        if (!valid || number < low || number > high) {
+            QTextStream(stderr) << "invalid --" << option.names().constFirst() << '\n';
+            return std::nullopt;
+        }
+        return number;
+    };
+    const auto tokenSeconds = bounded(realtimeTokenSeconds, 2, 86400);
+    const auto sessionSeconds = bounded(apiTokenSeconds, 1, 365 * 86400);
+    if (!tokenSeconds || !sessionSeconds)
+        return std::nullopt;
+    options.realtimeTokenSeconds = *tokenSeconds;
+    options.apiTokenSeconds = *sessionSeconds;
+    options.publicChannels = parser.isSet(publicChannels);
     return options;
 }

@@ -8,8 +8,12 @@
 #include <QSqlQuery>
 #include <QTime>
 
+#include <cmath>
+
 namespace storefront {
 namespace {
+constexpr int maxPauseMinutes = 7 * 24 * 60;
+
 struct Window
 {
     QTime open;
@@ -138,10 +142,18 @@ void registerRoutes(Router &router, ServerContext &context)
             const QJsonValue paused = body.value(QStringLiteral("paused"));
             if (!paused.isBool())
                 throw HttpError(422, QStringLiteral("Informe se o cardápio deve ser pausado."));
-            const int minutes = body.value(QStringLiteral("minutes")).toInt(0);
-            const QVariant until = paused.toBool() && minutes > 0
-                                       ? QVariant(iso(QDateTime::currentDateTime().addSecs(minutes * 60)))
-                                       : QVariant();
+            // A pause lasts at most a week; a bigger or broken number is refused, never wrapped around.
+            const QJsonValue given = body.value(QStringLiteral("minutes"));
+            const bool absent = given.isUndefined() || given.isNull();
+            if (!absent && (!given.isDouble() || given.toDouble() != std::floor(given.toDouble()) ||
+                            given.toDouble() < 1 || given.toDouble() > maxPauseMinutes))
+                throw HttpError(422,
+                                QStringLiteral("A pausa deve ser de 1 a %1 minutos.").arg(maxPauseMinutes));
+            const int minutes = absent ? 0 : given.toInt();
+            const QVariant until =
+                paused.toBool() && minutes > 0
+                    ? QVariant(iso(QDateTime::currentDateTime().addSecs(qint64(minutes) * 60)))
+                    : QVariant();
             db.exec(
                 QStringLiteral(
                     "UPDATE stores SET paused = ?, paused_until = ?, open_until = NULL WHERE shop_id = ?"),

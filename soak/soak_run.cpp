@@ -28,6 +28,8 @@ const QString kPrinterInfo = QStringLiteral("Soak");
 // The desk and the backend's iFood simulator must share the client pair.
 const QString kIfoodClientId = QStringLiteral("quintova-soak");
 const QString kIfoodClientSecret = QStringLiteral("quintova-soak-secret");
+// The desk's key for the realtime socket; the backend admits only this one.
+const QString kRealtimeKey = QStringLiteral("quintova-soak-anon-key");
 constexpr int kLateConfirmSlackMs = 5000;
 constexpr int kMaxDeskCrashes = 3;
 constexpr int kRealtimeCheckMs = 1000;
@@ -220,6 +222,8 @@ bool SoakRun::startBackend()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUINTOVA_IFOOD_CLIENT_ID"), kIfoodClientId);
     env.insert(QStringLiteral("QUINTOVA_IFOOD_CLIENT_SECRET"), kIfoodClientSecret);
+    // The realtime socket admits only its configured key: the one the desk is given below.
+    env.insert(QStringLiteral("QUINTOVA_REALTIME_KEY"), kRealtimeKey);
     m_backend.setProcessEnvironment(env);
     m_backend.setProcessChannelMode(QProcess::MergedChannels);
     const QString logPath = m_root.filePath(QStringLiteral("devserver.log"));
@@ -324,7 +328,7 @@ QProcessEnvironment SoakRun::deskEnvironment() const
         env.insert(QStringLiteral("QUINTOVA_API_URL"), base + QStringLiteral("/api/"));
         env.insert(QStringLiteral("QUINTOVA_REALTIME_URL"),
                    socketBase + QStringLiteral("/realtime/v1/websocket"));
-        env.insert(QStringLiteral("QUINTOVA_REALTIME_KEY"), QStringLiteral("quintova-soak-anon-key"));
+        env.insert(QStringLiteral("QUINTOVA_REALTIME_KEY"), kRealtimeKey);
         env.insert(QStringLiteral("QUINTOVA_IFOOD_URL"), base + QStringLiteral("/ifood/"));
         env.insert(QStringLiteral("QUINTOVA_IFOOD_CLIENT_ID"), kIfoodClientId);
         env.insert(QStringLiteral("QUINTOVA_IFOOD_CLIENT_SECRET"), kIfoodClientSecret);

@@ -103,17 +103,18 @@ public:
         return result;
     }
 
-    // Signs in and gives the API token.
-    QString login(const QString &email, const QString &password)
+    // Signs in and gives the user data (with its API and realtime tokens).
+    QJsonObject signIn(const QString &email, const QString &password)
     {
         const HttpResult result =
             call("POST", QStringLiteral("/api/login"),
                  QJsonObject{{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
-        return result.object()
-            .value(QStringLiteral("data"))
-            .toObject()
-            .value(QStringLiteral("api_token"))
-            .toString();
+        return result.object().value(QStringLiteral("data")).toObject();
+    }
+    // Signs in and gives the API token.
+    QString login(const QString &email, const QString &password)
+    {
+        return signIn(email, password).value(QStringLiteral("api_token")).toString();
     }
     QString ownerToken() { return login(QStringLiteral("demo@quintova.dev"), QStringLiteral("quintova123")); }
 

@@ -524,7 +524,8 @@ private Q_SLOTS:
 
         // A storefront order reaches the queue at once through the realtime
         // channel the home screen opens.
-        m_orders->realtime.init(QUrl(m_base), "anon-key");
+        // The backend's socket admits only its configured key.
+        m_orders->realtime.init(QUrl(m_base), "quintova-dev-anon-key");
         IntakeLoop::Timings timings;
         timings.nextPass = std::chrono::milliseconds(20);
         loop.setTimings(timings);

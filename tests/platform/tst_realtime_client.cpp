@@ -263,7 +263,7 @@ private Q_SLOTS:
         RealtimeTimings timings = fastTimings();
         timings.heartbeatInterval = 100ms;
         RealtimeClient client;
-        client.init(QUrl(m_base), "public-key", timings);
+        client.init(QUrl(m_base), BackendFixture::kRealtimeKey, timings);
         QSignalSpy joined(&client, &RealtimeClient::joined);
         QSignalSpy errors(&client, &RealtimeClient::channelError);
         QSignalSpy states(&client, &RealtimeClient::stateChanged);
@@ -291,7 +291,7 @@ private Q_SLOTS:
             QSKIP("the reference backend is not built");
         }
         RealtimeClient client;
-        client.init(QUrl(m_base), "public-key", fastTimings());
+        client.init(QUrl(m_base), BackendFixture::kRealtimeKey, fastTimings());
         QSignalSpy errors(&client, &RealtimeClient::channelError);
         QSignalSpy joined(&client, &RealtimeClient::joined);
         client.subscribe("");

@@ -14,7 +14,10 @@ bool DevServerProcess::start(const QString &binary, const QProcessEnvironment &e
         return false;
     }
     m_process.setProcessEnvironment(env);
-    m_process.start(binary, {"--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api"});
+    // Public channel joins stay admitted, for clients tested without a signed-in user's realtime token;
+    // private joins are checked all the same.
+    m_process.start(binary,
+                    {"--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api", "--public-channels"});
     if (!m_process.waitForStarted()) {
         return false;
     }
