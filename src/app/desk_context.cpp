@@ -135,7 +135,6 @@ QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *
         device().set(current);
     }
 
-    CrashReporter::init(m_parts->config.crashUrl);
     m_parts->window.setWindow(loadWindow(engine, m_parts->config.appId));
 
     // The tray icon; closing the home screen hides into it only while a

@@ -10,6 +10,7 @@
 #include "orders/order_journal.h"
 #include "orders/order_ledger.h"
 #include "orders_ui.h"
+#include "platform/crash_reporter.h"
 #include "platform/realtime_client.h"
 #include "printer_controller.h"
 #include "printing/impressoras.h"
@@ -33,6 +34,9 @@ struct DeskParts
     explicit DeskParts(const AppConfig &deployment) : config(deployment) {}
 
     AppConfig config;
+
+    // Unexpected errors go to the crash endpoint, when one is configured.
+    CrashReporter crashReporter{config.crashUrl};
 
     // The hosted backend's order channel.
     RealtimeClient realtime;

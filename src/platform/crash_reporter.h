@@ -8,15 +8,11 @@
 class CrashReporter
 {
 public:
-    static void init(const QUrl &endpoint) { instance().m_endpoint = endpoint; }
-    static bool enabled() { return !instance().m_endpoint.isEmpty(); }
+    explicit CrashReporter(QUrl endpoint = {}) : m_endpoint(std::move(endpoint)) {}
+
+    bool enabled() const { return !m_endpoint.isEmpty(); }
+    const QUrl &endpoint() const { return m_endpoint; }
 
 private:
-    static CrashReporter &instance()
-    {
-        static CrashReporter reporter;
-        return reporter;
-    }
-
     QUrl m_endpoint;
 };
