@@ -54,18 +54,18 @@ QList<OrderStatusEnum> statusesNoCard(const Order &order)
     return offered;
 }
 
-QCoro::Task<bool> changeStatus(OrderJournal &journal, Order order, OrderStatusEnum status)
+QCoro::Task<bool> changeStatus(OrderJournal *journal, Order order, OrderStatusEnum status)
 {
     const AppToasts toasts;
     const std::optional<Provider> provider = order.provider;
     const Order journaled = order;
-    auto writeDown = [&journal, &journaled, status](const QString &event, std::optional<QString> error) {
+    auto writeDown = [journal, &journaled, status](const QString &event, std::optional<QString> error) {
         QJsonObject extra;
         extra.insert(QStringLiteral("status"), OrderStatuses::apiValue(status));
         if (error) {
             extra.insert(QStringLiteral("error"), *error);
         }
-        journal.write(event, journaled, extra);
+        journal->write(event, journaled, extra);
     };
     writeDown(QStringLiteral("stage_sent"), std::nullopt);
     const bool ifood = provider && provider->provider == ProviderEnum::ifood;

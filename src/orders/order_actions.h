@@ -22,7 +22,7 @@ QList<OrderStatusEnum> statusesNoCard(const Order &order);
 
 // Sends the change under the waiting overlay, polls the order's connection
 // once afterwards (iFood 2 s later) and shows the outcome as a toast.
-QCoro::Task<bool> changeStatus(OrderJournal &journal, Order order, OrderStatusEnum status);
+QCoro::Task<bool> changeStatus(OrderJournal *journal, Order order, OrderStatusEnum status);
 
 // The wait before polling an iFood connection after a change (tests
 // shorten it).

@@ -103,7 +103,7 @@ private Q_SLOTS:
         m_server.route("POST", "/ifood/order/v1.0/orders/m-40/confirm", 202, "");
         m_server.route("GET", "/ifood/events/v1.0/events:polling", 204, ""); // the poll 2 s later
         QVERIFY(runTask(OrderActions::changeStatus(
-            m_orders.journal, orderOf(ProviderEnum::ifood, OrderStatusEnum::created, true),
+            &m_orders.journal, orderOf(ProviderEnum::ifood, OrderStatusEnum::created, true),
             OrderStatusEnum::confirmed)));
         QCOMPARE(m_server.requests().size(), 2);
         QCOMPARE(m_server.requests().at(1).path, QByteArray("/ifood/events/v1.0/events:polling"));
@@ -138,21 +138,21 @@ private Q_SLOTS:
 
         // Backing out of the cancellation sends nothing and says nothing.
         ui.answers = {false};
-        QVERIFY(!runTask(OrderActions::changeStatus(m_orders.journal, order, OrderStatusEnum::cancelled)));
+        QVERIFY(!runTask(OrderActions::changeStatus(&m_orders.journal, order, OrderStatusEnum::cancelled)));
         QVERIFY(m_server.requests().isEmpty());
         QVERIFY(ui.toasts.isEmpty());
         QCOMPARE(ui.events.constLast(), QString("close"));
 
         // A refusal shows the backend's message under the fixed title.
         m_server.route("PUT", "/api/orders/40/status", 422, R"({"message":"Pedido já concluído"})");
-        QVERIFY(!runTask(OrderActions::changeStatus(m_orders.journal, order, OrderStatusEnum::confirmed)));
+        QVERIFY(!runTask(OrderActions::changeStatus(&m_orders.journal, order, OrderStatusEnum::confirmed)));
         QCOMPARE(ui.toasts.size(), 1);
         QCOMPARE(ui.toasts[0].title.value_or(""), QString("Ocorreu um erro ao processar sua solicitação"));
         QCOMPARE(ui.toasts[0].description.value_or(""), QString("Pedido já concluído"));
 
         // Anything else: the generic failure.
         m_server.route("PUT", "/api/orders/40/status", 200, "not json");
-        QVERIFY(!runTask(OrderActions::changeStatus(m_orders.journal, order, OrderStatusEnum::confirmed)));
+        QVERIFY(!runTask(OrderActions::changeStatus(&m_orders.journal, order, OrderStatusEnum::confirmed)));
         QCOMPARE(ui.toasts.constLast().title.value_or(""), QString("Falha na alteração do status do pedido"));
         QCOMPARE(ui.toasts.constLast().description.value_or(""), QString("Tente novamente"));
     }

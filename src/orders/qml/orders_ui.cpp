@@ -40,7 +40,7 @@ QCoro::Task<> loadOrders(QPointer<OrdersUi> ui, OrderController *controller, boo
 QCoro::Task<> runChange(QPointer<OrdersUi> ui, OrderJournal *journal, int request, Order order,
                         OrderStatusEnum status)
 {
-    const bool changed = co_await OrderActions::changeStatus(*journal, std::move(order), status);
+    const bool changed = co_await OrderActions::changeStatus(journal, std::move(order), status);
     if (ui) {
         Q_EMIT ui->changeStatusFinished(request, changed);
     }
