@@ -10,6 +10,7 @@
 #include "security.h"
 #include "server_context.h"
 #include "storefront_status.h"
+#include "catalog_api.h"
 
 #include <QJsonArray>
 
@@ -41,6 +42,7 @@ void run(ServerContext &context)
     const qint64 owner = accounts::createUser(db, QStringLiteral("Carla Mendes"), ownerEmail, ownerPassword,
                                               QStringLiteral("user"), 0);
     storefront::createDefaultStore(db, owner, QStringLiteral("Sabor da Vila"));
+    catalog_api::seedDemo(context, owner);
     const qint64 role =
         accounts::createRole(db, owner, QStringLiteral("Caixa"), accounts::cashierDefaultPermissions());
     accounts::createUser(db, QStringLiteral("Rodrigo Alves"), cashierEmail, cashierPassword,

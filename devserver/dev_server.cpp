@@ -13,6 +13,7 @@
 #include "realtime_hub.h"
 #include "simulation.h"
 #include "storefront_status.h"
+#include "catalog_api.h"
 
 #include <QDateTime>
 #include <QHttpServerRequest>
@@ -24,7 +25,8 @@
 #include <cstdio>
 
 namespace {
-constexpr qsizetype maxBodyBytes = 1024 * 1024;
+// Room for a photo upload (5 MB) and its form.
+constexpr qsizetype maxBodyBytes = 8 * 1024 * 1024;
 constexpr size_t maxLoggedRequests = 10000;
 
 QString methodName(QHttpServerRequest::Method method)
@@ -59,6 +61,7 @@ QString envOr(const char *name, const QString &fallback)
 DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(parent), m_options(options)
 {
     m_db = std::make_unique<Database>(options.databasePath);
+    catalog_api::createSchema(*m_db);
     m_realtime = std::make_unique<RealtimeHub>();
     m_orders = std::make_unique<OrderStore>(*m_db, *m_realtime);
     m_context.db = m_db.get();
@@ -77,6 +80,7 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
 
     accounts::registerRoutes(m_router, m_context);
     storefront::registerRoutes(m_router, m_context);
+    catalog_api::registerRoutes(m_router, m_context);
     orders_api::registerRoutes(m_router, m_context);
     providers::registerRoutes(m_router, m_context);
     m_realtime->registerRoutes(m_router);
