@@ -1,6 +1,8 @@
 #include "desk_context.h"
 
 #include "accounts/current_user.h"
+#include "accounts/user_repository.h"
+#include "catalog_ui.h"
 #include "core/app_config.h"
 #include "marketplaces/connectors/order_printing.h"
 #include "marketplaces/registry_port.h"
@@ -25,6 +27,7 @@
 #include "storage/app_state.h"
 #include "storage/setting_repository.h"
 #include "storage/theme_repository.h"
+#include "storefront/catalog/catalog_controller.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -34,6 +37,8 @@
 struct DeskContext::Parts
 {
     AppConfig config;
+    std::unique_ptr<CatalogController> catalog;
+    std::unique_ptr<CatalogUi> catalogUi;
 };
 
 namespace {
@@ -86,14 +91,17 @@ DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Par
     ConnectorPrinting::setPrintOrder([](const Order &order) { OrderAlerting::printOnce(order); });
 
     // Feature modules: each builds its objects here, from the services above.
+    m_parts->catalog = std::make_unique<CatalogController>();
+    m_parts->catalog->setHeartbeat([] { return userHeartbeat(); });
+    m_parts->catalogUi = std::make_unique<CatalogUi>(m_parts->catalog.get());
 }
 
 DeskContext::~DeskContext() = default;
 
 void DeskContext::provideTo(QQmlApplicationEngine *engine)
 {
-    Q_UNUSED(engine);
     // Feature modules: each hands its QML singletons to the engine here.
+    QmlSingletons::provide(engine, m_parts->catalogUi.get());
 }
 
 QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)
