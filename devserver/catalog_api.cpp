@@ -917,6 +917,13 @@ void createSchema(Database &db)
         db.exec(QString::fromLatin1(statement));
 }
 
+void wipe(Database &db)
+{
+    for (const char *table : {"catalog_categories", "catalog_items", "catalog_option_groups",
+                              "catalog_options", "catalog_item_groups", "catalog_images"})
+        db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+}
+
 void registerRoutes(Router &router, ServerContext &context)
 {
     Database &db = *context.db;

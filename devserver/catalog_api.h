@@ -10,6 +10,8 @@ struct ServerContext;
 // option groups, uploaded images served back at their address, reordering.
 namespace catalog_api {
 void createSchema(Database &db);
+// Empties the catalog tables, keeping the schema.
+void wipe(Database &db);
 void registerRoutes(Router &router, ServerContext &context);
 // The demo shop's menu, with photos drawn for it.
 void seedDemo(ServerContext &context, qint64 shopId);

@@ -1,6 +1,7 @@
 #include "demo_seed.h"
 
 #include "accounts_store.h"
+#include "catalog_api.h"
 #include "database.h"
 #include "deliverymuch_simulator.h"
 #include "ifood_simulator.h"
@@ -10,7 +11,6 @@
 #include "security.h"
 #include "server_context.h"
 #include "storefront_status.h"
-#include "catalog_api.h"
 
 #include <QJsonArray>
 
@@ -44,7 +44,8 @@ void run(ServerContext &context)
     storefront::createDefaultStore(db, owner, QStringLiteral("Sabor da Vila"));
     catalog_api::seedDemo(context, owner);
     const qint64 role =
-        accounts::createRole(db, owner, QStringLiteral("Caixa"), accounts::cashierDefaultPermissions());
+        accounts::createRole(db, owner, QStringLiteral("Caixa"),
+                             accounts::cashierDefaultPermissions() << QStringLiteral("catalog.view"));
     accounts::createUser(db, QStringLiteral("Rodrigo Alves"), cashierEmail, cashierPassword,
                          QStringLiteral("cashier"), owner, role);
     db.exec(QStringLiteral("INSERT OR IGNORE INTO courier_tokens (token) VALUES (?)"),

@@ -2,6 +2,7 @@
 
 #include "accounts_api.h"
 #include "accounts_store.h"
+#include "catalog_api.h"
 #include "control_api.h"
 #include "database.h"
 #include "deliverymuch_simulator.h"
@@ -13,7 +14,6 @@
 #include "realtime_hub.h"
 #include "simulation.h"
 #include "storefront_status.h"
-#include "catalog_api.h"
 
 #include <QDateTime>
 #include <QHttpServerRequest>
@@ -134,6 +134,7 @@ void DevServer::seedDemo()
 void DevServer::resetData()
 {
     m_db->wipe();
+    catalog_api::wipe(*m_db);
     m_failures.clear();
     m_log.clear();
     if (m_options.seed == QLatin1String("demo"))

@@ -2,6 +2,8 @@
 
 #include "core/controllers_manager.h"
 
+#include <QPointer>
+
 namespace {
 
 QCoro::Task<> saveCategoryCall(WriteForm form, std::optional<qint64> id)
@@ -93,7 +95,14 @@ std::optional<qint64> idOf(const QJsonObject &record)
 
 CatalogController::CatalogController(QObject *parent) : BaseController(parent)
 {
-    ControllersManager::registerReset(this, [this] { reset(); });
+    // The reset list outlives controllers and has no removal: each controller
+    // registers under a key of its own and is reached through a guard.
+    const void *key = new char;
+    ControllersManager::registerReset(key, [guard = QPointer<CatalogController>(this)] {
+        if (guard) {
+            guard->reset();
+        }
+    });
 }
 
 void CatalogController::reset()
