@@ -142,14 +142,22 @@ void CatalogController::setStoreLoading(bool on)
 QCoro::Task<> CatalogController::doGetCatalog()
 {
     const quint64 generation = m_generation;
+    // A load left running may outlive the controller.
+    const QPointer<CatalogController> guard(this);
     setCatalogLoading(true);
     try {
         CatalogService service;
         Catalog loaded = co_await service.getCatalog();
+        if (!guard) {
+            co_return;
+        }
         if (generation == m_generation) {
             m_catalog.set(std::move(loaded));
         }
     } catch (const std::exception &error) {
+        if (!guard) {
+            co_return;
+        }
         showError(error);
     }
     if (generation == m_generation) {
@@ -160,14 +168,22 @@ QCoro::Task<> CatalogController::doGetCatalog()
 QCoro::Task<> CatalogController::doGetStore()
 {
     const quint64 generation = m_generation;
+    // A load left running may outlive the controller.
+    const QPointer<CatalogController> guard(this);
     setStoreLoading(true);
     try {
         CatalogService service;
         QJsonObject store = co_await service.getStore();
+        if (!guard) {
+            co_return;
+        }
         if (generation == m_generation) {
             m_storeSettings.set(std::move(store));
         }
     } catch (const std::exception &error) {
+        if (!guard) {
+            co_return;
+        }
         showError(error);
     }
     if (generation == m_generation) {
@@ -358,15 +374,23 @@ QCoro::Task<std::optional<QJsonObject>> CatalogController::doGeocode(QString add
 QCoro::Task<> CatalogController::doGetAvailabilities()
 {
     const quint64 generation = m_generation;
+    // A load left running may outlive the controller.
+    const QPointer<CatalogController> guard(this);
     m_availabilitiesLoading = true;
     Q_EMIT availabilitiesChanged();
     try {
         CatalogService service;
         QJsonArray list = co_await service.getAvailabilities();
+        if (!guard) {
+            co_return;
+        }
         if (generation == m_generation) {
             m_availabilities = list;
         }
     } catch (const std::exception &error) {
+        if (!guard) {
+            co_return;
+        }
         showError(error);
     }
     if (generation == m_generation) {
@@ -408,16 +432,24 @@ QCoro::Task<bool> CatalogController::doDeleteAvailability(QJsonObject availabili
 QCoro::Task<> CatalogController::doGetCoupons()
 {
     const quint64 generation = m_generation;
+    // A load left running may outlive the controller.
+    const QPointer<CatalogController> guard(this);
     m_couponsLoading = true;
     Q_EMIT couponsChanged();
     try {
         CatalogService service;
         CatalogService::Coupons loaded = co_await service.getCoupons();
+        if (!guard) {
+            co_return;
+        }
         if (generation == m_generation) {
             m_coupons = loaded.coupons;
             m_couponTypes = loaded.types;
         }
     } catch (const std::exception &error) {
+        if (!guard) {
+            co_return;
+        }
         showError(error);
     }
     if (generation == m_generation) {

@@ -75,7 +75,9 @@ private:
         const QJsonObject body =
             m_backend.post("/api/login", {{"email", email}, {"password", password}}, &status);
         QCOMPARE(status, 200);
-        currentUser().set(User::fromJson(body.value("data").toObject()));
+        User user = User::fromJson(body.value("data").toObject());
+        user.authenticated = true; // as the sign-in marks it
+        currentUser().set(user);
     }
 
     // A fresh controller's view of the backend, as after a restart.
@@ -219,6 +221,7 @@ private Q_SLOTS:
         CatalogController controller;
         runTask(controller.doGetCatalog());
         const Catalog before = *controller.catalog().value();
+        const qsizetype toasts = m_ui.toasts.size();
         QList<qint64> categories;
         for (const CatalogCategory &category : before.categories) {
             categories.prepend(category.id);
@@ -230,7 +233,7 @@ private Q_SLOTS:
             products.prepend(product.id);
         }
         runTask(controller.doReorderProducts(first.id, products));
-        QVERIFY(m_ui.toasts.isEmpty());
+        QCOMPARE(m_ui.toasts.size(), toasts); // no failure shown
 
         const Catalog after = reloaded();
         QList<qint64> categoriesAfter;

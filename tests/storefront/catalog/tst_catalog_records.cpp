@@ -16,8 +16,8 @@ QJsonObject parse(const char *json)
 // A catalog body around the given categories and option groups.
 QByteArray body(const char *categories, const char *groups = "[]", const char *extra = "")
 {
-    return QByteArray(R"({"catalog":{"id":1,"name":"Cardápio","categories":)") + categories +
-           R"(,"option_groups":)" + groups + R"(},"merchant":{"id":9,"name":"Sabor"})" + extra + "}";
+    return QByteArray("{\"catalog\":{\"id\":1,\"name\":\"Cardápio\",\"categories\":") + categories +
+           ",\"option_groups\":" + groups + "},\"merchant\":{\"id\":9,\"name\":\"Sabor\"}" + extra + "}";
 }
 
 QStringList names(const QList<CatalogProduct> &products)
@@ -44,17 +44,17 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("max");
         QTest::addColumn<QString>("rule");
 
-        QTest::newRow("no limits") << QByteArray(R"({"name":"Borda"})") << 0LL << 1LL << "Até 1, opcional";
-        QTest::newRow("one and one") << QByteArray(R"({"min_permitted":1,"max_permitted":1})") << 1LL << 1LL
+        QTest::newRow("no limits") << QByteArray("{\"name\":\"Borda\"}") << 0LL << 1LL << "Até 1, opcional";
+        QTest::newRow("one and one") << QByteArray("{\"min_permitted\":1,\"max_permitted\":1}") << 1LL << 1LL
                                      << "Escolha 1, obrigatório";
-        QTest::newRow("two to four") << QByteArray(R"({"min_permitted":2,"max_permitted":4})") << 2LL << 4LL
+        QTest::newRow("two to four") << QByteArray("{\"min_permitted\":2,\"max_permitted\":4}") << 2LL << 4LL
                                      << "De 2 a 4, obrigatório";
-        QTest::newRow("up to three") << QByteArray(R"({"min_permitted":0,"max_permitted":3})") << 0LL << 3LL
+        QTest::newRow("up to three") << QByteArray("{\"min_permitted\":0,\"max_permitted\":3}") << 0LL << 3LL
                                      << "Até 3, opcional";
-        QTest::newRow("no limit") << QByteArray(R"({"min_permitted":0,"max_permitted":0})") << 0LL << 0LL
+        QTest::newRow("no limit") << QByteArray("{\"min_permitted\":0,\"max_permitted\":0}") << 0LL << 0LL
                                   << "Até 0, opcional";
         QTest::newRow("nulls take the defaults")
-            << QByteArray(R"({"min_permitted":null,"max_permitted":null})") << 0LL << 1LL
+            << QByteArray("{\"min_permitted\":null,\"max_permitted\":null}") << 0LL << 1LL
             << "Até 1, opcional";
     }
     void groupLimitsAndRule()
@@ -79,13 +79,13 @@ private Q_SLOTS:
         QCOMPARE(product.tags, QStringList({"7", "vegano"}));
         QCOMPARE(product.imageUrl, std::optional<QString>("a.png"));
 
-        for (const char *images : {R"([])", R"("a.png")", R"({"url":"a.png"})"}) {
-            const QByteArray json = QByteArray(R"({"id":5,"category_id":2,"images":)") + images + "}";
+        for (const char *images : {"[]", "\"a.png\"", "{\"url\":\"a.png\"}"}) {
+            const QByteArray json = QByteArray("{\"id\":5,\"category_id\":2,\"images\":") + images + "}";
             QVERIFY2(!CatalogProduct::fromJson(QJsonDocument::fromJson(json).object()).imageUrl, images);
         }
-        const CatalogOptionGroup group = CatalogOptionGroup::fromJson(parse(R"({"price_method":"min"})"));
+        const CatalogOptionGroup group = CatalogOptionGroup::fromJson(parse("{\"price_method\":\"min\"}"));
         QCOMPARE(group.priceMethod, OptionGroupPriceMethodEnum::sum);
-        QCOMPARE(CatalogOptionGroup::fromJson(parse(R"({"price_method":"avg"})")).priceMethod,
+        QCOMPARE(CatalogOptionGroup::fromJson(parse("{\"price_method\":\"avg\"}")).priceMethod,
                  OptionGroupPriceMethodEnum::avg);
     }
 
@@ -93,15 +93,17 @@ private Q_SLOTS:
     void strictDocument_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::newRow("product without id") << body(R"([{"id":1,"items":[{"category_id":1,"name":"X"}]}])");
-        QTest::newRow("child category without id") << body(R"([{"id":1,"children":[{"name":"Filha"}]}])");
+        QTest::newRow("product without id")
+            << body("[{\"id\":1,\"items\":[{\"category_id\":1,\"name\":\"X\"}]}]");
+        QTest::newRow("child category without id")
+            << body("[{\"id\":1,\"children\":[{\"name\":\"Filha\"}]}]");
         QTest::newRow("price as text")
-            << body(R"([{"id":1,"items":[{"id":2,"category_id":1,"price_cents":"12,50"}]}])");
-        QTest::newRow("name as number") << body(R"([{"id":1,"name":5}])");
-        QTest::newRow("option groups not a list") << body("[]", R"({"id":1})");
-        QTest::newRow("tag without label") << body("[]", "[]", R"(,"available_tags":[{"value":"x"}])");
-        QTest::newRow("no merchant") << QByteArray(R"({"catalog":{"id":1}})");
-        QTest::newRow("catalog without id") << QByteArray(R"({"catalog":{},"merchant":{"id":1}})");
+            << body("[{\"id\":1,\"items\":[{\"id\":2,\"category_id\":1,\"price_cents\":\"12,50\"}]}]");
+        QTest::newRow("name as number") << body("[{\"id\":1,\"name\":5}]");
+        QTest::newRow("option groups not a list") << body("[]", "{\"id\":1}");
+        QTest::newRow("tag without label") << body("[]", "[]", ",\"available_tags\":[{\"value\":\"x\"}]");
+        QTest::newRow("no merchant") << QByteArray("{\"catalog\":{\"id\":1}}");
+        QTest::newRow("catalog without id") << QByteArray("{\"catalog\":{},\"merchant\":{\"id\":1}}");
         QTest::newRow("not json") << QByteArray("<html>");
     }
     void strictDocument()
@@ -169,17 +171,19 @@ private Q_SLOTS:
         saved.imageUrl = "c.png";
         saved.removeImage = true;
         group.options.append(saved);
-        QCOMPARE(group.toJson().toJson(),
-                 QByteArray(
-                     R"({"name":"Borda","description":null,"min_permitted":0,"max_permitted":1,)"
-                     R"("price_method":"sum","group_type":"default","status":"available","options":[)"
-                     R"({"item_id":null,"name":"Catupiry","price_cents":800,"default_quantity":0,)"
-                     R"("max_permitted":1,"status":"available","image_url":null},)"
-                     R"({"id":4,"item_id":40,"name":"Cheddar","price_cents":0,"default_quantity":0,)"
-                     R"("max_permitted":1,"status":"available","image_url":"c.png","remove_image":true}]})"));
+        QCOMPARE(
+            group.toJson().toJson(),
+            QByteArray(
+                "{\"name\":\"Borda\",\"description\":null,\"min_permitted\":0,\"max_permitted\":1,"
+                "\"price_method\":\"sum\",\"group_type\":\"default\",\"status\":\"available\",\"options\":["
+                "{\"item_id\":null,\"name\":\"Catupiry\",\"price_cents\":800,\"default_quantity\":0,"
+                "\"max_permitted\":1,\"status\":\"available\",\"image_url\":null},"
+                "{\"id\":4,\"item_id\":40,\"name\":\"Cheddar\",\"price_cents\":0,\"default_quantity\":0,"
+                "\"max_permitted\":1,\"status\":\"available\",\"image_url\":\"c.png\",\"remove_image\":true}]"
+                "}"));
 
         QCOMPARE(CatalogWriteForms::category("  Pizzas ", " ", std::nullopt).toJson(),
-                 QByteArray(R"({"name":"Pizzas","description":"","availability_id":null})"));
+                 QByteArray("{\"name\":\"Pizzas\",\"description\":\"\",\"availability_id\":null}"));
 
         CatalogWriteForms::ProductInput input;
         input.categoryId = 3;
@@ -196,10 +200,11 @@ private Q_SLOTS:
         input.imageLink = "  https://fotos/p.png ";
         QCOMPARE(
             CatalogWriteForms::product(input).toJson(),
-            QByteArray(R"({"category_id":3,"name":"Pizza portuguesa","description":"","price_cents":5890,)"
-                       R"("original_price_cents":null,"option_group_ids":[7,9],"tags":["mais_pedido"],)"
-                       R"("serving":null,"suggested":true,"availability_id":2,"remove_image":true,)"
-                       R"("image_url":"https://fotos/p.png"})"));
+            QByteArray(
+                "{\"category_id\":3,\"name\":\"Pizza portuguesa\",\"description\":\"\",\"price_cents\":5890,"
+                "\"original_price_cents\":null,\"option_group_ids\":[7,9],\"tags\":[\"mais_pedido\"],"
+                "\"serving\":null,\"suggested\":true,\"availability_id\":2,\"remove_image\":true,"
+                "\"image_url\":\"https://fotos/p.png\"}"));
         input.priceText = "";
         input.fullPriceText = "R$ 64,90";
         input.servingText = "3";

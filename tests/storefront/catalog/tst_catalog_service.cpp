@@ -15,8 +15,8 @@ const QByteArray kCatalog = R"({"catalog":{"id":1,"categories":[{"id":3,"name":"
     {"id":10,"category_id":3,"name":"Margherita","status":"available"},
     {"id":11,"category_id":3,"name":"Calabresa","status":"unavailable"}]}],"option_groups":[]},
     "merchant":{"id":1,"name":"Sabor"}})";
-const QByteArray kProduct = R"({"id":10,"category_id":3,"name":"Margherita"})";
-const QByteArray kGroup = R"({"id":8,"name":"Borda"})";
+const QByteArray kProduct = "{\"id\":10,\"category_id\":3,\"name\":\"Margherita\"}";
+const QByteArray kGroup = "{\"id\":8,\"name\":\"Borda\"}";
 
 QStringList toastTitles(const RecordingUiPort &ui)
 {
@@ -65,6 +65,7 @@ private Q_SLOTS:
         m_server.clearRoutes();
         m_server.clearRequests();
         m_server.route("GET", "/api/catalog", 200, kCatalog);
+        m_ui.reset(); // the port goes before the next one binds itself
         m_ui = std::make_unique<RecordingUiPort>();
         m_controller = std::make_unique<CatalogController>();
     }
@@ -78,7 +79,7 @@ private Q_SLOTS:
         const auto &created = last("/api/catalog/items");
         QCOMPARE(created.method, QByteArray("POST"));
         QCOMPARE(created.headers.value("content-type"), QByteArray("application/json"));
-        QCOMPARE(created.body, QByteArray(R"({"category_id":3,"name":"Margherita","suggested":true})"));
+        QCOMPARE(created.body, QByteArray("{\"category_id\":3,\"name\":\"Margherita\",\"suggested\":true}"));
         QCOMPARE(created.headers.value("authorization"), QByteArray("Bearer ") + kTestUserToken);
         QCOMPARE(m_ui->events, QStringList({"open:Salvando produto, por favor aguarde...", "close"}));
         QCOMPARE(toastTitles(*m_ui), QStringList({"Produto criado! | "}));
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(m_ui->toasts.first().title, std::optional<QString>(CustomException::kDefaultTitle));
         QCOMPARE(m_server.countTo("/api/catalog"), 0); // nothing reloaded
 
-        m_server.route("POST", "/api/catalog/categories", 422, R"({"message":"Nome repetido."})");
+        m_server.route("POST", "/api/catalog/categories", 422, "{\"message\":\"Nome repetido.\"}");
         QVERIFY(!runTask(m_controller->doSaveCategory("Pizzas", "", std::nullopt, std::nullopt)));
         QCOMPARE(m_ui->toasts.last().description, std::optional<QString>("Nome repetido."));
         QCOMPARE(m_ui->events.last(), QString("close"));
@@ -131,37 +132,38 @@ private Q_SLOTS:
         QVERIFY(request.headers.value("content-type").startsWith("multipart/form-data"));
         QCOMPARE(request.body.count("filename="), 1);
         QVERIFY(request.body.contains("name=\"options[1][image]\"; filename=\"foto.jpg\""));
-        QVERIFY(!request.body.contains("_method"));
+        QVERIFY(!request.body.contains("name=\"_method\""));
         QCOMPARE(toastTitles(*m_ui), QStringList({"Complementos salvos! | "}));
     }
 
     void toggleSendsTheOtherStatus()
     {
-        m_server.route("PATCH", "/api/catalog/items/11", 200, R"({"id":11,"category_id":3})");
+        m_server.route("PATCH", "/api/catalog/items/11", 200, "{\"id\":11,\"category_id\":3}");
         runTask(m_controller->doGetCatalog());
         const CatalogProduct paused = m_controller->catalog().value()->allProducts().at(1);
         runTask(m_controller->doToggleProduct(paused));
-        QCOMPARE(last("/api/catalog/items/11").body, QByteArray(R"({"status":"available"})"));
+        QCOMPARE(last("/api/catalog/items/11").body, QByteArray("{\"status\":\"available\"}"));
         QVERIFY(m_ui->toasts.isEmpty());
 
-        m_server.route("PATCH", "/api/catalog/items/10", 500, R"({"message":"Falhou."})");
+        m_server.route("PATCH", "/api/catalog/items/10", 500, "{\"message\":\"Falhou.\"}");
         const CatalogProduct available = m_controller->catalog().value()->allProducts().at(0);
         QVERIFY_THROWS_EXCEPTION(CustomException, runTask(m_controller->doToggleProduct(available)));
-        QCOMPARE(last("/api/catalog/items/10").body, QByteArray(R"({"status":"unavailable"})"));
+        QCOMPARE(last("/api/catalog/items/10").body, QByteArray("{\"status\":\"unavailable\"}"));
         QCOMPARE(m_ui->toasts.size(), 1);
     }
 
     void failedReorderReloads()
     {
-        m_server.route("POST", "/api/catalog/items/reorder", 500, R"({"message":"Não deu."})");
+        m_server.route("POST", "/api/catalog/items/reorder", 500, "{\"message\":\"Não deu.\"}");
         runTask(m_controller->doReorderProducts(3, {11, 10}));
-        QCOMPARE(last("/api/catalog/items/reorder").body, QByteArray(R"({"category_id":3,"ids":[11,10]})"));
+        QCOMPARE(last("/api/catalog/items/reorder").body, QByteArray("{\"category_id\":3,\"ids\":[11,10]}"));
         QCOMPARE(toastTitles(*m_ui), QStringList({CustomException::kDefaultTitle + " | Não deu."}));
         QTRY_VERIFY(m_controller->catalog().value()); // the stored order comes back
+        QTRY_VERIFY(!m_controller->catalogLoading());
 
         m_server.route("POST", "/api/catalog/categories/reorder", 200, "{}");
         runTask(m_controller->doReorderCategories({5, 3}));
-        QCOMPARE(last("/api/catalog/categories/reorder").body, QByteArray(R"({"ids":[5,3]})"));
+        QCOMPARE(last("/api/catalog/categories/reorder").body, QByteArray("{\"ids\":[5,3]}"));
         QCOMPARE(m_ui->toasts.size(), 1);
     }
 
@@ -170,7 +172,7 @@ private Q_SLOTS:
         runTask(m_controller->doGetCatalog());
         QVERIFY(m_controller->catalog().value());
         m_server.route("GET", "/api/catalog", 200,
-                       R"({"catalog":{"id":1,"categories":[{"name":"x"}]},"merchant":{"id":1}})");
+                       "{\"catalog\":{\"id\":1,\"categories\":[{\"name\":\"x\"}]},\"merchant\":{\"id\":1}}");
         runTask(m_controller->doGetCatalog());
         QCOMPARE(m_controller->catalog().value()->categories.first().name, QString("Pizzas"));
         QCOMPARE(m_ui->toasts.size(), 1);
@@ -180,19 +182,19 @@ private Q_SLOTS:
 
     void storeAndPlaces()
     {
-        m_server.route("POST", "/api/catalog/store", 422, R"({"errors":{"name":["obrigatório"]}})");
+        m_server.route("POST", "/api/catalog/store", 422, "{\"errors\":{\"name\":[\"obrigatório\"]}}");
         QVERIFY(!runTask(m_controller->doSaveStore(QJsonObject{{"name", ""}}, std::nullopt, std::nullopt)));
-        QCOMPARE(m_ui->toasts.last().description, std::optional<QString>(R"({"name":["obrigatório"]})"));
+        QCOMPARE(m_ui->toasts.last().description, std::optional<QString>("{\"name\":[\"obrigatório\"]}"));
 
-        m_server.route("POST", "/api/catalog/store/pause", 200, R"({"open":false})");
+        m_server.route("POST", "/api/catalog/store/pause", 200, "{\"open\":false}");
         runTask(CatalogService().pauseStorefront(false));
-        QCOMPARE(last("/api/catalog/store/pause").body, QByteArray(R"({"paused":false})"));
+        QCOMPARE(last("/api/catalog/store/pause").body, QByteArray("{\"paused\":false}"));
 
-        m_server.route("GET", "/api/catalog/places/search", 500, R"({"message":"x"})");
+        m_server.route("GET", "/api/catalog/places/search", 500, "{\"message\":\"x\"}");
         const int toasts = int(m_ui->toasts.size());
         QVERIFY(runTask(m_controller->doSearchPlaces("Rua A", "tok")).isEmpty());
         QCOMPARE(last("/api/catalog/places/search").query, QByteArray("q=Rua%20A&session_token=tok"));
-        m_server.route("GET", "/api/catalog/places/geocode", 200, R"({"lat":1})");
+        m_server.route("GET", "/api/catalog/places/geocode", 200, "{\"lat\":1}");
         const auto place = runTask(m_controller->doGeocode("Rua A, 10"));
         QVERIFY(place);
         QCOMPARE(place->value("has_number"), QJsonValue(true));

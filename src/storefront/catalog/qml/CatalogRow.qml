@@ -122,7 +122,7 @@ Item {
 
                     Text {
                         Layout.fillWidth: row.isProduct
-                        Layout.maximumWidth: row.isHeader ? card.width - 260 : -1
+                        Layout.maximumWidth: row.isHeader ? card.width - 260 : Number.POSITIVE_INFINITY
                         text: row.name
                         font: row.isHeader ? Theme.header : Theme.itemLabel
                         color: row.muted ? Theme.mutedText : Theme.text

@@ -17,6 +17,15 @@ ColumnLayout {
     objectName: "optionGroupEditor"
     spacing: 12
 
+    // Another group shown in the same panel: the name field starts over.
+    Connections {
+        target: panel.editor
+
+        function onGroupChanged() {
+            nameField.text = panel.editor.name;
+        }
+    }
+
     FileDialog {
         id: picker
 

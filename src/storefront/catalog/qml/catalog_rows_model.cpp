@@ -56,11 +56,20 @@ QVariant CatalogRowsModel::data(const QModelIndex &index, int role) const
     default:
         break;
     }
-    if (row.kind == Header && role == NameRole) {
-        return category.name;
-    }
     if (row.kind != Product) {
-        return {};
+        // Headers and bands answer the product roles with empty values.
+        switch (role) {
+        case NameRole:
+            return row.kind == Header ? category.name : QString();
+        case ProductIdRole:
+            return -1;
+        case AvailableRole:
+            return true;
+        case FirstRole:
+            return false;
+        default:
+            return QString();
+        }
     }
     const CatalogProduct &product = category.items.at(row.product);
     switch (role) {

@@ -82,7 +82,9 @@ private:
         const QJsonObject body =
             m_backend.post("/api/login", {{"email", email}, {"password", password}}, &status);
         QCOMPARE(status, 200);
-        currentUser().set(User::fromJson(body.value("data").toObject()));
+        User user = User::fromJson(body.value("data").toObject());
+        user.authenticated = true; // as the sign-in marks it
+        currentUser().set(user);
     }
 
     void openPage()
