@@ -10,7 +10,8 @@ import Quintova.Catalog
 ColumnLayout {
     id: column
 
-    required property ProductFormDialog form
+    // The form whose state this column edits.
+    required property var form
     property alias servingText: servingField.text
 
     spacing: 12
