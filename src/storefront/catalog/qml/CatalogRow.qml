@@ -122,7 +122,7 @@ Item {
 
                     Text {
                         Layout.fillWidth: row.isProduct
-                        Layout.maximumWidth: row.isHeader ? card.width - 260 : Number.POSITIVE_INFINITY
+                        Layout.maximumWidth: row.isHeader ? card.width - 260 : 100000
                         text: row.name
                         font.family: Theme.header.family
                         font.pixelSize: row.isHeader ? Theme.header.pixelSize : Theme.subHeader.pixelSize

@@ -78,7 +78,7 @@ ColumnLayout {
                     objectName: "tagChip_" + modelData
                     hoverEnabled: true
                     implicitHeight: 30
-                    implicitWidth: chipLabel.implicitWidth + 24
+                    implicitWidth: contentItem.implicitWidth + 24
                     onClicked: column.form.tags = column.form.toggled(column.form.tags, modelData)
 
                     background: Rectangle {
@@ -87,8 +87,6 @@ ColumnLayout {
                         border.color: chip.chosen ? Theme.primary : Theme.outline
                     }
                     contentItem: Text {
-                        id: chipLabel
-
                         text: CatalogUi.tagLabels[chip.index] ?? chip.modelData
                         font: Theme.caption
                         color: chip.chosen ? Theme.onPrimary : Theme.text
