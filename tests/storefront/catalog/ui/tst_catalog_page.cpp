@@ -105,11 +105,12 @@ private:
     }
 
     // The product form is a pop-up: its content joins the scene while open.
-    bool formShown()
+    bool shown(const QString &name)
     {
-        QQuickItem *save = find("saveProductButton");
-        return save && save->isVisible();
+        QQuickItem *item = find(name);
+        return item && item->isVisible();
     }
+    bool formShown() { return shown("saveProductButton"); }
 
     QPoint centre(QQuickItem *item) { return item->mapToScene(item->boundingRect().center()).toPoint(); }
 
@@ -173,6 +174,29 @@ private Q_SLOTS:
         }
         QVERIFY2(built < rows / 2, qPrintable(QString("%1 of %2 rows built").arg(built).arg(rows)));
         shoot("products");
+    }
+
+    void newCategoryAndDeletedProduct()
+    {
+        click(find("newCategoryButton"));
+        QTRY_VERIFY(shown("saveCategoryButton"));
+        click(find("saveCategoryButton"));
+        QTRY_COMPARE(find("categoryNameField")->property("errorText").toString(), QString("Informe o nome"));
+        find("categoryNameField")->setProperty("text", "Porções");
+        click(find("saveCategoryButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown("saveCategoryButton"), 10000);
+        QCOMPARE(m_ui.toasts.last().title, std::optional<QString>("Categoria criada!"));
+        const auto &categories = m_controller->catalog().value()->categories;
+        QCOMPARE(categories.last().name, QString("Porções"));
+        QCOMPARE(categories.last().items.size(), 0);
+
+        // Deleting a product asks first; the answer "Excluir" removes it.
+        const qsizetype before = m_controller->catalog().value()->allProducts().size();
+        m_ui.answers.append(true);
+        click(QuickItems::find(find("productRow2"), "deleteProduct"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->catalog().value()->allProducts().size(), before - 1, 10000);
+        QCOMPARE(m_ui.dialogs.last().args.value("title").toString(), QString("Excluir produto"));
+        QCOMPARE(m_ui.toasts.last().title, std::optional<QString>("Produto excluído!"));
     }
 
     void dragAProductAndReload()
