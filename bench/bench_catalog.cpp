@@ -44,7 +44,7 @@ QJsonObject groupJson(int id)
 // A shop of 5,000 products in 200 categories (a quarter of them children)
 // sharing 300 option groups, each product carrying its two groups in full, as
 // the backend sends them.
-QByteArray catalogBody()
+QByteArray catalogBody(bool groupsInProducts)
 {
     QList<QJsonObject> groups;
     QJsonArray groupList;
@@ -79,7 +79,7 @@ QByteArray catalogBody()
                 {"suggested", p == 0},
                 {"availability_id", QJsonValue()},
                 {"tags", QJsonArray{"vegano", "mais_pedido"}},
-                {"option_groups", attached},
+                {"option_groups", groupsInProducts ? attached : QJsonArray()},
             });
         }
         categories.append(QJsonObject{{"id", c},
@@ -118,7 +118,15 @@ QByteArray catalogBody()
 
 const QByteArray &body()
 {
-    static const QByteArray bytes = catalogBody();
+    static const QByteArray bytes = catalogBody(true);
+    return bytes;
+}
+
+// The same shop with the products' own copies of their groups left out: how
+// much of the time those copies take.
+const QByteArray &leanBody()
+{
+    static const QByteArray bytes = catalogBody(false);
     return bytes;
 }
 
@@ -136,6 +144,17 @@ void BM_ReadCatalog(benchmark::State &state)
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_ReadCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadCatalogWithoutGroupCopies(benchmark::State &state)
+{
+    const QByteArray &bytes = leanBody();
+    for (auto _ : state) {
+        const Catalog catalog = Catalog::fromJson(bytes);
+        benchmark::DoNotOptimize(catalog.categories.size());
+    }
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_ReadCatalogWithoutGroupCopies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The JSON parse alone, to show what the records add to it.
 void BM_ParseJsonOnly(benchmark::State &state)

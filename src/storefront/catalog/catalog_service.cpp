@@ -1,7 +1,9 @@
 #include "storefront/catalog/catalog_service.h"
 
+#include <QCoroFuture>
 #include <QJsonDocument>
 #include <QMimeDatabase>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -55,11 +57,37 @@ QCoro::Task<HttpResponse> CatalogService::sendJson(QByteArray verb, QString path
                             QByteArray("application/json"));
 }
 
+namespace {
+struct ParsedCatalog
+{
+    std::optional<Catalog> catalog;
+    QString error;
+};
+
+// A large catalog takes a moment to read: it is read beside the interface's
+// thread, so that the screen keeps drawing.
+ParsedCatalog readCatalog(const QByteArray &body)
+{
+    ParsedCatalog parsed;
+    try {
+        parsed.catalog = Catalog::fromJson(body);
+    } catch (const JsonParseError &error) {
+        parsed.error = error.text();
+    }
+    return parsed;
+}
+} // namespace
+
 QCoro::Task<Catalog> CatalogService::getCatalog()
 {
     const HttpResponse response = co_await get(QStringLiteral("catalog"));
     ensureStatus(response, {200});
-    Catalog catalog = Catalog::fromJson(response.body);
+    QFuture<ParsedCatalog> reading = QtConcurrent::run(readCatalog, response.body);
+    ParsedCatalog parsed = co_await reading;
+    if (!parsed.catalog) {
+        throw JsonParseError(parsed.error);
+    }
+    Catalog catalog = std::move(*parsed.catalog);
     co_return catalog;
 }
 
