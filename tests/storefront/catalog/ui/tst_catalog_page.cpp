@@ -218,6 +218,32 @@ private Q_SLOTS:
         QCOMPARE(m_ui.toasts.size(), toasts);
     }
 
+    void dragACategory()
+    {
+        CatalogController fresh;
+        runTask(fresh.doGetCatalog());
+        const qint64 first = fresh.catalog().value()->categories.at(0).id;
+        const qint64 second = fresh.catalog().value()->categories.at(1).id;
+        // The first section's handle dropped on a row of the second section.
+        const int secondHeader = int(fresh.catalog().value()->categories.at(0).items.size()) + 2;
+        QTRY_VERIFY(find("categoryHeader" + QString::number(secondHeader)));
+        const QPoint from = centre(handleOf("categoryHeader0"));
+        const QPoint to = centre(handleOf("categoryHeader" + QString::number(secondHeader))) + QPoint(0, 30);
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 6; ++step) {
+            QTest::mouseMove(m_window, from + (to - from) * step / 6, 20);
+        }
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, to);
+        QTRY_COMPARE(m_catalogUi->rows()->categories().at(0).id, second);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [] {
+                CatalogController reloaded;
+                runTask(reloaded.doGetCatalog());
+                return reloaded.catalog().value()->categories.at(1).id;
+            }() == first,
+            10000);
+    }
+
     void productForm()
     {
         click(find("productRow2"));
