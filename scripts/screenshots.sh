@@ -2,8 +2,9 @@
 # Writes PNG screenshots of the desk's screens (splash, sign-in, sign-up, the
 # home frame, the orders board with the storefront banner and the alert menu,
 # an order's full card, the new-order pop-up and an iFood dispute; light and
-# dark, 1280 and 599 wide) into a folder, by running the screen test against
-# the reference backend in a private X server.
+# dark, 1280 and 599 wide; the "Cardápio" page's tabs, product form and option
+# group editor) into a folder, by running the screen tests against the
+# reference backend in a private X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-screenshots}")"
