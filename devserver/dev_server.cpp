@@ -2,6 +2,7 @@
 
 #include "accounts_api.h"
 #include "accounts_store.h"
+#include "catalog_api.h"
 #include "connection_guard.h"
 #include "control_api.h"
 #include "database.h"
@@ -27,7 +28,8 @@
 #include <cstdio>
 
 namespace {
-constexpr qsizetype maxBodyBytes = 1024 * 1024;
+// Room for a photo upload (5 MB) and its form.
+constexpr qsizetype maxBodyBytes = 8 * 1024 * 1024;
 constexpr size_t maxLoggedRequests = 10000;
 
 QString methodName(QHttpServerRequest::Method method)
@@ -68,6 +70,7 @@ QString envOr(const char *name, const QString &fallback)
 DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(parent), m_options(options)
 {
     m_db = std::make_unique<Database>(options.databasePath);
+    catalog_api::createSchema(*m_db);
     m_realtimeTokens = std::make_unique<RealtimeTokens>(options.realtimeSecret, options.realtimeTokenSeconds);
     m_throttle = std::make_unique<Throttle>();
     RealtimeSettings realtime;
@@ -95,6 +98,7 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
 
     accounts::registerRoutes(m_router, m_context);
     storefront::registerRoutes(m_router, m_context);
+    catalog_api::registerRoutes(m_router, m_context);
     orders_api::registerRoutes(m_router, m_context);
     providers::registerRoutes(m_router, m_context);
     m_realtime->registerRoutes(m_router);
@@ -161,6 +165,7 @@ void DevServer::seedDemo()
 void DevServer::resetData()
 {
     m_db->wipe();
+    catalog_api::wipe(*m_db);
     m_failures.clear();
     m_log.clear();
     if (m_options.seed == QLatin1String("demo"))

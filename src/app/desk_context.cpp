@@ -2,6 +2,7 @@
 
 #include "accounts/current_user.h"
 #include "accounts/user_controller.h"
+#include "accounts/user_repository.h"
 #include "core/app_config.h"
 #include "marketplaces/connectors/order_printing.h"
 #include "marketplaces/registry_port.h"
@@ -84,6 +85,7 @@ DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Des
     ConnectorPrinting::setPrintOrder([&parts](const Order &order) { parts.alerting.printOnce(order); });
 
     // Feature modules: each builds its objects here, from the services above.
+    parts.catalog.setHeartbeat([] { return userHeartbeat(); });
 }
 
 DeskContext::~DeskContext()
@@ -98,6 +100,7 @@ void DeskContext::provideTo(QQmlApplicationEngine *engine)
     QmlSingletons::provide(engine, &m_parts->ordersUi);
     QmlSingletons::provide(engine, &m_parts->printerController);
     // Feature modules: each hands its QML singletons to the engine here.
+    QmlSingletons::provide(engine, &m_parts->catalogUi);
 }
 
 QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/user_controller.h"
+#include "catalog_ui.h"
 #include "core/app_config.h"
 #include "marketplaces/registry_port.h"
 #include "orders/event_store.h"
@@ -17,6 +18,7 @@
 #include "shell/desk_window.h"
 #include "shell/navigator.h"
 #include "shell/shell_bridge.h"
+#include "storefront/catalog/catalog_controller.h"
 #include "theme.h"
 
 #include <QCoroTask>
@@ -68,6 +70,8 @@ struct DeskParts
     // The screens' objects.
     OrdersUi ordersUi{intake, orderController, alerting, *Theme::instance()};
     PrinterController printerController{impressoras};
+    CatalogController catalog;
+    CatalogUi catalogUi{&catalog};
 };
 
 // The desk's one object graph: it builds the state and services in the

@@ -1,5 +1,6 @@
 #include "shell/shell_pages.h"
 
+#include "catalog_ui.h"
 #include "connections_dialogs.h"
 #include "orders_ui.h"
 #include "printer_controller.h"
@@ -30,8 +31,6 @@ void registerShellPages()
                 Permissao::gerenciarConexoes, 10);
     placeholder(PagesEnum::teams, "Equipe", "Equipe", "assets/images/icons/team.png",
                 Permissao::gerenciarEquipe, 20);
-    placeholder(PagesEnum::catalog, "Cardápio", "Cardápio", "assets/images/icons/clipboard-alt.png",
-                Permissao::verCardapio, 30);
     placeholder(PagesEnum::storeSettings, "Minha loja", "Minha loja", "assets/images/icons/settings.png",
                 Permissao::configurarLoja, 40);
     for (const auto &[page, title, label, icon, order] :
@@ -66,6 +65,7 @@ void registerAll()
     ConnectionsDialogs::registerDialogs();
     StorefrontCancel::registerDialogs();
     PrinterController::registerPages();
+    CatalogUi::registerPages();
     registerShellPages();
 }
 

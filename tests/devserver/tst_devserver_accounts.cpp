@@ -90,7 +90,7 @@ private Q_SLOTS:
         result = m_server.call("POST", QStringLiteral("/api/login"), QJsonValue(), {}, "[1,2]");
         QCOMPARE(result.status, 400);
         result = m_server.call("POST", QStringLiteral("/api/register"), QJsonValue(), {},
-                               QByteArray(2 * 1024 * 1024, 'x'));
+                               QByteArray(9 * 1024 * 1024, 'x'));
         QCOMPARE(result.status, 413);
     }
 
@@ -133,7 +133,7 @@ private Q_SLOTS:
                                     .value(QStringLiteral("permissions"))
                                     .toArray();
         QCOMPARE(keys, (QJsonArray{QStringLiteral("orders.view"), QStringLiteral("orders.status"),
-                                   QStringLiteral("orders.create")}));
+                                   QStringLiteral("orders.create"), QStringLiteral("catalog.view")}));
         // A cashier reads its shop's connections but cannot manage them.
         QCOMPARE(m_server.call("GET", QStringLiteral("/api/providers"), QJsonValue(), cashier).status, 200);
         QCOMPARE(m_server

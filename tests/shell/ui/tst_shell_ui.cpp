@@ -2,6 +2,7 @@
 #include "accounts/session_state.h"
 #include "accounts/user_repository.h"
 #include "backend_fixture.h"
+#include "catalog_ui.h"
 #include "core/app_config.h"
 #include "desk_context.h"
 #include "marketplaces/registry_port.h"
@@ -10,12 +11,14 @@
 #include "orders/order_controller.h"
 #include "orders/orders_state.h"
 #include "orders_ui.h"
+#include "qml_singletons.h"
 #include "qml_ui_port.h"
 #include "shell/app_settings.h"
 #include "shell/navigator.h"
 #include "shell/shell_bridge.h"
 #include "shell/shell_pages.h"
 #include "storage/app_state.h"
+#include "storefront/catalog/catalog_controller.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -37,6 +40,7 @@ Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
 
 // The desk's screens against the reference backend, offscreen: sign-in,
 // the frame by role and window width, theme and sign-out. With
@@ -213,8 +217,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!find("orderScreen"));
         QVERIFY(!find("newOrderButton")->property("visible").toBool());
         desk().shell.navigateTo(int(PagesEnum::catalog));
-        QTRY_VERIFY(find("pageTitle"));
-        QCOMPARE(find("pageTitle")->property("text").toString(), QString("Cardápio"));
+        QTRY_VERIFY(find("catalogScreen"));
         QTRY_VERIFY(!find("printersScreen"));
         desk().shell.navigateTo(int(PagesEnum::orders));
         QTRY_VERIFY(find("orderScreen"));
@@ -342,7 +345,7 @@ private Q_SLOTS:
     void cashierFrame()
     {
         signIn("caixa@quintova.dev", "caixa1234");
-        QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Impressoras", "Suporte"}));
+        QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Cardápio", "Impressoras", "Suporte"}));
         QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::orders);
         desk().shell.signOut();
         QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
