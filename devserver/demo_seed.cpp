@@ -9,6 +9,7 @@
 #include "providers_api.h"
 #include "security.h"
 #include "server_context.h"
+#include "store_api.h"
 #include "storefront_status.h"
 
 #include <QJsonArray>
@@ -41,6 +42,7 @@ void run(ServerContext &context)
     const qint64 owner = accounts::createUser(db, QStringLiteral("Carla Mendes"), ownerEmail, ownerPassword,
                                               QStringLiteral("user"), 0);
     storefront::createDefaultStore(db, owner, QStringLiteral("Sabor da Vila"));
+    store_api::seedDemo(context, owner);
     const qint64 role =
         accounts::createRole(db, owner, QStringLiteral("Caixa"), accounts::cashierDefaultPermissions());
     accounts::createUser(db, QStringLiteral("Rodrigo Alves"), cashierEmail, cashierPassword,

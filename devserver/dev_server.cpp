@@ -6,6 +6,7 @@
 #include "database.h"
 #include "deliverymuch_simulator.h"
 #include "demo_seed.h"
+#include "store_api.h"
 #include "ifood_simulator.h"
 #include "order_store.h"
 #include "orders_api.h"
@@ -77,6 +78,8 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
 
     accounts::registerRoutes(m_router, m_context);
     storefront::registerRoutes(m_router, m_context);
+    store_api::createSchema(*m_db);
+    store_api::registerRoutes(m_router, m_context);
     orders_api::registerRoutes(m_router, m_context);
     providers::registerRoutes(m_router, m_context);
     m_realtime->registerRoutes(m_router);

@@ -1,6 +1,7 @@
 #include "desk_context.h"
 
 #include "accounts/current_user.h"
+#include "accounts/user_repository.h"
 #include "core/app_config.h"
 #include "marketplaces/connectors/order_printing.h"
 #include "marketplaces/registry_port.h"
@@ -25,6 +26,7 @@
 #include "storage/app_state.h"
 #include "storage/setting_repository.h"
 #include "storage/theme_repository.h"
+#include "store_controller.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -34,6 +36,7 @@
 struct DeskContext::Parts
 {
     AppConfig config;
+    std::unique_ptr<StoreController> store;
 };
 
 namespace {
@@ -86,14 +89,17 @@ DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Par
     ConnectorPrinting::setPrintOrder([](const Order &order) { OrderAlerting::printOnce(order); });
 
     // Feature modules: each builds its objects here, from the services above.
+    m_parts->store = std::make_unique<StoreController>(StoreController::Options{config.storefrontDomain, {}, [] {
+        return userHeartbeat();
+    }});
 }
 
 DeskContext::~DeskContext() = default;
 
 void DeskContext::provideTo(QQmlApplicationEngine *engine)
 {
-    Q_UNUSED(engine);
     // Feature modules: each hands its QML singletons to the engine here.
+    QmlSingletons::provide(engine, m_parts->store.get());
 }
 
 QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)

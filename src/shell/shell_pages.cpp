@@ -3,6 +3,7 @@
 #include "connections_dialogs.h"
 #include "orders_ui.h"
 #include "printer_controller.h"
+#include "store_controller.h"
 #include "storefront_cancel.h"
 #include "team/page_registry.h"
 
@@ -32,8 +33,6 @@ void registerShellPages()
                 Permissao::gerenciarEquipe, 20);
     placeholder(PagesEnum::catalog, "Cardápio", "Cardápio", "assets/images/icons/clipboard-alt.png",
                 Permissao::verCardapio, 30);
-    placeholder(PagesEnum::storeSettings, "Minha loja", "Minha loja", "assets/images/icons/settings.png",
-                Permissao::configurarLoja, 40);
     for (const auto &[page, title, label, icon, order] :
          {std::tuple{PagesEnum::reportAnalytic, "Relatório analítico", "Analítico",
                      "assets/images/icons/chart-pie-alt.png", 50},
@@ -66,6 +65,7 @@ void registerAll()
     ConnectionsDialogs::registerDialogs();
     StorefrontCancel::registerDialogs();
     PrinterController::registerPages();
+    StoreController::registerPages();
     registerShellPages();
 }
 

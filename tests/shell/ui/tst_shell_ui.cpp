@@ -1,5 +1,6 @@
 #include "accounts/current_user.h"
 #include "accounts/session_state.h"
+#include "core/storefront_status.h"
 #include "accounts/user_repository.h"
 #include "backend_fixture.h"
 #include "core/app_config.h"
@@ -260,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(!find("emptyState")->isVisible());
         // The heartbeat brings the storefront's status for the banner.
         auto beat = userHeartbeat();
-        QTRY_VERIFY_WITH_TIMEOUT(storefrontStatusJson().value().has_value(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(storefrontStatus().value().has_value(), 10000);
         shoot("orders-light-1280");
         QQuickItem *alertButton = find("orderAlertButton");
         QVERIFY(alertButton && alertButton->isVisible());
