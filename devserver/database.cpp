@@ -128,8 +128,7 @@ const char *const schema[] = {
 const char *const tables[] = {"users",        "roles",          "api_tokens",   "password_codes",
                               "stores",       "providers",      "customers",    "orders",
                               "balcao_links", "ifood_orders",   "ifood_events", "ifood_tokens",
-                              "ifood_codes",  "ifood_disputes", "dm_companies", "courier_tokens",
-                              "store_profiles", "store_images", "store_coupons", "store_availabilities"};
+                              "ifood_codes",  "ifood_disputes", "dm_companies", "courier_tokens"};
 } // namespace
 
 Database::Database(const QString &path) : m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces))

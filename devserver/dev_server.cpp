@@ -6,13 +6,13 @@
 #include "database.h"
 #include "deliverymuch_simulator.h"
 #include "demo_seed.h"
-#include "store_api.h"
 #include "ifood_simulator.h"
 #include "order_store.h"
 #include "orders_api.h"
 #include "providers_api.h"
 #include "realtime_hub.h"
 #include "simulation.h"
+#include "store_api.h"
 #include "storefront_status.h"
 
 #include <QDateTime>
@@ -133,6 +133,7 @@ void DevServer::seedDemo()
 void DevServer::resetData()
 {
     m_db->wipe();
+    store_api::wipe(*m_db);
     m_failures.clear();
     m_log.clear();
     if (m_options.seed == QLatin1String("demo"))

@@ -21,8 +21,8 @@ namespace {
 const QStringList kDays{QStringLiteral("monday"),   QStringLiteral("tuesday"), QStringLiteral("wednesday"),
                         QStringLiteral("thursday"), QStringLiteral("friday"),  QStringLiteral("saturday"),
                         QStringLiteral("sunday")};
-const QStringList kDayNames{QStringLiteral("segunda"), QStringLiteral("terça"),  QStringLiteral("quarta"),
-                            QStringLiteral("quinta"),  QStringLiteral("sexta"),  QStringLiteral("sábado"),
+const QStringList kDayNames{QStringLiteral("segunda"), QStringLiteral("terça"), QStringLiteral("quarta"),
+                            QStringLiteral("quinta"),  QStringLiteral("sexta"), QStringLiteral("sábado"),
                             QStringLiteral("domingo")};
 
 QJsonArray labelled(std::initializer_list<std::pair<const char *, const char *>> entries)
@@ -92,14 +92,16 @@ QString labelOf(const QJsonArray &list, const QString &value)
 QJsonObject defaultDocument(const QString &name)
 {
     return {
-        {QStringLiteral("merchant"), QJsonObject{{QStringLiteral("name"), name},
-                                                 {QStringLiteral("slug"), QJsonValue()},
-                                                 {QStringLiteral("timezone"), QStringLiteral("America/Sao_Paulo")}}},
+        {QStringLiteral("merchant"),
+         QJsonObject{{QStringLiteral("name"), name},
+                     {QStringLiteral("slug"), QJsonValue()},
+                     {QStringLiteral("timezone"), QStringLiteral("America/Sao_Paulo")}}},
         {QStringLiteral("profile"), QJsonObject()},
-        {QStringLiteral("channel"), QJsonObject{{QStringLiteral("min_order_cents"), 0},
-                                                {QStringLiteral("accepts_scheduling"), false},
-                                                {QStringLiteral("delivery_fee_mode"), QStringLiteral("neighborhood")},
-                                                {QStringLiteral("courier_extra_fee_cents"), 0}}},
+        {QStringLiteral("channel"),
+         QJsonObject{{QStringLiteral("min_order_cents"), 0},
+                     {QStringLiteral("accepts_scheduling"), false},
+                     {QStringLiteral("delivery_fee_mode"), QStringLiteral("neighborhood")},
+                     {QStringLiteral("courier_extra_fee_cents"), 0}}},
         {QStringLiteral("takeout"), QJsonObject{{QStringLiteral("enabled"), false},
                                                 {QStringLiteral("min_order_cents"), 0},
                                                 {QStringLiteral("hours"), QJsonArray()}}},
@@ -111,7 +113,8 @@ QJsonObject defaultDocument(const QString &name)
 
 std::optional<QJsonObject> storedDocument(Database &db, qint64 shopId)
 {
-    const QVariant doc = db.scalar(QStringLiteral("SELECT doc FROM store_profiles WHERE shop_id = ?"), {shopId});
+    const QVariant doc =
+        db.scalar(QStringLiteral("SELECT doc FROM store_profiles WHERE shop_id = ?"), {shopId});
     if (!doc.isValid())
         return std::nullopt;
     return QJsonDocument::fromJson(doc.toString().toUtf8()).object();
@@ -121,7 +124,8 @@ QJsonObject document(Database &db, qint64 shopId)
 {
     if (auto doc = storedDocument(db, shopId))
         return *doc;
-    const QString name = db.scalar(QStringLiteral("SELECT name FROM stores WHERE shop_id = ?"), {shopId}).toString();
+    const QString name =
+        db.scalar(QStringLiteral("SELECT name FROM stores WHERE shop_id = ?"), {shopId}).toString();
     return defaultDocument(name);
 }
 
@@ -130,29 +134,35 @@ void storeDocument(Database &db, qint64 shopId, const QJsonObject &doc)
     db.exec(QStringLiteral("INSERT INTO store_profiles (shop_id, doc) VALUES (?, ?) "
                            "ON CONFLICT(shop_id) DO UPDATE SET doc = excluded.doc"),
             {shopId, QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Compact))});
-    const QString name = doc.value(QStringLiteral("merchant")).toObject().value(QStringLiteral("name")).toString();
+    const QString name =
+        doc.value(QStringLiteral("merchant")).toObject().value(QStringLiteral("name")).toString();
     db.exec(QStringLiteral("UPDATE stores SET name = ? WHERE shop_id = ?"), {name, shopId});
 }
 
 bool courierAvailable(Database &db, qint64 shopId)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM users u JOIN courier_tokens c ON c.token = u.entregas_token "
-                                    "WHERE u.id = ?"),
+    return db.scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM users u JOIN courier_tokens c ON c.token = u.entregas_token "
+                         "WHERE u.id = ?"),
                      {shopId})
                .toInt() > 0;
 }
 
 QTimeZone zoneOf(const QJsonObject &doc)
 {
-    const QTimeZone zone(
-        doc.value(QStringLiteral("merchant")).toObject().value(QStringLiteral("timezone")).toString().toUtf8());
+    const QTimeZone zone(doc.value(QStringLiteral("merchant"))
+                             .toObject()
+                             .value(QStringLiteral("timezone"))
+                             .toString()
+                             .toUtf8());
     return zone.isValid() ? zone : QTimeZone("America/Sao_Paulo");
 }
 
 // The notice's end, "yyyy-MM-dd HH:mm" in the store's zone.
 QDateTime noticeEnd(const QJsonObject &doc)
 {
-    const QString text = doc.value(QStringLiteral("profile")).toObject().value(QStringLiteral("notice_until")).toString();
+    const QString text =
+        doc.value(QStringLiteral("profile")).toObject().value(QStringLiteral("notice_until")).toString();
     QDateTime end = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
     if (!end.isValid())
         return {};
@@ -183,7 +193,8 @@ QJsonArray activationSteps(Database &db, qint64 shopId, const QJsonObject &doc)
     }
     bool products = false;
     try {
-        products = db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalog_items WHERE shop_id = ?"), {shopId}).toInt() > 0;
+        products = db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalog_items WHERE shop_id = ?"), {shopId})
+                       .toInt() > 0;
     } catch (const std::exception &) {
         products = true; // no catalog kept here: nothing to ask for
     }
@@ -221,13 +232,16 @@ QJsonObject storeBody(ServerContext &context, qint64 shopId)
     merchant.insert(QStringLiteral("storefront_domain"), QStringLiteral("cardapio.quintova.dev"));
     const QString slug = merchant.value(QStringLiteral("slug")).toString();
     merchant.insert(QStringLiteral("storefront_url"),
-                    slug.isEmpty() ? QJsonValue() : QJsonValue(QStringLiteral("https://%1.cardapio.quintova.dev").arg(slug)));
+                    slug.isEmpty()
+                        ? QJsonValue()
+                        : QJsonValue(QStringLiteral("https://%1.cardapio.quintova.dev").arg(slug)));
     body.insert(QStringLiteral("merchant"), merchant);
 
     QJsonObject profile = body.value(QStringLiteral("profile")).toObject();
     const bool hasNotice = !profile.value(QStringLiteral("notice")).toString().isEmpty();
     const QDateTime end = noticeEnd(body);
-    profile.insert(QStringLiteral("notice_active"), hasNotice && (!end.isValid() || end > QDateTime::currentDateTime()));
+    profile.insert(QStringLiteral("notice_active"),
+                   hasNotice && (!end.isValid() || end > QDateTime::currentDateTime()));
     if (end.isValid())
         profile.insert(QStringLiteral("notice_until"), end.toString(Qt::ISODate));
     body.insert(QStringLiteral("profile"), profile);
@@ -236,11 +250,12 @@ QJsonObject storeBody(ServerContext &context, qint64 shopId)
     int done = 0;
     for (const QJsonValue &step : steps)
         done += step.toObject().value(QStringLiteral("done")).toBool() ? 1 : 0;
-    body.insert(QStringLiteral("activation"), QJsonObject{{QStringLiteral("published"), true},
-                                                          {QStringLiteral("steps"), steps},
-                                                          {QStringLiteral("done_count"), done},
-                                                          {QStringLiteral("total"), steps.size()},
-                                                          {QStringLiteral("can_publish"), done == steps.size()}});
+    body.insert(QStringLiteral("activation"),
+                QJsonObject{{QStringLiteral("published"), true},
+                            {QStringLiteral("steps"), steps},
+                            {QStringLiteral("done_count"), done},
+                            {QStringLiteral("total"), steps.size()},
+                            {QStringLiteral("can_publish"), done == steps.size()}});
     body.insert(QStringLiteral("available_timezones"), timezones());
     body.insert(QStringLiteral("available_payment_methods"), paymentMethods());
     body.insert(QStringLiteral("courier_available"), courierAvailable(db, shopId));
@@ -271,7 +286,8 @@ QJsonArray checkedHours(const QJsonValue &value, const QString &what)
         const qsizetype index = kDays.indexOf(day);
         if (index < 0)
             refuse(QStringLiteral("Dia da semana inválido nos horários %1.").arg(what));
-        if (!isTime(hour.value(QStringLiteral("start_time"))) || !isTime(hour.value(QStringLiteral("end_time"))))
+        if (!isTime(hour.value(QStringLiteral("start_time"))) ||
+            !isTime(hour.value(QStringLiteral("end_time"))))
             refuse(QStringLiteral("Horário inválido na %1 (%2). Use hh:mm.").arg(kDayNames.at(index), what));
         out.append(QJsonObject{{QStringLiteral("day_of_week"), day},
                                {QStringLiteral("start_time"), hour.value(QStringLiteral("start_time"))},
@@ -337,7 +353,8 @@ bool flag(const QJsonValue &value, const QString &label)
 {
     if (value.isBool())
         return value.toBool();
-    if (value.isString() && (value.toString() == QLatin1String("1") || value.toString() == QLatin1String("0")))
+    if (value.isString() &&
+        (value.toString() == QLatin1String("1") || value.toString() == QLatin1String("0")))
         return value.toString() == QLatin1String("1");
     refuse(QStringLiteral("%1 deve ser verdadeiro ou falso.").arg(label));
 }
@@ -367,21 +384,27 @@ void applyIdentity(Database &db, qint64 shopId, const QJsonObject &in, QJsonObje
         const QString slug = text(in.value(QStringLiteral("slug")), QStringLiteral("O link"), 40);
         static const QRegularExpression pattern(QStringLiteral("^[a-z0-9](?:[a-z0-9-]*[a-z0-9])?$"));
         if (!slug.isEmpty() && (!pattern.match(slug).hasMatch() || slug.size() < 3))
-            refuse(QStringLiteral("O link precisa ter de 3 a 40 letras minúsculas, números ou hífens, sem hífen nas "
-                                  "pontas."));
+            refuse(QStringLiteral(
+                "O link precisa ter de 3 a 40 letras minúsculas, números ou hífens, sem hífen nas "
+                "pontas."));
         if (!slug.isEmpty()) {
-            QSqlQuery others = db.exec(QStringLiteral("SELECT shop_id, doc FROM store_profiles WHERE shop_id <> ?"), {shopId});
+            QSqlQuery others = db.exec(
+                QStringLiteral("SELECT shop_id, doc FROM store_profiles WHERE shop_id <> ?"), {shopId});
             while (others.next()) {
-                const QJsonObject other = QJsonDocument::fromJson(others.value(1).toString().toUtf8()).object();
-                if (other.value(QStringLiteral("merchant")).toObject().value(QStringLiteral("slug")).toString() == slug)
+                const QJsonObject other =
+                    QJsonDocument::fromJson(others.value(1).toString().toUtf8()).object();
+                if (other.value(QStringLiteral("merchant"))
+                        .toObject()
+                        .value(QStringLiteral("slug"))
+                        .toString() == slug)
                     refuse(QStringLiteral("Este link já é de outra loja. Escolha outro."));
             }
         }
         merchant.insert(QStringLiteral("slug"), orNull(slug));
     }
     if (in.contains(QStringLiteral("description")))
-        profile.insert(QStringLiteral("description"),
-                       orNull(text(in.value(QStringLiteral("description")), QStringLiteral("A descrição"), 300)));
+        profile.insert(QStringLiteral("description"), orNull(text(in.value(QStringLiteral("description")),
+                                                                  QStringLiteral("A descrição"), 300)));
     if (in.contains(QStringLiteral("brand_color"))) {
         const QString color = text(in.value(QStringLiteral("brand_color")), QStringLiteral("A cor"), 7);
         static const QRegularExpression hex(QStringLiteral("^#[0-9a-fA-F]{6}$"));
@@ -390,9 +413,11 @@ void applyIdentity(Database &db, qint64 shopId, const QJsonObject &in, QJsonObje
         profile.insert(QStringLiteral("brand_color"), orNull(color));
     }
     if (in.contains(QStringLiteral("phone")))
-        profile.insert(QStringLiteral("phone"), phone(in.value(QStringLiteral("phone")), QStringLiteral("Telefone")));
+        profile.insert(QStringLiteral("phone"),
+                       phone(in.value(QStringLiteral("phone")), QStringLiteral("Telefone")));
     if (in.contains(QStringLiteral("whatsapp")))
-        profile.insert(QStringLiteral("whatsapp"), phone(in.value(QStringLiteral("whatsapp")), QStringLiteral("WhatsApp")));
+        profile.insert(QStringLiteral("whatsapp"),
+                       phone(in.value(QStringLiteral("whatsapp")), QStringLiteral("WhatsApp")));
     doc.insert(QStringLiteral("merchant"), merchant);
     doc.insert(QStringLiteral("profile"), profile);
 }
@@ -412,7 +437,8 @@ void applyLocation(const QJsonObject &in, QJsonObject &doc)
     if (in.contains(QStringLiteral("latitude")) || in.contains(QStringLiteral("longitude"))) {
         const bool none = (lat.isNull() || lat.isUndefined()) && (lng.isNull() || lng.isUndefined());
         if (!none) {
-            if (!lat.isDouble() || !lng.isDouble() || std::fabs(lat.toDouble()) > 90 || std::fabs(lng.toDouble()) > 180)
+            if (!lat.isDouble() || !lng.isDouble() || std::fabs(lat.toDouble()) > 90 ||
+                std::fabs(lng.toDouble()) > 180)
                 refuse(QStringLiteral("O ponto no mapa é inválido."));
             profile.insert(QStringLiteral("latitude"), lat.toDouble());
             profile.insert(QStringLiteral("longitude"), lng.toDouble());
@@ -422,9 +448,11 @@ void applyLocation(const QJsonObject &in, QJsonObject &doc)
         }
     }
     if (in.contains(QStringLiteral("formatted_address")))
-        profile.insert(QStringLiteral("formatted_address"),
-                       orNull(text(in.value(QStringLiteral("formatted_address")), QStringLiteral("O endereço"), 200)));
-    for (const char *key : {"street", "number", "complement", "neighborhood", "city", "state", "postal_code"}) {
+        profile.insert(
+            QStringLiteral("formatted_address"),
+            orNull(text(in.value(QStringLiteral("formatted_address")), QStringLiteral("O endereço"), 200)));
+    for (const char *key :
+         {"street", "number", "complement", "neighborhood", "city", "state", "postal_code"}) {
         const QString name = QString::fromLatin1(key);
         if (in.contains(name))
             profile.insert(name, orNull(text(in.value(name), QStringLiteral("O endereço"), 120)));
@@ -441,15 +469,21 @@ QJsonArray checkedAreas(const QJsonValue &value)
     for (const QJsonValue &entry : value.toArray()) {
         const QJsonObject area = entry.toObject();
         const QString kind = area.value(QStringLiteral("kind")).toString(QStringLiteral("neighborhood"));
-        QJsonObject kept{{QStringLiteral("id"), out.size() + 1},
-                         {QStringLiteral("kind"), kind},
-                         {QStringLiteral("fee_cents"), nonNegative(area.value(QStringLiteral("fee_cents")), QStringLiteral("A taxa"))},
-                         {QStringLiteral("min_order_cents"),
-                          area.value(QStringLiteral("min_order_cents")).isNull() ? QJsonValue()
-                                                                                 : QJsonValue(nonNegative(area.value(QStringLiteral("min_order_cents")), QStringLiteral("O pedido mínimo")))},
-                         {QStringLiteral("delivery_minutes"), minutes(area.value(QStringLiteral("delivery_minutes")), QStringLiteral("O tempo de entrega"))},
-                         {QStringLiteral("city"), orNull(text(area.value(QStringLiteral("city")), QStringLiteral("A cidade"), 80))},
-                         {QStringLiteral("active"), area.value(QStringLiteral("active")).toBool(true)}};
+        QJsonObject kept{
+            {QStringLiteral("id"), out.size() + 1},
+            {QStringLiteral("kind"), kind},
+            {QStringLiteral("fee_cents"),
+             nonNegative(area.value(QStringLiteral("fee_cents")), QStringLiteral("A taxa"))},
+            {QStringLiteral("min_order_cents"),
+             area.value(QStringLiteral("min_order_cents")).isNull()
+                 ? QJsonValue()
+                 : QJsonValue(nonNegative(area.value(QStringLiteral("min_order_cents")),
+                                          QStringLiteral("O pedido mínimo")))},
+            {QStringLiteral("delivery_minutes"),
+             minutes(area.value(QStringLiteral("delivery_minutes")), QStringLiteral("O tempo de entrega"))},
+            {QStringLiteral("city"),
+             orNull(text(area.value(QStringLiteral("city")), QStringLiteral("A cidade"), 80))},
+            {QStringLiteral("active"), area.value(QStringLiteral("active")).toBool(true)}};
         if (kind == QLatin1String("radius")) {
             const QJsonValue km = area.value(QStringLiteral("max_distance_km"));
             if (!km.isDouble() || km.toDouble() <= 0 || km.toDouble() > 100)
@@ -457,7 +491,8 @@ QJsonArray checkedAreas(const QJsonValue &value)
             kept.insert(QStringLiteral("max_distance_km"), km.toDouble());
             kept.insert(QStringLiteral("neighborhood"), QJsonValue());
         } else if (kind == QLatin1String("neighborhood")) {
-            const QString name = text(area.value(QStringLiteral("neighborhood")), QStringLiteral("O bairro"), 80);
+            const QString name =
+                text(area.value(QStringLiteral("neighborhood")), QStringLiteral("O bairro"), 80);
             if (name.isEmpty())
                 refuse(QStringLiteral("Informe o nome de cada bairro atendido."));
             kept.insert(QStringLiteral("neighborhood"), name);
@@ -474,28 +509,38 @@ void applyDelivery(Database &db, qint64 shopId, const QJsonObject &in, QJsonObje
 {
     QJsonObject channel = doc.value(QStringLiteral("channel")).toObject();
     if (in.contains(QStringLiteral("hours")))
-        doc.insert(QStringLiteral("hours"), checkedHours(in.value(QStringLiteral("hours")), QStringLiteral("de entrega")));
+        doc.insert(QStringLiteral("hours"),
+                   checkedHours(in.value(QStringLiteral("hours")), QStringLiteral("de entrega")));
     if (in.contains(QStringLiteral("delivery_fee_mode"))) {
         const QString mode = in.value(QStringLiteral("delivery_fee_mode")).toString();
-        if (mode != QLatin1String("neighborhood") && mode != QLatin1String("distance") && mode != QLatin1String("courier"))
+        if (mode != QLatin1String("neighborhood") && mode != QLatin1String("distance") &&
+            mode != QLatin1String("courier"))
             refuse(QStringLiteral("Escolha como calcular a taxa de entrega."));
         if (mode == QLatin1String("courier") && !courierAvailable(db, shopId))
             refuse(QStringLiteral("A loja ainda não está conectada ao Entregas Expressas."));
         channel.insert(QStringLiteral("delivery_fee_mode"), mode);
     }
     if (in.contains(QStringLiteral("min_order_cents")))
-        channel.insert(QStringLiteral("min_order_cents"), nonNegative(in.value(QStringLiteral("min_order_cents")), QStringLiteral("O pedido mínimo")));
+        channel.insert(
+            QStringLiteral("min_order_cents"),
+            nonNegative(in.value(QStringLiteral("min_order_cents")), QStringLiteral("O pedido mínimo")));
     if (in.contains(QStringLiteral("preparation_minutes")))
-        channel.insert(QStringLiteral("preparation_minutes"), minutes(in.value(QStringLiteral("preparation_minutes")), QStringLiteral("O preparo")));
+        channel.insert(QStringLiteral("preparation_minutes"),
+                       minutes(in.value(QStringLiteral("preparation_minutes")), QStringLiteral("O preparo")));
     if (in.contains(QStringLiteral("delivery_minutes")))
-        channel.insert(QStringLiteral("delivery_minutes"), minutes(in.value(QStringLiteral("delivery_minutes")), QStringLiteral("A entrega")));
+        channel.insert(QStringLiteral("delivery_minutes"),
+                       minutes(in.value(QStringLiteral("delivery_minutes")), QStringLiteral("A entrega")));
     if (in.contains(QStringLiteral("accepts_scheduling")))
-        channel.insert(QStringLiteral("accepts_scheduling"), flag(in.value(QStringLiteral("accepts_scheduling")), QStringLiteral("Pedidos agendados")));
+        channel.insert(
+            QStringLiteral("accepts_scheduling"),
+            flag(in.value(QStringLiteral("accepts_scheduling")), QStringLiteral("Pedidos agendados")));
     if (in.contains(QStringLiteral("courier_extra_fee_cents")))
-        channel.insert(QStringLiteral("courier_extra_fee_cents"),
-                       nonNegative(in.value(QStringLiteral("courier_extra_fee_cents")), QStringLiteral("O acréscimo")));
+        channel.insert(
+            QStringLiteral("courier_extra_fee_cents"),
+            nonNegative(in.value(QStringLiteral("courier_extra_fee_cents")), QStringLiteral("O acréscimo")));
     if (in.contains(QStringLiteral("delivery_areas")))
-        doc.insert(QStringLiteral("delivery_areas"), checkedAreas(in.value(QStringLiteral("delivery_areas"))));
+        doc.insert(QStringLiteral("delivery_areas"),
+                   checkedAreas(in.value(QStringLiteral("delivery_areas"))));
     doc.insert(QStringLiteral("channel"), channel);
 }
 
@@ -507,11 +552,15 @@ void applyTakeout(const QJsonObject &in, QJsonObject &doc)
         refuse(QStringLiteral("Envie a retirada como um objeto."));
     const QJsonObject t = in.value(QStringLiteral("takeout")).toObject();
     QJsonObject takeout = doc.value(QStringLiteral("takeout")).toObject();
-    takeout.insert(QStringLiteral("enabled"), flag(t.value(QStringLiteral("enabled")), QStringLiteral("Retirada")));
-    takeout.insert(QStringLiteral("min_order_cents"), nonNegative(t.value(QStringLiteral("min_order_cents")), QStringLiteral("O pedido mínimo")));
-    takeout.insert(QStringLiteral("preparation_minutes"), minutes(t.value(QStringLiteral("preparation_minutes")), QStringLiteral("O preparo")));
+    takeout.insert(QStringLiteral("enabled"),
+                   flag(t.value(QStringLiteral("enabled")), QStringLiteral("Retirada")));
+    takeout.insert(QStringLiteral("min_order_cents"), nonNegative(t.value(QStringLiteral("min_order_cents")),
+                                                                  QStringLiteral("O pedido mínimo")));
+    takeout.insert(QStringLiteral("preparation_minutes"),
+                   minutes(t.value(QStringLiteral("preparation_minutes")), QStringLiteral("O preparo")));
     if (t.contains(QStringLiteral("hours")))
-        takeout.insert(QStringLiteral("hours"), checkedHours(t.value(QStringLiteral("hours")), QStringLiteral("de retirada")));
+        takeout.insert(QStringLiteral("hours"),
+                       checkedHours(t.value(QStringLiteral("hours")), QStringLiteral("de retirada")));
     doc.insert(QStringLiteral("takeout"), takeout);
 }
 
@@ -531,7 +580,8 @@ void applyPayments(const QJsonObject &in, QJsonObject &doc)
         if (seen.contains(method))
             continue;
         seen.append(method);
-        const QString instructions = text(m.value(QStringLiteral("instructions")), QStringLiteral("As instruções"), 140);
+        const QString instructions =
+            text(m.value(QStringLiteral("instructions")), QStringLiteral("As instruções"), 140);
         if (method == QLatin1String("pix_key") && instructions.isEmpty())
             refuse(QStringLiteral("Informe a chave Pix que o cliente vai copiar."));
         out.append(QJsonObject{{QStringLiteral("method"), method},
@@ -607,7 +657,8 @@ QJsonObject parseMultipart(const ApiRequest &request, QHash<QString, Upload> &fi
         boundary = boundary.mid(1, boundary.indexOf('"', 1) - 1);
     const QByteArray marker = "--" + boundary;
     QJsonObject fields;
-    const QList<QByteArray> parts = request.body.split('\n').isEmpty() ? QList<QByteArray>() : QList<QByteArray>();
+    const QList<QByteArray> parts =
+        request.body.split('\n').isEmpty() ? QList<QByteArray>() : QList<QByteArray>();
     Q_UNUSED(parts);
     qsizetype pos = request.body.indexOf(marker);
     while (pos >= 0) {
@@ -654,8 +705,9 @@ QString storeImage(ServerContext &context, qint64 shopId, const Upload &upload)
     if (upload.bytes.size() > 5 * 1024 * 1024)
         refuse(QStringLiteral("A imagem pode ter até 5 MB."));
     const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    context.db->exec(QStringLiteral("INSERT INTO store_images (key, shop_id, mime, data) VALUES (?, ?, ?, ?)"),
-                     {key, shopId, QString::fromUtf8(type), upload.bytes});
+    context.db->exec(
+        QStringLiteral("INSERT INTO store_images (key, shop_id, mime, data) VALUES (?, ?, ?, ?)"),
+        {key, shopId, QString::fromUtf8(type), upload.bytes});
     return context.baseUrl + QStringLiteral("/media/store/") + key;
 }
 
@@ -665,7 +717,8 @@ QJsonObject couponJson(const QSqlQuery &q)
 {
     QJsonObject coupon = QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object();
     coupon.insert(QStringLiteral("id"), q.value(0).toLongLong());
-    coupon.insert(QStringLiteral("type_label"), labelOf(couponTypes(), coupon.value(QStringLiteral("type")).toString()));
+    coupon.insert(QStringLiteral("type_label"),
+                  labelOf(couponTypes(), coupon.value(QStringLiteral("type")).toString()));
     coupon.insert(QStringLiteral("uses"), q.value(2).toLongLong());
     coupon.insert(QStringLiteral("report"), QJsonDocument::fromJson(q.value(3).toString().toUtf8()).object());
     return coupon;
@@ -691,7 +744,10 @@ QJsonObject checkedCoupon(Database &db, qint64 shopId, const QJsonObject &in, st
         refuse(QStringLiteral("O código só pode ter letras, números, ponto, sublinhado e hífen."));
     QSqlQuery same = db.exec(QStringLiteral("SELECT id, doc FROM store_coupons WHERE shop_id = ?"), {shopId});
     while (same.next()) {
-        const QString other = QJsonDocument::fromJson(same.value(1).toString().toUtf8()).object().value(QStringLiteral("code")).toString();
+        const QString other = QJsonDocument::fromJson(same.value(1).toString().toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("code"))
+                                  .toString();
         if ((!id || same.value(0).toLongLong() != *id) && other.compare(code, Qt::CaseInsensitive) == 0)
             refuse(QStringLiteral("Já existe um cupom com o código %1.").arg(code));
     }
@@ -703,7 +759,8 @@ QJsonObject checkedCoupon(Database &db, qint64 shopId, const QJsonObject &in, st
     out.insert(QStringLiteral("percent"), QJsonValue());
     out.insert(QStringLiteral("max_discount_cents"), QJsonValue());
     if (type == QLatin1String("fixed")) {
-        const auto value = wholeNumber(in.value(QStringLiteral("value_cents")), QStringLiteral("O valor do desconto"));
+        const auto value =
+            wholeNumber(in.value(QStringLiteral("value_cents")), QStringLiteral("O valor do desconto"));
         if (!value || *value <= 0)
             refuse(QStringLiteral("Informe o valor do desconto."));
         out.insert(QStringLiteral("value_cents"), *value);
@@ -711,13 +768,15 @@ QJsonObject checkedCoupon(Database &db, qint64 shopId, const QJsonObject &in, st
         const auto percent = wholeNumber(in.value(QStringLiteral("percent")), QStringLiteral("O percentual"));
         if (!percent || *percent < 1 || *percent > 99)
             refuse(QStringLiteral("O percentual deve ficar entre 1 e 99."));
-        const auto cap = wholeNumber(in.value(QStringLiteral("max_discount_cents")), QStringLiteral("O desconto máximo"));
+        const auto cap =
+            wholeNumber(in.value(QStringLiteral("max_discount_cents")), QStringLiteral("O desconto máximo"));
         if (!cap || *cap <= 0)
             refuse(QStringLiteral("Informe o desconto máximo do cupom percentual."));
         out.insert(QStringLiteral("percent"), *percent);
         out.insert(QStringLiteral("max_discount_cents"), *cap);
     }
-    const auto minimum = wholeNumber(in.value(QStringLiteral("min_order_cents")), QStringLiteral("O pedido mínimo"));
+    const auto minimum =
+        wholeNumber(in.value(QStringLiteral("min_order_cents")), QStringLiteral("O pedido mínimo"));
     if (minimum && *minimum < 0)
         refuse(QStringLiteral("O pedido mínimo não pode ser negativo."));
     out.insert(QStringLiteral("min_order_cents"), minimum ? QJsonValue(*minimum) : QJsonValue());
@@ -725,8 +784,10 @@ QJsonObject checkedCoupon(Database &db, qint64 shopId, const QJsonObject &in, st
     const QDate ends = calendarDay(in.value(QStringLiteral("ends_at")), QStringLiteral("Data de fim"));
     if (starts.isValid() && ends.isValid() && ends < starts)
         refuse(QStringLiteral("O cupom não pode terminar antes de começar."));
-    out.insert(QStringLiteral("starts_at"), starts.isValid() ? QJsonValue(starts.toString(Qt::ISODate)) : QJsonValue());
-    out.insert(QStringLiteral("ends_at"), ends.isValid() ? QJsonValue(ends.toString(Qt::ISODate)) : QJsonValue());
+    out.insert(QStringLiteral("starts_at"),
+               starts.isValid() ? QJsonValue(starts.toString(Qt::ISODate)) : QJsonValue());
+    out.insert(QStringLiteral("ends_at"),
+               ends.isValid() ? QJsonValue(ends.toString(Qt::ISODate)) : QJsonValue());
     const auto uses = wholeNumber(in.value(QStringLiteral("max_uses")), QStringLiteral("O limite de usos"));
     if (uses && *uses < 1)
         refuse(QStringLiteral("O limite de usos deve ser pelo menos 1."));
@@ -743,9 +804,13 @@ QJsonObject usageOf(Database &db, qint64 id)
     qint64 items = 0;
     qint64 categories = 0;
     try {
-        items = db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalog_items WHERE availability_id = ?"), {id}).toLongLong();
+        items =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalog_items WHERE availability_id = ?"), {id})
+                .toLongLong();
         categories =
-            db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalog_categories WHERE availability_id = ?"), {id}).toLongLong();
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM catalog_categories WHERE availability_id = ?"),
+                      {id})
+                .toLongLong();
     } catch (const std::exception &) {
     }
     return {{QStringLiteral("items"), items}, {QStringLiteral("categories"), categories}};
@@ -768,10 +833,13 @@ QJsonObject checkedAvailability(const QJsonObject &in)
     const QDate end = calendarDay(in.value(QStringLiteral("end_date")), QStringLiteral("Data de fim"));
     if (start.isValid() && end.isValid() && end < start)
         refuse(QStringLiteral("A agenda não pode terminar antes de começar."));
-    return {{QStringLiteral("name"), name},
-            {QStringLiteral("start_date"), start.isValid() ? QJsonValue(start.toString(Qt::ISODate)) : QJsonValue()},
-            {QStringLiteral("end_date"), end.isValid() ? QJsonValue(end.toString(Qt::ISODate)) : QJsonValue()},
-            {QStringLiteral("hours"), checkedHours(in.value(QStringLiteral("hours")), QStringLiteral("da agenda"))}};
+    return {
+        {QStringLiteral("name"), name},
+        {QStringLiteral("start_date"),
+         start.isValid() ? QJsonValue(start.toString(Qt::ISODate)) : QJsonValue()},
+        {QStringLiteral("end_date"), end.isValid() ? QJsonValue(end.toString(Qt::ISODate)) : QJsonValue()},
+        {QStringLiteral("hours"),
+         checkedHours(in.value(QStringLiteral("hours")), QStringLiteral("da agenda"))}};
 }
 
 qint64 idOf(const ApiRequest &request)
@@ -881,7 +949,8 @@ QPair<QStringList, QString> queryWords(const QString &query)
 {
     QStringList words;
     QString number;
-    for (const QString &word : folded(query).split(QRegularExpression(QStringLiteral("[\\s,.-]+")), Qt::SkipEmptyParts)) {
+    for (const QString &word :
+         folded(query).split(QRegularExpression(QStringLiteral("[\\s,.-]+")), Qt::SkipEmptyParts)) {
         bool numeric = false;
         word.toInt(&numeric);
         if (numeric && number.isEmpty())
@@ -927,6 +996,12 @@ void createSchema(Database &db)
                  doc TEXT NOT NULL))",
          })
         db.exec(QString::fromUtf8(statement));
+}
+
+void wipe(Database &db)
+{
+    for (const char *table : {"store_profiles", "store_images", "store_coupons", "store_availabilities"})
+        db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
 }
 
 std::optional<OpeningHours> openingHours(Database &db, qint64 shopId)
@@ -1024,104 +1099,128 @@ void registerRoutes(Router &router, ServerContext &context)
         },
         QStringLiteral("store.edit"));
 
-    router.add(QStringLiteral("GET"), QStringLiteral("/media/store/{}"), Access::Public, [&db](ApiRequest &request) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT mime, data FROM store_images WHERE key = ?"),
-                              {request.captures.value(0)});
-        if (!q.next())
-            throw HttpError(404, QStringLiteral("Imagem não encontrada."));
-        ApiReply reply;
-        reply.body = q.value(1).toByteArray();
-        reply.mimeType = q.value(0).toString().toUtf8();
-        return reply;
-    });
+    router.add(QStringLiteral("GET"), QStringLiteral("/media/store/{}"), Access::Public,
+               [&db](ApiRequest &request) {
+                   QSqlQuery q = db.exec(QStringLiteral("SELECT mime, data FROM store_images WHERE key = ?"),
+                                         {request.captures.value(0)});
+                   if (!q.next())
+                       throw HttpError(404, QStringLiteral("Imagem não encontrada."));
+                   ApiReply reply;
+                   reply.body = q.value(1).toByteArray();
+                   reply.mimeType = q.value(0).toString().toUtf8();
+                   return reply;
+               });
 
     // Places: the session token only groups a search with its details.
-    router.add(QStringLiteral("GET"), QStringLiteral("/api/catalog/places/search"), Access::Bearer, [](ApiRequest &request) {
-        const QString q = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
-        if (request.query.queryItemValue(QStringLiteral("session_token")).isEmpty())
-            refuse(QStringLiteral("Busca de endereço sem sessão."));
-        const auto [words, number] = queryWords(q);
-        QJsonArray results;
-        const QList<Street> &streets = gazetteer();
-        for (int i = 0; i < streets.size() && results.size() < 6; ++i) {
-            if (!matches(streets[i], words))
-                continue;
-            const QString id = number.isEmpty() ? QStringLiteral("gz-%1").arg(i) : QStringLiteral("gz-%1-%2").arg(i).arg(number);
-            results.append(QJsonObject{{QStringLiteral("place_id"), id},
+    router.add(QStringLiteral("GET"), QStringLiteral("/api/catalog/places/search"), Access::Bearer,
+               [](ApiRequest &request) {
+                   const QString q = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+                   if (request.query.queryItemValue(QStringLiteral("session_token")).isEmpty())
+                       refuse(QStringLiteral("Busca de endereço sem sessão."));
+                   const auto [words, number] = queryWords(q);
+                   QJsonArray results;
+                   const QList<Street> &streets = gazetteer();
+                   for (int i = 0; i < streets.size() && results.size() < 6; ++i) {
+                       if (!matches(streets[i], words))
+                           continue;
+                       const QString id = number.isEmpty() ? QStringLiteral("gz-%1").arg(i)
+                                                           : QStringLiteral("gz-%1-%2").arg(i).arg(number);
+                       results.append(
+                           QJsonObject{{QStringLiteral("place_id"), id},
                                        {QStringLiteral("description"), streetLine(streets[i], number)}});
-        }
-        return ApiReply::json(QJsonObject{{QStringLiteral("results"), results}});
-    });
-    router.add(QStringLiteral("GET"), QStringLiteral("/api/catalog/places/details"), Access::Bearer, [](ApiRequest &request) {
-        const QStringList id = request.query.queryItemValue(QStringLiteral("place_id")).split(QLatin1Char('-'));
-        bool ok = false;
-        const int index = id.value(1).toInt(&ok);
-        if (id.value(0) != QLatin1String("gz") || !ok || index < 0 || index >= gazetteer().size())
-            throw HttpError(404, QStringLiteral("Endereço não encontrado."));
-        return ApiReply::json(details(gazetteer().at(index), id.value(2)));
-    });
-    router.add(QStringLiteral("GET"), QStringLiteral("/api/catalog/places/geocode"), Access::Bearer, [](ApiRequest &request) {
-        const QString address = request.query.queryItemValue(QStringLiteral("address"), QUrl::FullyDecoded);
-        const QStringList parts = address.split(QLatin1Char(','));
-        const QString street = folded(parts.value(0));
-        const QString numberPart = parts.value(1).trimmed();
-        const QString rest = folded(parts.mid(2).join(QLatin1Char(' ')));
-        for (const Street &s : gazetteer()) {
-            if (folded(s.street) != street || !rest.contains(folded(s.city)))
-                continue;
-            QJsonObject found = details(s, numberPart.compare(QLatin1String("s/n"), Qt::CaseInsensitive) == 0 ? QString() : numberPart);
-            // A number the street has is placed between its ends.
-            if (found.value(QStringLiteral("has_number")).toBool() && !s.approximate)
-                found.insert(QStringLiteral("precision"), QStringLiteral("RANGE_INTERPOLATED"));
-            found.remove(QStringLiteral("has_number"));
-            return ApiReply::json(found);
-        }
-        throw HttpError(404, QStringLiteral("Endereço não encontrado."));
-    });
+                   }
+                   return ApiReply::json(QJsonObject{{QStringLiteral("results"), results}});
+               });
+    router.add(QStringLiteral("GET"), QStringLiteral("/api/catalog/places/details"), Access::Bearer,
+               [](ApiRequest &request) {
+                   const QStringList id =
+                       request.query.queryItemValue(QStringLiteral("place_id")).split(QLatin1Char('-'));
+                   bool ok = false;
+                   const int index = id.value(1).toInt(&ok);
+                   if (id.value(0) != QLatin1String("gz") || !ok || index < 0 || index >= gazetteer().size())
+                       throw HttpError(404, QStringLiteral("Endereço não encontrado."));
+                   return ApiReply::json(details(gazetteer().at(index), id.value(2)));
+               });
+    router.add(QStringLiteral("GET"), QStringLiteral("/api/catalog/places/geocode"), Access::Bearer,
+               [](ApiRequest &request) {
+                   const QString address =
+                       request.query.queryItemValue(QStringLiteral("address"), QUrl::FullyDecoded);
+                   const QStringList parts = address.split(QLatin1Char(','));
+                   const QString street = folded(parts.value(0));
+                   const QString numberPart = parts.value(1).trimmed();
+                   const QString rest = folded(parts.mid(2).join(QLatin1Char(' ')));
+                   for (const Street &s : gazetteer()) {
+                       if (folded(s.street) != street || !rest.contains(folded(s.city)))
+                           continue;
+                       QJsonObject found =
+                           details(s, numberPart.compare(QLatin1String("s/n"), Qt::CaseInsensitive) == 0
+                                          ? QString()
+                                          : numberPart);
+                       // A number the street has is placed between its ends.
+                       if (found.value(QStringLiteral("has_number")).toBool() && !s.approximate)
+                           found.insert(QStringLiteral("precision"), QStringLiteral("RANGE_INTERPOLATED"));
+                       found.remove(QStringLiteral("has_number"));
+                       return ApiReply::json(found);
+                   }
+                   throw HttpError(404, QStringLiteral("Endereço não encontrado."));
+               });
 
-    router.add(QStringLiteral("GET"), QStringLiteral("/api/catalog/coupons"), Access::Bearer, [&db](ApiRequest &request) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT id, doc, uses, report FROM store_coupons WHERE shop_id = ? ORDER BY id"),
-                              {request.user().shopId});
-        QJsonArray coupons;
-        while (q.next())
-            coupons.append(couponJson(q));
-        return ApiReply::json(QJsonObject{{QStringLiteral("coupons"), coupons}, {QStringLiteral("available_types"), couponTypes()}});
-    });
+    router.add(QStringLiteral("GET"), QStringLiteral("/api/catalog/coupons"), Access::Bearer,
+               [&db](ApiRequest &request) {
+                   QSqlQuery q = db.exec(
+                       QStringLiteral(
+                           "SELECT id, doc, uses, report FROM store_coupons WHERE shop_id = ? ORDER BY id"),
+                       {request.user().shopId});
+                   QJsonArray coupons;
+                   while (q.next())
+                       coupons.append(couponJson(q));
+                   return ApiReply::json(QJsonObject{{QStringLiteral("coupons"), coupons},
+                                                     {QStringLiteral("available_types"), couponTypes()}});
+               });
     auto saveCoupon = [&db](ApiRequest &request, std::optional<qint64> id) {
         const qint64 shop = request.user().shopId;
         const QJsonObject coupon = checkedCoupon(db, shop, request.jsonObject(), id);
         const QString doc = QString::fromUtf8(QJsonDocument(coupon).toJson(QJsonDocument::Compact));
         if (id) {
-            if (db.exec(QStringLiteral("UPDATE store_coupons SET doc = ? WHERE id = ? AND shop_id = ?"), {doc, *id, shop})
+            if (db.exec(QStringLiteral("UPDATE store_coupons SET doc = ? WHERE id = ? AND shop_id = ?"),
+                        {doc, *id, shop})
                     .numRowsAffected() == 0)
                 throw HttpError(404, QStringLiteral("Cupom não encontrado."));
         } else {
-            id = db.insert(QStringLiteral("INSERT INTO store_coupons (shop_id, doc) VALUES (?, ?)"), {shop, doc});
+            id = db.insert(QStringLiteral("INSERT INTO store_coupons (shop_id, doc) VALUES (?, ?)"),
+                           {shop, doc});
         }
-        QSqlQuery q = db.exec(QStringLiteral("SELECT id, doc, uses, report FROM store_coupons WHERE id = ?"), {*id});
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT id, doc, uses, report FROM store_coupons WHERE id = ?"), {*id});
         q.next();
         return ApiReply::json(couponJson(q), request.method == QLatin1String("POST") ? 201 : 200);
     };
-    router.add(QStringLiteral("POST"), QStringLiteral("/api/catalog/coupons"), Access::Bearer,
-               [saveCoupon](ApiRequest &request) { return saveCoupon(request, std::nullopt); },
-               QStringLiteral("store.edit"));
-    router.add(QStringLiteral("PUT"), QStringLiteral("/api/catalog/coupons/{}"), Access::Bearer,
-               [saveCoupon](ApiRequest &request) { return saveCoupon(request, idOf(request)); },
-               QStringLiteral("store.edit"));
-    router.add(QStringLiteral("DELETE"), QStringLiteral("/api/catalog/coupons/{}"), Access::Bearer,
-               [&db](ApiRequest &request) {
-                   if (db.exec(QStringLiteral("DELETE FROM store_coupons WHERE id = ? AND shop_id = ?"),
-                               {idOf(request), request.user().shopId})
-                           .numRowsAffected() == 0)
-                       throw HttpError(404, QStringLiteral("Cupom não encontrado."));
-                   return ApiReply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Cupom removido.")}});
-               },
-               QStringLiteral("store.edit"));
+    router.add(
+        QStringLiteral("POST"), QStringLiteral("/api/catalog/coupons"), Access::Bearer,
+        [saveCoupon](ApiRequest &request) { return saveCoupon(request, std::nullopt); },
+        QStringLiteral("store.edit"));
+    router.add(
+        QStringLiteral("PUT"), QStringLiteral("/api/catalog/coupons/{}"), Access::Bearer,
+        [saveCoupon](ApiRequest &request) { return saveCoupon(request, idOf(request)); },
+        QStringLiteral("store.edit"));
+    router.add(
+        QStringLiteral("DELETE"), QStringLiteral("/api/catalog/coupons/{}"), Access::Bearer,
+        [&db](ApiRequest &request) {
+            if (db.exec(QStringLiteral("DELETE FROM store_coupons WHERE id = ? AND shop_id = ?"),
+                        {idOf(request), request.user().shopId})
+                    .numRowsAffected() == 0)
+                throw HttpError(404, QStringLiteral("Cupom não encontrado."));
+            return ApiReply::json(
+                QJsonObject{{QStringLiteral("message"), QStringLiteral("Cupom removido.")}});
+        },
+        QStringLiteral("store.edit"));
 
     router.add(QStringLiteral("GET"), QStringLiteral("/api/catalog/availabilities"), Access::Bearer,
                [&db](ApiRequest &request) {
-                   QSqlQuery q = db.exec(QStringLiteral("SELECT id, doc FROM store_availabilities WHERE shop_id = ? ORDER BY id"),
-                                         {request.user().shopId});
+                   QSqlQuery q =
+                       db.exec(QStringLiteral(
+                                   "SELECT id, doc FROM store_availabilities WHERE shop_id = ? ORDER BY id"),
+                               {request.user().shopId});
                    QJsonArray list;
                    while (q.next())
                        list.append(availabilityJson(db, q));
@@ -1129,44 +1228,51 @@ void registerRoutes(Router &router, ServerContext &context)
                });
     auto saveAvailability = [&db](ApiRequest &request, std::optional<qint64> id) {
         const qint64 shop = request.user().shopId;
-        const QString doc =
-            QString::fromUtf8(QJsonDocument(checkedAvailability(request.jsonObject())).toJson(QJsonDocument::Compact));
+        const QString doc = QString::fromUtf8(
+            QJsonDocument(checkedAvailability(request.jsonObject())).toJson(QJsonDocument::Compact));
         if (id) {
-            if (db.exec(QStringLiteral("UPDATE store_availabilities SET doc = ? WHERE id = ? AND shop_id = ?"), {doc, *id, shop})
+            if (db.exec(
+                      QStringLiteral("UPDATE store_availabilities SET doc = ? WHERE id = ? AND shop_id = ?"),
+                      {doc, *id, shop})
                     .numRowsAffected() == 0)
                 throw HttpError(404, QStringLiteral("Agenda não encontrada."));
         } else {
-            id = db.insert(QStringLiteral("INSERT INTO store_availabilities (shop_id, doc) VALUES (?, ?)"), {shop, doc});
+            id = db.insert(QStringLiteral("INSERT INTO store_availabilities (shop_id, doc) VALUES (?, ?)"),
+                           {shop, doc});
         }
         QSqlQuery q = db.exec(QStringLiteral("SELECT id, doc FROM store_availabilities WHERE id = ?"), {*id});
         q.next();
         return ApiReply::json(availabilityJson(db, q), request.method == QLatin1String("POST") ? 201 : 200);
     };
-    router.add(QStringLiteral("POST"), QStringLiteral("/api/catalog/availabilities"), Access::Bearer,
-               [saveAvailability](ApiRequest &request) { return saveAvailability(request, std::nullopt); },
-               QStringLiteral("store.edit"));
-    router.add(QStringLiteral("PUT"), QStringLiteral("/api/catalog/availabilities/{}"), Access::Bearer,
-               [saveAvailability](ApiRequest &request) { return saveAvailability(request, idOf(request)); },
-               QStringLiteral("store.edit"));
-    router.add(QStringLiteral("DELETE"), QStringLiteral("/api/catalog/availabilities/{}"), Access::Bearer,
-               [&db](ApiRequest &request) {
-                   const qint64 id = idOf(request);
-                   if (db.exec(QStringLiteral("DELETE FROM store_availabilities WHERE id = ? AND shop_id = ?"),
-                               {id, request.user().shopId})
-                           .numRowsAffected() == 0)
-                       throw HttpError(404, QStringLiteral("Agenda não encontrada."));
-                   // What used it shows at any time again.
-                   for (const char *table : {"catalog_items", "catalog_categories"}) {
-                       try {
-                           db.exec(QStringLiteral("UPDATE %1 SET availability_id = NULL WHERE availability_id = ?")
-                                       .arg(QString::fromLatin1(table)),
-                                   {id});
-                       } catch (const std::exception &) {
-                       }
-                   }
-                   return ApiReply::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Agenda removida.")}});
-               },
-               QStringLiteral("store.edit"));
+    router.add(
+        QStringLiteral("POST"), QStringLiteral("/api/catalog/availabilities"), Access::Bearer,
+        [saveAvailability](ApiRequest &request) { return saveAvailability(request, std::nullopt); },
+        QStringLiteral("store.edit"));
+    router.add(
+        QStringLiteral("PUT"), QStringLiteral("/api/catalog/availabilities/{}"), Access::Bearer,
+        [saveAvailability](ApiRequest &request) { return saveAvailability(request, idOf(request)); },
+        QStringLiteral("store.edit"));
+    router.add(
+        QStringLiteral("DELETE"), QStringLiteral("/api/catalog/availabilities/{}"), Access::Bearer,
+        [&db](ApiRequest &request) {
+            const qint64 id = idOf(request);
+            if (db.exec(QStringLiteral("DELETE FROM store_availabilities WHERE id = ? AND shop_id = ?"),
+                        {id, request.user().shopId})
+                    .numRowsAffected() == 0)
+                throw HttpError(404, QStringLiteral("Agenda não encontrada."));
+            // What used it shows at any time again.
+            for (const char *table : {"catalog_items", "catalog_categories"}) {
+                try {
+                    db.exec(QStringLiteral("UPDATE %1 SET availability_id = NULL WHERE availability_id = ?")
+                                .arg(QString::fromLatin1(table)),
+                            {id});
+                } catch (const std::exception &) {
+                }
+            }
+            return ApiReply::json(
+                QJsonObject{{QStringLiteral("message"), QStringLiteral("Agenda removida.")}});
+        },
+        QStringLiteral("store.edit"));
 }
 
 void seedDemo(ServerContext &context, qint64 shopId)
@@ -1188,7 +1294,8 @@ void seedDemo(ServerContext &context, qint64 shopId)
     merchant.insert(QStringLiteral("slug"), QStringLiteral("sabor-da-vila"));
     doc.insert(QStringLiteral("merchant"), merchant);
     doc.insert(QStringLiteral("profile"),
-               QJsonObject{{QStringLiteral("description"), QStringLiteral("Marmitas, lanches e pizzas feitos na hora")},
+               QJsonObject{{QStringLiteral("description"),
+                            QStringLiteral("Marmitas, lanches e pizzas feitos na hora")},
                            {QStringLiteral("phone"), QStringLiteral("(19) 3232-4455")},
                            {QStringLiteral("whatsapp"), QStringLiteral("(19) 99876-5432")},
                            {QStringLiteral("brand_color"), QStringLiteral("#C2410C")},
@@ -1201,19 +1308,21 @@ void seedDemo(ServerContext &context, qint64 shopId)
                            {QStringLiteral("longitude"), -47.053112},
                            {QStringLiteral("formatted_address"),
                             QStringLiteral("Rua Coronel Quirino, 1200 - Cambuí, Campinas - SP, 13025-000")}});
-    doc.insert(QStringLiteral("channel"), QJsonObject{{QStringLiteral("min_order_cents"), 2000},
-                                                      {QStringLiteral("preparation_minutes"), 20},
-                                                      {QStringLiteral("delivery_minutes"), 25},
-                                                      {QStringLiteral("accepts_scheduling"), false},
-                                                      {QStringLiteral("delivery_fee_mode"), QStringLiteral("neighborhood")},
-                                                      {QStringLiteral("courier_extra_fee_cents"), 0}});
+    doc.insert(QStringLiteral("channel"),
+               QJsonObject{{QStringLiteral("min_order_cents"), 2000},
+                           {QStringLiteral("preparation_minutes"), 20},
+                           {QStringLiteral("delivery_minutes"), 25},
+                           {QStringLiteral("accepts_scheduling"), false},
+                           {QStringLiteral("delivery_fee_mode"), QStringLiteral("neighborhood")},
+                           {QStringLiteral("courier_extra_fee_cents"), 0}});
     doc.insert(QStringLiteral("takeout"), QJsonObject{{QStringLiteral("enabled"), true},
                                                       {QStringLiteral("min_order_cents"), 0},
                                                       {QStringLiteral("preparation_minutes"), 15},
                                                       {QStringLiteral("hours"), takeoutWeek}});
     doc.insert(QStringLiteral("hours"), week);
     QJsonArray areas;
-    for (const auto &[name, fee] : {std::pair{"Cambuí", 500}, std::pair{"Centro", 700}, std::pair{"Guanabara", 800}})
+    for (const auto &[name, fee] :
+         {std::pair{"Cambuí", 500}, std::pair{"Centro", 700}, std::pair{"Guanabara", 800}})
         areas.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("neighborhood")},
                                  {QStringLiteral("neighborhood"), QString::fromUtf8(name)},
                                  {QStringLiteral("city"), QStringLiteral("Campinas")},
@@ -1224,11 +1333,13 @@ void seedDemo(ServerContext &context, qint64 shopId)
                              {QStringLiteral("fee_cents"), 600},
                              {QStringLiteral("active"), true}});
     doc.insert(QStringLiteral("delivery_areas"), areas);
-    doc.insert(QStringLiteral("payment_methods"),
-               QJsonArray{QJsonObject{{QStringLiteral("method"), QStringLiteral("pix_key")},
-                                      {QStringLiteral("instructions"), QStringLiteral("pix@sabordavila.com.br")},
-                                      {QStringLiteral("active"), true}},
-                          QJsonObject{{QStringLiteral("method"), QStringLiteral("cash")}, {QStringLiteral("active"), true}}});
+    doc.insert(
+        QStringLiteral("payment_methods"),
+        QJsonArray{QJsonObject{{QStringLiteral("method"), QStringLiteral("pix_key")},
+                               {QStringLiteral("instructions"), QStringLiteral("pix@sabordavila.com.br")},
+                               {QStringLiteral("active"), true}},
+                   QJsonObject{{QStringLiteral("method"), QStringLiteral("cash")},
+                               {QStringLiteral("active"), true}}});
     storeDocument(db, shopId, doc);
 
     const QJsonObject coupon{{QStringLiteral("code"), QStringLiteral("PRIMEIRA10")},

@@ -16,6 +16,8 @@ struct ServerContext;
 // service that answers from a bundled list of Brazilian streets.
 namespace store_api {
 void createSchema(Database &db);
+// Empties the store tables, keeping the schema.
+void wipe(Database &db);
 void registerRoutes(Router &router, ServerContext &context);
 // The demo shop's settings, a coupon and a schedule.
 void seedDemo(ServerContext &context, qint64 shopId);
@@ -25,7 +27,7 @@ void seedDemo(ServerContext &context, qint64 shopId);
 struct OpeningHours
 {
     QTimeZone zone;
-    QJsonArray delivery; // {day_of_week, start_time, end_time}
+    QJsonArray delivery;               // {day_of_week, start_time, end_time}
     std::optional<QJsonArray> takeout; // none while takeout is off
 };
 std::optional<OpeningHours> openingHours(Database &db, qint64 shopId);

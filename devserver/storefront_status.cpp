@@ -25,8 +25,9 @@ struct Interval
 
 QList<Interval> everyDay(const QJsonObject &mode)
 {
-    const Interval window{0, QTime::fromString(mode.value(QStringLiteral("open")).toString(), QStringLiteral("HH:mm")),
-                          QTime::fromString(mode.value(QStringLiteral("close")).toString(), QStringLiteral("HH:mm"))};
+    const Interval window{
+        0, QTime::fromString(mode.value(QStringLiteral("open")).toString(), QStringLiteral("HH:mm")),
+        QTime::fromString(mode.value(QStringLiteral("close")).toString(), QStringLiteral("HH:mm"))};
     if (!window.open.isValid() || !window.close.isValid())
         return {};
     return {window};

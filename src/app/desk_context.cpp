@@ -89,9 +89,8 @@ DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Par
     ConnectorPrinting::setPrintOrder([](const Order &order) { OrderAlerting::printOnce(order); });
 
     // Feature modules: each builds its objects here, from the services above.
-    m_parts->store = std::make_unique<StoreController>(StoreController::Options{config.storefrontDomain, {}, [] {
-        return userHeartbeat();
-    }});
+    m_parts->store = std::make_unique<StoreController>(
+        StoreController::Options{config.storefrontDomain, {}, [] { return userHeartbeat(); }});
 }
 
 DeskContext::~DeskContext() = default;

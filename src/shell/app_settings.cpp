@@ -113,9 +113,9 @@ QCoro::Task<> landingCheck()
         co_return;
     }
     const auto &user = currentUser().value();
-    const bool anyActive = user && std::any_of(user->providers.begin(), user->providers.end(), [](const Provider &p) {
-                               return p.status == ProviderStatusEnum::active;
-                           });
+    const bool anyActive =
+        user && std::any_of(user->providers.begin(), user->providers.end(),
+                            [](const Provider &p) { return p.status == ProviderStatusEnum::active; });
     if (anyActive) {
         co_return;
     }

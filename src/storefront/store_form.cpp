@@ -12,8 +12,8 @@ namespace SecoesDaLoja {
 
 QList<SecaoDaLoja> all()
 {
-    return {SecaoDaLoja::identidade, SecaoDaLoja::local,  SecaoDaLoja::entrega, SecaoDaLoja::retirada,
-            SecaoDaLoja::pagamento,  SecaoDaLoja::aviso,  SecaoDaLoja::cupons,  SecaoDaLoja::agendas};
+    return {SecaoDaLoja::identidade, SecaoDaLoja::local, SecaoDaLoja::entrega, SecaoDaLoja::retirada,
+            SecaoDaLoja::pagamento,  SecaoDaLoja::aviso, SecaoDaLoja::cupons,  SecaoDaLoja::agendas};
 }
 
 QString name(SecaoDaLoja section)
@@ -294,10 +294,11 @@ QString brandColorError(const QString &text)
 
 const QStringList &brandPalette()
 {
-    static const QStringList palette{QStringLiteral("#FC5B32"), QStringLiteral("#E11D48"), QStringLiteral("#C2410C"),
-                                     QStringLiteral("#B45309"), QStringLiteral("#15803D"), QStringLiteral("#0F766E"),
-                                     QStringLiteral("#0369A1"), QStringLiteral("#4338CA"), QStringLiteral("#7E22CE"),
-                                     QStringLiteral("#1F2937")};
+    static const QStringList palette{QStringLiteral("#FC5B32"), QStringLiteral("#E11D48"),
+                                     QStringLiteral("#C2410C"), QStringLiteral("#B45309"),
+                                     QStringLiteral("#15803D"), QStringLiteral("#0F766E"),
+                                     QStringLiteral("#0369A1"), QStringLiteral("#4338CA"),
+                                     QStringLiteral("#7E22CE"), QStringLiteral("#1F2937")};
     return palette;
 }
 
@@ -327,7 +328,8 @@ QJsonValue nullable(const std::optional<qint64> &value)
 } // namespace
 
 QJsonObject identidade(const QString &name, const QString &slug, const QString &description,
-                       const std::optional<QString> &brandColor, const QString &phone, const QString &whatsapp)
+                       const std::optional<QString> &brandColor, const QString &phone,
+                       const QString &whatsapp)
 {
     return {{QStringLiteral("name"), name.trimmed()},
             {QStringLiteral("slug"), slug.trimmed()},
@@ -338,7 +340,8 @@ QJsonObject identidade(const QString &name, const QString &slug, const QString &
 }
 
 QJsonObject local(const QString &timezone, const std::optional<PlaceDetails> &confirmed,
-                  std::optional<double> latitude, std::optional<double> longitude, const QString &formattedAddress)
+                  std::optional<double> latitude, std::optional<double> longitude,
+                  const QString &formattedAddress)
 {
     QJsonObject map;
     if (confirmed)
@@ -365,7 +368,8 @@ QJsonObject entrega(const Delivery &form)
         DeliveryArea area = row.area;
         area.kind = QStringLiteral("radius");
         bool ok = false;
-        const double km = QString(row.distance).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+        const double km =
+            QString(row.distance).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
         area.maxDistanceKm = ok ? km : 0.0;
         if (row.feeCents)
             area.feeCents = *row.feeCents;

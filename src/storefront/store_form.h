@@ -85,9 +85,11 @@ struct BandRow
 // The maps each section sends to the store save, with their keys.
 namespace StoreSectionMaps {
 QJsonObject identidade(const QString &name, const QString &slug, const QString &description,
-                       const std::optional<QString> &brandColor, const QString &phone, const QString &whatsapp);
+                       const std::optional<QString> &brandColor, const QString &phone,
+                       const QString &whatsapp);
 QJsonObject local(const QString &timezone, const std::optional<PlaceDetails> &confirmed,
-                  std::optional<double> latitude, std::optional<double> longitude, const QString &formattedAddress);
+                  std::optional<double> latitude, std::optional<double> longitude,
+                  const QString &formattedAddress);
 struct Delivery
 {
     QList<StoreHour> hours;

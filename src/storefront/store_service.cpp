@@ -82,7 +82,8 @@ QCoro::Task<std::optional<PlaceDetails>> StoreService::geocode(QString address)
     const HttpResponse response = co_await get(QStringLiteral("catalog/places/geocode"), query);
     if (response.status != 200)
         co_return std::nullopt;
-    PlaceDetails details = PlaceDetails::fromJson(JsonRead::object(response.requireJson(), QStringLiteral("place")));
+    PlaceDetails details =
+        PlaceDetails::fromJson(JsonRead::object(response.requireJson(), QStringLiteral("place")));
     details.hasNumber = true;
     co_return details;
 }
@@ -106,12 +107,14 @@ QCoro::Task<StoreAvailability> StoreService::saveAvailability(QJsonObject form, 
     else
         response = co_await post(QStringLiteral("catalog/availabilities"), form);
     ensureStatus(response, {200, 201});
-    co_return StoreAvailability::fromJson(JsonRead::object(response.requireJson(), QStringLiteral("availability")));
+    co_return StoreAvailability::fromJson(
+        JsonRead::object(response.requireJson(), QStringLiteral("availability")));
 }
 
 QCoro::Task<> StoreService::deleteAvailability(qint64 id)
 {
-    const HttpResponse response = co_await deleteResource(QStringLiteral("catalog/availabilities/%1").arg(id));
+    const HttpResponse response =
+        co_await deleteResource(QStringLiteral("catalog/availabilities/%1").arg(id));
     ensureStatus(response, {200});
 }
 

@@ -8,17 +8,18 @@ namespace Weekdays {
 
 const QStringList &keys()
 {
-    static const QStringList days{QStringLiteral("monday"), QStringLiteral("tuesday"),
+    static const QStringList days{QStringLiteral("monday"),    QStringLiteral("tuesday"),
                                   QStringLiteral("wednesday"), QStringLiteral("thursday"),
-                                  QStringLiteral("friday"), QStringLiteral("saturday"),
+                                  QStringLiteral("friday"),    QStringLiteral("saturday"),
                                   QStringLiteral("sunday")};
     return days;
 }
 
 QString name(const QString &key)
 {
-    static const QStringList names{QStringLiteral("Segunda"), QStringLiteral("Terça"), QStringLiteral("Quarta"),
-                                   QStringLiteral("Quinta"),  QStringLiteral("Sexta"), QStringLiteral("Sábado"),
+    static const QStringList names{QStringLiteral("Segunda"), QStringLiteral("Terça"),
+                                   QStringLiteral("Quarta"),  QStringLiteral("Quinta"),
+                                   QStringLiteral("Sexta"),   QStringLiteral("Sábado"),
                                    QStringLiteral("Domingo")};
     const qsizetype index = keys().indexOf(key);
     return index < 0 ? key : names.at(index);
@@ -102,7 +103,8 @@ Activation Activation::fromJson(const QJsonObject &json)
     integer(json, QStringLiteral("total"), 0);
     for (const QJsonValue &value : list(json, QStringLiteral("steps"), true)) {
         const QJsonObject step = element(value, QStringLiteral("steps"));
-        activation.steps.append({requireText(step, QStringLiteral("key")), requireText(step, QStringLiteral("label")),
+        activation.steps.append({requireText(step, QStringLiteral("key")),
+                                 requireText(step, QStringLiteral("label")),
                                  boolean(step, QStringLiteral("done"), false)});
     }
     return activation;
@@ -134,7 +136,8 @@ LabelledValues labelled(const QJsonObject &json, const QString &key, bool requir
     LabelledValues out;
     for (const QJsonValue &value : list(json, key, required)) {
         const QJsonObject entry = element(value, key);
-        out.append({requireText(entry, QStringLiteral("value")), requireText(entry, QStringLiteral("label"))});
+        out.append(
+            {requireText(entry, QStringLiteral("value")), requireText(entry, QStringLiteral("label"))});
     }
     return out;
 }
@@ -199,7 +202,8 @@ StoreSettings StoreSettings::fromJson(const QJsonObject &json, const QString &de
     for (const QJsonValue &value : list(json, QStringLiteral("delivery_areas"), true))
         s.deliveryAreas.append(DeliveryArea::fromJson(element(value, QStringLiteral("delivery_areas"))));
     for (const QJsonValue &value : list(json, QStringLiteral("payment_methods"), true))
-        s.paymentMethods.append(StorePaymentMethod::fromJson(element(value, QStringLiteral("payment_methods"))));
+        s.paymentMethods.append(
+            StorePaymentMethod::fromJson(element(value, QStringLiteral("payment_methods"))));
     s.isOpen = boolean(json, QStringLiteral("is_open"), false);
     s.nextOpeningAt = dateTime(json, QStringLiteral("next_opening_at"));
     s.availablePaymentMethods = labelled(json, QStringLiteral("available_payment_methods"), true);

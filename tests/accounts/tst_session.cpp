@@ -364,8 +364,8 @@ private Q_SLOTS:
         QVERIFY(runTask(UserController::instance().doLogin("a", "b")));
         AppSettings::currentScreen().set(PagesEnum::orders);
         m_server.route("POST", "/api/heartbeat", 200,
-                       "{\"polling\":[]" + (storefront.isEmpty() ? QByteArray() : ",\"storefront\":" + storefront) +
-                           "}");
+                       "{\"polling\":[]" +
+                           (storefront.isEmpty() ? QByteArray() : ",\"storefront\":" + storefront) + "}");
         runTask(AppSettings::landingCheck());
         QCOMPARE(AppSettings::currentScreen().value(), page);
     }

@@ -121,8 +121,9 @@ private Q_SLOTS:
         m_clock->advance(1);
         QCOMPARE(m_searches, QStringList{"rua c|tok-1"});
         QCOMPARE(m_picker->suggestions().size(), 1);
-        QCOMPARE(m_picker->statusText(), QString("Escolha a rua na lista e informe o número. Sem isso não dá para "
-                                                 "calcular a entrega por distância."));
+        QCOMPARE(m_picker->statusText(),
+                 QString("Escolha a rua na lista e informe o número. Sem isso não dá para "
+                         "calcular a entrega por distância."));
 
         // Back to two letters: the list empties and nothing is asked.
         m_picker->typeSearch("ru");

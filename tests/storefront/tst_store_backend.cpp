@@ -51,7 +51,10 @@ private:
         return finished[0][1].toBool();
     }
     const StoreSettings &settings() { return *m_store->storeSettings(); }
-    QString lastToast() { return m_ui->toasts.isEmpty() ? QString() : m_ui->toasts.last().description.value_or(""); }
+    QString lastToast()
+    {
+        return m_ui->toasts.isEmpty() ? QString() : m_ui->toasts.last().description.value_or("");
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -61,7 +64,8 @@ private Q_SLOTS:
         m_server.pointAppConfig();
         int status = 0;
         const QJsonObject login = m_server.post(
-            "/api/login", {{"email", BackendFixture::kOwnerEmail}, {"password", BackendFixture::kOwnerPassword}}, &status);
+            "/api/login",
+            {{"email", BackendFixture::kOwnerEmail}, {"password", BackendFixture::kOwnerPassword}}, &status);
         QCOMPARE(status, 200);
         User user = signedInUser();
         user.apiToken = login.value("data").toObject().value("api_token").toString();
@@ -149,7 +153,8 @@ private Q_SLOTS:
         QTest::newRow("band without distance")
             << "entrega"
             << QVariantMap{{"mode", "distance"},
-                           {"bands", QVariantList{QVariantMap{{"area", QVariantMap{{"kind", "radius"}}}, {"distance", "0"}}}}}
+                           {"bands", QVariantList{QVariantMap{{"area", QVariantMap{{"kind", "radius"}}},
+                                                              {"distance", "0"}}}}}
             << "Cada faixa precisa de uma distância entre 0 e 100 km.";
         QTest::newRow("hour out of range")
             << "retirada" << QVariantMap{{"enabled", true}, {"hours", weekOf({"friday"}, "18:00", "25:00")}}
@@ -164,7 +169,8 @@ private Q_SLOTS:
         m_ui->answers.append(true);
         QVERIFY(!save(section, values));
         QCOMPARE(lastToast(), message);
-        QCOMPARE(m_ui->toasts.last().title, std::optional<QString>("Ocorreu um erro ao processar sua solicitação"));
+        QCOMPARE(m_ui->toasts.last().title,
+                 std::optional<QString>("Ocorreu um erro ao processar sua solicitação"));
     }
 
     void locationFromTheAddressSearch()
@@ -239,19 +245,24 @@ private Q_SLOTS:
         QVERIFY(!settings().deliveryMinutes);
         QVERIFY(settings().acceptsScheduling);
 
-        QVERIFY(save("retirada", {{"enabled", false}, {"minOrderCents", 1000}, {"preparation", "10"}, {"hours", QVariantList()}}));
+        QVERIFY(save(
+            "retirada",
+            {{"enabled", false}, {"minOrderCents", 1000}, {"preparation", "10"}, {"hours", QVariantList()}}));
         QVERIFY(!settings().takeoutEnabled);
         QCOMPARE(settings().takeoutMinOrderCents, 0);
 
-        QVERIFY(save("pagamento", {{"payments", QVariantList{QVariantMap{{"method", "pix_key"},
-                                                                         {"instructions", "pix@vila.com"},
-                                                                         {"active", true}},
-                                                             QVariantMap{{"method", "cash"}, {"active", true}}}}}));
+        QVERIFY(save("pagamento",
+                     {{"payments", QVariantList{QVariantMap{{"method", "pix_key"},
+                                                            {"instructions", "pix@vila.com"},
+                                                            {"active", true}},
+                                                QVariantMap{{"method", "cash"}, {"active", true}}}}}));
         QCOMPARE(settings().paymentMethods.size(), 2);
         QCOMPARE(settings().paymentMethods[0].instructions, std::optional<QString>("pix@vila.com"));
 
         const QDate tomorrow = QDate::currentDate().addDays(1);
-        QVERIFY(save("aviso", {{"notice", "Feijoada sábado"}, {"until", true}, {"date", tomorrow}, {"time", "18:30"}}));
+        QVERIFY(
+            save("aviso",
+                 {{"notice", "Feijoada sábado"}, {"until", true}, {"date", tomorrow}, {"time", "18:30"}}));
         QCOMPARE(settings().notice, std::optional<QString>("Feijoada sábado"));
         QVERIFY(settings().noticeActive);
         QVERIFY(settings().noticeUntil);
@@ -320,8 +331,10 @@ private Q_SLOTS:
         QCOMPARE(m_store->availabilityList().size(), schedules + 1);
         const StoreAvailability saved = m_store->availabilityList().last();
         QCOMPARE(saved.resumo(), QString("sáb a dom 07:00–10:00"));
-        QCOMPARE(m_store->availabilitySummary(*saved.id),
-                 QString("sáb a dom 07:00–10:00 · 01/01 a sem prazo. Fora disso, sai do cardápio e volta sozinho."));
+        QCOMPARE(
+            m_store->availabilitySummary(*saved.id),
+            QString(
+                "sáb a dom 07:00–10:00 · 01/01 a sem prazo. Fora disso, sai do cardápio e volta sozinho."));
 
         lunch.name = " ";
         QVERIFY(!runTask(m_store->doSaveAvailability(lunch.toJson(), saved.id)));

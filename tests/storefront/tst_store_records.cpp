@@ -62,7 +62,8 @@ private Q_SLOTS:
         QVERIFY(!s.activation);
 
         const StoreSettings located = StoreSettings::fromJson(
-            json(R"({"merchant":{"slug":"vila","storefront_domain":"loja.example"},"profile":{"latitude":"-23.5","longitude":-46.6,
+            json(
+                R"({"merchant":{"slug":"vila","storefront_domain":"loja.example"},"profile":{"latitude":"-23.5","longitude":-46.6,
                      "notice":"Feijoada","notice_active":false},
                      "channel":{"delivery_fee_mode":"distance"},"takeout":{"enabled":null},"hours":[],
                      "delivery_areas":[{"kind":"radius","max_distance_km":"3.5","fee_cents":500},{"neighborhood":"Centro"}],
@@ -89,10 +90,12 @@ private Q_SLOTS:
         QTest::newRow("no merchant") << without("merchant");
         QTest::newRow("no hours") << without("hours");
         QTest::newRow("no payment labels") << without("available_payment_methods");
-        QTest::newRow("latitude not a number") << QByteArray(good).replace(R"("profile":{})", R"("profile":{"latitude":"perto"})");
-        QTest::newRow("boolean as text") << QByteArray(good).replace(R"("takeout":{})", R"("takeout":{"enabled":"sim"})");
-        QTest::newRow("hour without end")
-            << QByteArray(good).replace(R"("hours":[])", R"("hours":[{"day_of_week":"monday","start_time":"10:00"}])");
+        QTest::newRow("latitude not a number")
+            << QByteArray(good).replace(R"("profile":{})", R"("profile":{"latitude":"perto"})");
+        QTest::newRow("boolean as text")
+            << QByteArray(good).replace(R"("takeout":{})", R"("takeout":{"enabled":"sim"})");
+        QTest::newRow("hour without end") << QByteArray(good).replace(
+            R"("hours":[])", R"("hours":[{"day_of_week":"monday","start_time":"10:00"}])");
     }
 
     void storeSettingsRefusesBrokenBodies()
@@ -106,9 +109,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("crosses");
-        QTest::newRow("late night") << "22:00" << "02:00" << true;
-        QTest::newRow("morning") << "08:00" << "12:00" << false;
-        QTest::newRow("same time") << "10:00" << "10:00" << true;
+        QTest::newRow("late night") << "22:00"
+                                    << "02:00" << true;
+        QTest::newRow("morning") << "08:00"
+                                 << "12:00" << false;
+        QTest::newRow("same time") << "10:00"
+                                   << "10:00" << true;
     }
 
     void crossesMidnight()
@@ -125,17 +131,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resumo");
         QTest::newRow("no hours") << QList<StoreHour>() << "Todos os dias, o dia inteiro";
         QTest::newRow("week and saturday")
-            << QList<StoreHour>{hour("monday", "11:00", "15:00"), hour("tuesday", "11:00", "15:00"),
+            << QList<StoreHour>{hour("monday", "11:00", "15:00"),    hour("tuesday", "11:00", "15:00"),
                                 hour("wednesday", "11:00", "15:00"), hour("thursday", "11:00", "15:00"),
-                                hour("friday", "11:00", "15:00"), hour("saturday", "18:00", "23:00")}
+                                hour("friday", "11:00", "15:00"),    hour("saturday", "18:00", "23:00")}
             << "seg a sex 11:00–15:00 · sáb 18:00–23:00";
         QTest::newRow("a gap on thursday")
             << QList<StoreHour>{hour("friday", "12:00", "14:00"), hour("monday", "12:00", "14:00"),
                                 hour("tuesday", "12:00", "14:00"), hour("wednesday", "12:00", "14:00")}
             << "seg a qua 12:00–14:00 · sex 12:00–14:00";
-        QTest::newRow("two shifts") << QList<StoreHour>{hour("sunday", "11:00", "15:00"), hour("sunday", "18:00", "23:00")}
+        QTest::newRow("two shifts") << QList<StoreHour>{hour("sunday", "11:00", "15:00"),
+                                                        hour("sunday", "18:00", "23:00")}
                                     << "dom 11:00–15:00, 18:00–23:00";
-        QTest::newRow("no known day") << QList<StoreHour>{hour("someday", "11:00", "15:00")} << "Nenhum dia marcado";
+        QTest::newRow("no known day")
+            << QList<StoreHour>{hour("someday", "11:00", "15:00")} << "Nenhum dia marcado";
     }
 
     void scheduleSummary()
@@ -168,14 +176,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resumo");
         QTest::addColumn<QString>("details");
         QTest::newRow("percent with a cap")
-            << QByteArray(R"({"type":"percent","percent":10,"max_discount_cents":2000})") << "10% até R$ 20,00" << "";
-        QTest::newRow("percent") << QByteArray(R"({"type":"percent","percent":10})") << "10%" << "";
-        QTest::newRow("fixed without value") << QByteArray(R"({"type":"fixed"})") << "R$ 0,00" << "";
+            << QByteArray(R"({"type":"percent","percent":10,"max_discount_cents":2000})")
+            << "10% até R$ 20,00"
+            << "";
+        QTest::newRow("percent") << QByteArray(R"({"type":"percent","percent":10})") << "10%"
+                                 << "";
+        QTest::newRow("fixed without value") << QByteArray(R"({"type":"fixed"})") << "R$ 0,00"
+                                             << "";
         QTest::newRow("free delivery, first order, once")
-            << QByteArray(R"({"type":"free_delivery","first_order_only":true,"once_per_customer":true,"min_order_cents":3000})")
-            << "Frete grátis" << "mín. R$ 30,00 · 1ª compra · 1 por cliente";
+            << QByteArray(
+                   R"({"type":"free_delivery","first_order_only":true,"once_per_customer":true,"min_order_cents":3000})")
+            << "Frete grátis"
+            << "mín. R$ 30,00 · 1ª compra · 1 por cliente";
         QTest::newRow("uses and end")
-            << QByteArray(R"({"value_cents":123456,"uses":3,"max_uses":10,"ends_at":"2027-04-07"})") << "R$ 1234,56"
+            << QByteArray(R"({"value_cents":123456,"uses":3,"max_uses":10,"ends_at":"2027-04-07"})")
+            << "R$ 1234,56"
             << "3/10 usos · até 07/04";
     }
 
@@ -191,9 +206,10 @@ private Q_SLOTS:
 
     void couponNumbers()
     {
-        StoreCoupon c = StoreCoupon::fromJson(
-            json(R"({"report":{"usos":1,"desconto_cents":500,"receita_cents":4500,"novos":1,"voltaram":1}})"));
-        QCOMPARE(c.numbersLine(), QString("1 uso · R$ 5,00 em desconto · R$ 45,00 em vendas · 1 cliente novo"));
+        StoreCoupon c = StoreCoupon::fromJson(json(
+            R"({"report":{"usos":1,"desconto_cents":500,"receita_cents":4500,"novos":1,"voltaram":1}})"));
+        QCOMPARE(c.numbersLine(),
+                 QString("1 uso · R$ 5,00 em desconto · R$ 45,00 em vendas · 1 cliente novo"));
         QCOMPARE(c.returnedTag(), QString("1 voltou depois"));
         c.report.usos = 0;
         QCOMPARE(c.numbersLine(), QString());
@@ -235,15 +251,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("falta");
         QTest::addColumn<QString>("titulo");
         QTest::newRow("on the air by its activation")
-            << QByteArray(R"({"open":true,"activation":{"no_ar":true}})") << true << "" << "" << "Recebendo pedidos";
+            << QByteArray(R"({"open":true,"activation":{"no_ar":true}})") << true << ""
+            << ""
+            << "Recebendo pedidos";
         QTest::newRow("takeout opens later")
             << QByteArray(R"({"open":true,"no_ar":true,"modalidades":{"delivery":{"aberta":true},
                              "takeout":{"aberta":false,"abre_em":"18:00"}}})")
-            << true << "delivery" << "Retirada abre 18:00" << "Recebendo só entrega";
-        QTest::newRow("one mode only") << QByteArray(R"({"open":true,"modalidades":{"delivery":{"aberta":true}}})")
-                                       << false << "" << "" << "Recebendo pedidos";
-        QTest::newRow("closed, no_ar as text") << QByteArray(R"({"open":false,"no_ar":"true"})") << false << ""
-                                               << "" << "Cardápio fechado";
+            << true << "delivery"
+            << "Retirada abre 18:00"
+            << "Recebendo só entrega";
+        QTest::newRow("one mode only")
+            << QByteArray(R"({"open":true,"modalidades":{"delivery":{"aberta":true}}})") << false << ""
+            << ""
+            << "Recebendo pedidos";
+        QTest::newRow("closed, no_ar as text")
+            << QByteArray(R"({"open":false,"no_ar":"true"})") << false << ""
+            << ""
+            << "Cardápio fechado";
     }
 
     void storefrontStatus()
@@ -287,13 +311,15 @@ private Q_SLOTS:
 
     void hoursEditing()
     {
-        const HoursMap mondayOnly = HoursEdit::group({hour("monday", "11:00", "15:00"), hour("monday", "18:00", "22:00")});
+        const HoursMap mondayOnly =
+            HoursEdit::group({hour("monday", "11:00", "15:00"), hour("monday", "18:00", "22:00")});
         QCOMPARE(dayTexts(HoursEdit::turnOn(mondayOnly, "wednesday")),
                  (QStringList{"monday 11:00-15:00,18:00-22:00", "wednesday 11:00-15:00,18:00-22:00"}));
         QCOMPARE(HoursEdit::ofDay(HoursEdit::turnOn(mondayOnly, "wednesday"), "wednesday")[0].dayOfWeek,
                  QString("wednesday"));
         // Monday looks back to Sunday first, wrapping round the week.
-        const HoursMap weekend = HoursEdit::group({hour("saturday", "10:00", "14:00"), hour("sunday", "09:00", "12:00")});
+        const HoursMap weekend =
+            HoursEdit::group({hour("saturday", "10:00", "14:00"), hour("sunday", "09:00", "12:00")});
         QCOMPARE(dayTexts(HoursEdit::turnOn(weekend, "monday")).last(), QString("monday 09:00-12:00"));
         QCOMPARE(dayTexts(HoursEdit::turnOn({}, "monday")), QStringList{"monday 18:00-23:00"});
 
@@ -309,7 +335,8 @@ private Q_SLOTS:
             QCOMPARE(hours[0].endTime, QString("17:00"));
             QCOMPARE(hours[0].dayOfWeek, day);
         }
-        QVERIFY(HoursEdit::repeat(HoursEdit::group(week), "sunday") == HoursEdit::group(week)); // closed: nothing
+        QVERIFY(HoursEdit::repeat(HoursEdit::group(week), "sunday") ==
+                HoursEdit::group(week)); // closed: nothing
 
         HoursMap shifts = HoursEdit::addShift(mondayOnly, "monday");
         QVERIFY(HoursEdit::ofDay(shifts, "monday").last() == hour("monday", "18:00", "22:00"));
@@ -415,7 +442,8 @@ private Q_SLOTS:
     void openingLine()
     {
         StoreSettings s = StoreSettings::fromJson(storeBody(), "d");
-        QCOMPARE(::openingLine(s), QString("Sem horário cadastrado, o cardápio nunca abre. Preencha abaixo."));
+        QCOMPARE(::openingLine(s),
+                 QString("Sem horário cadastrado, o cardápio nunca abre. Preencha abaixo."));
         s.hours = {hour("monday", "11:00", "15:00")};
         QCOMPARE(::openingLine(s), QString("A loja está fechada."));
         s.nextOpeningAt = QDateTime(QDate(2026, 12, 17), QTime(11, 0)); // a Thursday
@@ -431,8 +459,10 @@ private Q_SLOTS:
         chosen.neighborhood = "Cambuí";
         chosen.city = "Campinas";
         chosen.state = "SP";
-        QCOMPARE(PlaceDetails::refineQuery(chosen, " 120 ", false), QString("Rua Coronel Quirino, 120, Cambuí, Campinas, SP"));
-        QCOMPARE(PlaceDetails::refineQuery(chosen, "120", true), QString("Rua Coronel Quirino, s/n, Cambuí, Campinas, SP"));
+        QCOMPARE(PlaceDetails::refineQuery(chosen, " 120 ", false),
+                 QString("Rua Coronel Quirino, 120, Cambuí, Campinas, SP"));
+        QCOMPARE(PlaceDetails::refineQuery(chosen, "120", true),
+                 QString("Rua Coronel Quirino, s/n, Cambuí, Campinas, SP"));
         chosen.neighborhood.reset();
         QCOMPARE(PlaceDetails::refineQuery(chosen, "", false), QString("Rua Coronel Quirino, Campinas, SP"));
     }

@@ -1,7 +1,7 @@
 #include "accounts/current_user.h"
 #include "accounts/session_state.h"
-#include "core/storefront_status.h"
 #include "core/navigation_port.h"
+#include "core/storefront_status.h"
 #include "marketplaces/provider_registry.h"
 #include "orders/orders_state.h"
 #include "recording_ui_port.h"

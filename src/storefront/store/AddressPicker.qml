@@ -12,7 +12,6 @@ ColumnLayout {
 
     property string startAddress
     property string sessionToken
-    readonly property alias state: pickerState
 
     signal placeConfirmed(var place)
     signal placeCleared
@@ -32,8 +31,8 @@ ColumnLayout {
         onConfirmed: place => picker.placeConfirmed(place)
         onCleared: picker.placeCleared()
         onChanged: {
-            if (search.text !== searchText)
-                search.text = searchText;
+            if (search.text !== pickerState.searchText)
+                search.text = pickerState.searchText;
         }
     }
 

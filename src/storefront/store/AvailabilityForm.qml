@@ -71,6 +71,8 @@ Popup {
         border.color: Theme.border
     }
 
+    // The fields are reached by id from the dialog's functions.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
         spacing: 14
 

@@ -34,15 +34,16 @@ Popup {
         return String(value);
     }
     function submit() {
-        const checks = [codeField.validate()];
+        // Every field shows its message, not only the first wrong one.
+        let ok = codeField.validate();
         if (type === "percent") {
-            checks.push(percentField.validate());
-            checks.push(capField.validate());
+            ok = percentField.validate() && ok;
+            ok = capField.validate() && ok;
         } else if (type !== "free_delivery") {
-            checks.push(valueField.validate());
+            ok = valueField.validate() && ok;
         }
-        checks.push(endsField.validate());
-        if (checks.indexOf(false) >= 0)
+        ok = endsField.validate() && ok;
+        if (!ok)
             return;
         saving = true;
         Store.saveCoupon({
@@ -111,6 +112,8 @@ Popup {
         border.color: Theme.border
     }
 
+    // The fields are reached by id from the dialog's functions.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
         spacing: 14
 

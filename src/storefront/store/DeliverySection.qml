@@ -54,8 +54,7 @@ ColumnLayout {
         const rows = mode === "distance" ? bandRepeater : mode === "courier" ? null : areaRepeater;
         for (let i = 0; rows !== null && i < rows.count; ++i) {
             const row = rows.itemAt(i);
-            // The delegate's own function; the lint of Qt 6.4 sees only an Item.
-            if (row && !row.validateRow()) // qmllint disable missing-property
+            if (row && !row.validateRow())
                 ok = false;
         }
         return hoursEditor.validate() && ok;
@@ -193,7 +192,7 @@ ColumnLayout {
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
                     text: bandRow.modelData.distance
                     check: text => Store.kmError(text)
-                    onEdited: text => bandRow.modelData.distance = text
+                    onEdited: text => section.bands[bandRow.index].distance = text
                 }
                 Text {
                     text: "km"
@@ -205,7 +204,7 @@ ColumnLayout {
                     Layout.preferredWidth: 140
                     hint: "Taxa"
                     initialCents: bandRow.modelData.feeCents
-                    onEdited: text => bandRow.modelData.feeCents = Formats.parseMoney(text)
+                    onEdited: text => section.bands[bandRow.index].feeCents = Formats.parseMoney(text)
                 }
                 ToolButton {
                     text: "\u2715"
@@ -303,7 +302,7 @@ ColumnLayout {
                         objectName: "neighborhoodName"
                         text: areaRow.modelData.neighborhood
                         check: text => text.trim() === "" ? "Informe o bairro" : ""
-                        onEdited: text => areaRow.modelData.neighborhood = text
+                        onEdited: text => section.areas[areaRow.index].neighborhood = text
                     }
                 }
                 MoneyField {
@@ -312,7 +311,7 @@ ColumnLayout {
                     Layout.alignment: Qt.AlignBottom
                     hint: "Taxa"
                     initialCents: areaRow.modelData.feeCents
-                    onEdited: text => areaRow.modelData.feeCents = Formats.parseMoney(text)
+                    onEdited: text => section.areas[areaRow.index].feeCents = Formats.parseMoney(text)
                 }
                 ToolButton {
                     Layout.alignment: Qt.AlignBottom

@@ -20,15 +20,16 @@ ColumnLayout {
     function save() {
         const body = bodyLoader.item;
         // Each section component has validate() and values().
-        if (!body || !body.validate()) // qmllint disable missing-property
+        // Each section's own functions; the lint of Qt 6.4 sees a plain object.
+        if (!body || !body.validate()) // qmllint disable type
             return;
         saving = true;
-        Store.saveSection(section, body.values()); // qmllint disable missing-property
+        Store.saveSection(section, body.values()); // qmllint disable type
     }
     function reload() {
         const body = bodyLoader.item;
         if (body && Store.hasSettings)
-            body.load(Store.settings); // qmllint disable missing-property
+            body.load(Store.settings); // qmllint disable type
     }
 
     objectName: "storeForm_" + section
@@ -88,9 +89,9 @@ ColumnLayout {
                 return "";
             }
             onLoaded: {
-                item.settings = Qt.binding(() => form.settings); // qmllint disable missing-property
+                item.settings = Qt.binding(() => form.settings);
                 if (form.section === "local")
-                    item.sessionToken = form.sessionToken; // qmllint disable missing-property
+                    item.sessionToken = form.sessionToken;
                 form.reload();
             }
         }

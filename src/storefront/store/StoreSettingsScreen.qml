@@ -107,25 +107,29 @@ Item {
 
                 // A fresh form for each section: the repeater's one row is
                 // made again whenever the shown section changes.
-                Repeater {
-                    model: [screen.shown]
+                Column {
+                    width: contentScroll.availableWidth
 
-                    delegate: Loader {
-                        id: content
+                    Repeater {
+                        model: [screen.shown]
 
-                        required property string modelData
+                        delegate: Loader {
+                            id: content
 
-                        width: contentScroll.availableWidth
-                        sourceComponent: modelData === "cupons" ? coupons
-                                                                : modelData === "agendas" ? schedules
-                                                                                          : modelData !== "" ? storeForm : null
+                            required property string modelData
 
-                        Component {
-                            id: storeForm
+                            width: contentScroll.availableWidth
+                            sourceComponent: modelData === "cupons" ? coupons
+                                                                    : modelData === "agendas" ? schedules
+                                                                                              : modelData !== "" ? storeForm : null
 
-                            StoreForm {
-                                section: content.modelData
-                                onGoTo: section => screen.choose(section)
+                            Component {
+                                id: storeForm
+
+                                StoreForm {
+                                    section: content.modelData
+                                    onGoTo: section => screen.choose(section)
+                                }
                             }
                         }
                     }

@@ -46,7 +46,8 @@ void AddressPickerState::setStore(StoreController *store)
     QPointer<StoreController> owner(store);
     Operations ops;
     ops.search = [owner](QString text, QString token) -> QCoro::Task<QList<PlaceSuggestion>> {
-        return [](QPointer<StoreController> owner, QString text, QString token) -> QCoro::Task<QList<PlaceSuggestion>> {
+        return [](QPointer<StoreController> owner, QString text,
+                  QString token) -> QCoro::Task<QList<PlaceSuggestion>> {
             if (!owner)
                 co_return QList<PlaceSuggestion>();
             co_return co_await owner->doSearchPlaces(text, token);
@@ -61,11 +62,12 @@ void AddressPickerState::setStore(StoreController *store)
         }(owner, id, token);
     };
     ops.geocode = [owner](QString address) -> QCoro::Task<std::optional<PlaceDetails>> {
-        return [](QPointer<StoreController> owner, QString address) -> QCoro::Task<std::optional<PlaceDetails>> {
-            if (!owner)
-                co_return std::nullopt;
-            co_return co_await owner->doGeocode(address);
-        }(owner, address);
+        return
+            [](QPointer<StoreController> owner, QString address) -> QCoro::Task<std::optional<PlaceDetails>> {
+                if (!owner)
+                    co_return std::nullopt;
+                co_return co_await owner->doGeocode(address);
+            }(owner, address);
     };
     m_ops = std::move(ops);
     Q_EMIT storeChanged();
@@ -83,7 +85,8 @@ QVariantList AddressPickerState::suggestions() const
 {
     QVariantList list;
     for (const PlaceSuggestion &s : m_suggestions)
-        list.append(QVariantMap{{QStringLiteral("placeId"), s.placeId}, {QStringLiteral("description"), s.description}});
+        list.append(QVariantMap{{QStringLiteral("placeId"), s.placeId},
+                                {QStringLiteral("description"), s.description}});
     return list;
 }
 
@@ -93,8 +96,9 @@ QString AddressPickerState::statusText() const
         return m_confirmed->isPrecise() ? QStringLiteral("Endereço confirmado.")
                                         : QStringLiteral("Endereço confirmado, mas o ponto é aproximado.");
     if (!m_chosen)
-        return QStringLiteral("Escolha a rua na lista e informe o número. Sem isso não dá para calcular a entrega "
-                              "por distância.");
+        return QStringLiteral(
+            "Escolha a rua na lista e informe o número. Sem isso não dá para calcular a entrega "
+            "por distância.");
     return QStringLiteral("Informe o número para confirmar o endereço.");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storefront/places.h"
 #include "store_controller.h"
+#include "storefront/places.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -14,8 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-
 
 // When the picker's debounce fires; tests drive a fake one.
 class PickerClock

@@ -3,6 +3,7 @@
 #include "core/controllers_manager.h"
 #include "core/ui_port.h"
 #include "formats.h"
+#include "kit/phone_input_formatter.h"
 #include "qml_singletons.h"
 #include "team/page_registry.h"
 
@@ -83,7 +84,6 @@ QVariantList labelledList(const LabelledValues &values)
         list.append(QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}});
     return list;
 }
-
 
 std::optional<PlaceDetails> placeOf(const QVariant &value)
 {
@@ -179,8 +179,8 @@ QVariantMap StoreController::settingsView() const
     v.insert(QStringLiteral("storefrontDomain"), s.storefrontDomain);
     v.insert(QStringLiteral("storefrontUrl"), s.storefrontUrl());
     v.insert(QStringLiteral("description"), s.description.value_or(QString()));
-    v.insert(QStringLiteral("phone"), Formats().phone(s.phone.value_or(QString())));
-    v.insert(QStringLiteral("whatsapp"), Formats().phone(s.whatsapp.value_or(QString())));
+    v.insert(QStringLiteral("phone"), PhoneInputFormatter::format(s.phone.value_or(QString())));
+    v.insert(QStringLiteral("whatsapp"), PhoneInputFormatter::format(s.whatsapp.value_or(QString())));
     v.insert(QStringLiteral("brandColor"), s.brandColor.value_or(QString()));
     v.insert(QStringLiteral("logoUrl"), s.logoUrl.value_or(QString()));
     v.insert(QStringLiteral("coverUrl"), s.coverUrl.value_or(QString()));
@@ -199,16 +199,17 @@ QVariantMap StoreController::settingsView() const
     v.insert(QStringLiteral("mode"), s.deliveryFeeMode);
     QVariantList neighborhoods;
     for (const DeliveryArea &area : s.neighborhoods())
-        neighborhoods.append(QVariantMap{{QStringLiteral("area"), area.toJson().toVariantMap()},
-                                         {QStringLiteral("neighborhood"), area.neighborhood.value_or(QString())},
-                                         {QStringLiteral("feeCents"), area.feeCents}});
+        neighborhoods.append(
+            QVariantMap{{QStringLiteral("area"), area.toJson().toVariantMap()},
+                        {QStringLiteral("neighborhood"), area.neighborhood.value_or(QString())},
+                        {QStringLiteral("feeCents"), area.feeCents}});
     v.insert(QStringLiteral("neighborhoods"), neighborhoods);
     QVariantList bands;
     for (const DeliveryArea &area : s.distanceBands())
-        bands.append(QVariantMap{
-            {QStringLiteral("area"), area.toJson().toVariantMap()},
-            {QStringLiteral("distance"), area.maxDistanceKm ? QString::number(*area.maxDistanceKm) : QString()},
-            {QStringLiteral("feeCents"), area.feeCents}});
+        bands.append(QVariantMap{{QStringLiteral("area"), area.toJson().toVariantMap()},
+                                 {QStringLiteral("distance"),
+                                  area.maxDistanceKm ? QString::number(*area.maxDistanceKm) : QString()},
+                                 {QStringLiteral("feeCents"), area.feeCents}});
     v.insert(QStringLiteral("bands"), bands);
     v.insert(QStringLiteral("minOrderCents"), s.minOrderCents);
     v.insert(QStringLiteral("courierAvailable"), s.courierAvailable);
@@ -257,13 +258,14 @@ QVariantList StoreController::couponsView() const
 {
     QVariantList list;
     for (const StoreCoupon &c : m_coupons)
-        list.append(QVariantMap{{QStringLiteral("id"), orUndefined(c.id)},
-                                {QStringLiteral("code"), c.code},
-                                {QStringLiteral("resumo"), c.resumo()},
-                                {QStringLiteral("active"), c.active},
-                                {QStringLiteral("details"), c.detailsLine()},
-                                {QStringLiteral("numbers"), c.numbersLine()},
-                                {QStringLiteral("returned"), c.report.usos > 0 ? c.returnedTag() : QString()}});
+        list.append(
+            QVariantMap{{QStringLiteral("id"), orUndefined(c.id)},
+                        {QStringLiteral("code"), c.code},
+                        {QStringLiteral("resumo"), c.resumo()},
+                        {QStringLiteral("active"), c.active},
+                        {QStringLiteral("details"), c.detailsLine()},
+                        {QStringLiteral("numbers"), c.numbersLine()},
+                        {QStringLiteral("returned"), c.report.usos > 0 ? c.returnedTag() : QString()}});
     return list;
 }
 
@@ -357,7 +359,8 @@ QCoro::Task<QList<PlaceSuggestion>> StoreController::doSearchPlaces(QString text
     }
 }
 
-QCoro::Task<std::optional<PlaceDetails>> StoreController::doPlaceDetails(QString placeId, QString sessionToken)
+QCoro::Task<std::optional<PlaceDetails>> StoreController::doPlaceDetails(QString placeId,
+                                                                         QString sessionToken)
 {
     try {
         StoreService service(m_options.defaultDomain);
@@ -494,8 +497,8 @@ QJsonObject StoreController::sectionMap(SecaoDaLoja section, const QVariantMap &
     case SecaoDaLoja::identidade: {
         const QString color = text("brandColor").trimmed();
         return StoreSectionMaps::identidade(text("name"), text("slug"), text("description"),
-                                            color.isEmpty() ? std::nullopt : std::optional(color), text("phone"),
-                                            text("whatsapp"));
+                                            color.isEmpty() ? std::nullopt : std::optional(color),
+                                            text("phone"), text("whatsapp"));
     }
     case SecaoDaLoja::local: {
         auto number = [&v](const char *key) -> std::optional<double> {
@@ -532,7 +535,8 @@ QJsonObject StoreController::sectionMap(SecaoDaLoja section, const QVariantMap &
     }
     case SecaoDaLoja::retirada:
         return StoreSectionMaps::retirada(v.value(QStringLiteral("enabled")).toBool(),
-                                          optionalInt(v.value(QStringLiteral("minOrderCents"))), text("preparation"),
+                                          optionalInt(v.value(QStringLiteral("minOrderCents"))),
+                                          text("preparation"),
                                           hoursOf(v.value(QStringLiteral("hours")).toList()));
     case SecaoDaLoja::pagamento: {
         QList<StorePaymentMethod> methods;
@@ -556,7 +560,8 @@ void StoreController::saveSection(const QString &section, const QVariantMap &val
     runSaveSection(this, section, values);
 }
 
-QCoro::Task<> StoreController::runSaveSection(QPointer<StoreController> self, QString section, QVariantMap values)
+QCoro::Task<> StoreController::runSaveSection(QPointer<StoreController> self, QString section,
+                                              QVariantMap values)
 {
     const auto which = SecoesDaLoja::fromName(section);
     if (!self || !which || !self->m_settings)
@@ -568,12 +573,14 @@ QCoro::Task<> StoreController::runSaveSection(QPointer<StoreController> self, QS
         const StoreSettings current = *self->m_settings;
         const QString slug = values.value(QStringLiteral("slug")).toString().trimmed();
         if (current.slug && !current.slug->isEmpty() && slug != *current.slug) {
-            const QString text = QStringLiteral("O link atual (https://%1.%2) vai parar de funcionar. Quem já o "
-                                                "salvou não vai mais encontrar seu cardápio, e será preciso enviar "
-                                                "o novo link.")
-                                     .arg(*current.slug, current.storefrontDomain);
-            const auto answer = co_await uiPort().confirm(QStringLiteral("Trocar mesmo assim"), text,
-                                                          QStringLiteral("Trocar o endereço do cardápio"), true);
+            const QString text =
+                QStringLiteral("O link atual (https://%1.%2) vai parar de funcionar. Quem já o "
+                               "salvou não vai mais encontrar seu cardápio, e será preciso enviar "
+                               "o novo link.")
+                    .arg(*current.slug, current.storefrontDomain);
+            const auto answer =
+                co_await uiPort().confirm(QStringLiteral("Trocar mesmo assim"), text,
+                                          QStringLiteral("Trocar o endereço do cardápio"), true);
             if (!self)
                 co_return;
             if (answer != true) {
@@ -661,13 +668,15 @@ void StoreController::deleteAvailability(const QVariant &id)
         runDeleteAvailability(this, *availability);
 }
 
-QCoro::Task<> StoreController::runDeleteAvailability(QPointer<StoreController> self, StoreAvailability availability)
+QCoro::Task<> StoreController::runDeleteAvailability(QPointer<StoreController> self,
+                                                     StoreAvailability availability)
 {
     const QString usage = availability.usageLine();
     if (!usage.isEmpty()) {
         const auto answer = co_await uiPort().confirm(
             QStringLiteral("Remover"),
-            usage + QStringLiteral(". Sem a agenda, passam a aparecer no cardápio todos os dias, o dia inteiro."),
+            usage +
+                QStringLiteral(". Sem a agenda, passam a aparecer no cardápio todos os dias, o dia inteiro."),
             QStringLiteral("Remover \"%1\"?").arg(availability.name), true);
         if (!self || answer != true)
             co_return;
@@ -699,12 +708,18 @@ QVariantMap StoreController::couponForm(const QVariant &id) const
 {
     const auto coupon = couponById(id);
     if (!coupon)
-        return {{QStringLiteral("code"), QString()},        {QStringLiteral("type"), QStringLiteral("fixed")},
-                {QStringLiteral("valueCents"), QVariant()}, {QStringLiteral("percent"), QString()},
-                {QStringLiteral("maxDiscountCents"), QVariant()}, {QStringLiteral("minOrderCents"), QVariant()},
-                {QStringLiteral("startsAt"), QVariant()},   {QStringLiteral("endsAt"), QVariant()},
-                {QStringLiteral("maxUses"), QString()},     {QStringLiteral("oncePerCustomer"), true},
-                {QStringLiteral("firstOrderOnly"), false},  {QStringLiteral("active"), true},
+        return {{QStringLiteral("code"), QString()},
+                {QStringLiteral("type"), QStringLiteral("fixed")},
+                {QStringLiteral("valueCents"), QVariant()},
+                {QStringLiteral("percent"), QString()},
+                {QStringLiteral("maxDiscountCents"), QVariant()},
+                {QStringLiteral("minOrderCents"), QVariant()},
+                {QStringLiteral("startsAt"), QVariant()},
+                {QStringLiteral("endsAt"), QVariant()},
+                {QStringLiteral("maxUses"), QString()},
+                {QStringLiteral("oncePerCustomer"), true},
+                {QStringLiteral("firstOrderOnly"), false},
+                {QStringLiteral("active"), true},
                 {QStringLiteral("usedText"), QString()}};
     const StoreCoupon &c = *coupon;
     const QString used = c.uses > 0 ? QStringLiteral("Já usado %1 %2.")
@@ -809,7 +824,8 @@ QVariantList StoreController::hoursAddShift(const QVariantList &hours, const QSt
 
 QVariantList StoreController::hoursRemoveShift(const QVariantList &hours, const QString &day, int index) const
 {
-    return hoursList(HoursEdit::flatten(HoursEdit::removeShift(HoursEdit::group(hoursOf(hours)), day, index)));
+    return hoursList(
+        HoursEdit::flatten(HoursEdit::removeShift(HoursEdit::group(hoursOf(hours)), day, index)));
 }
 
 QVariantList StoreController::hoursRepeat(const QVariantList &hours, const QString &day) const
@@ -817,8 +833,8 @@ QVariantList StoreController::hoursRepeat(const QVariantList &hours, const QStri
     return hoursList(HoursEdit::flatten(HoursEdit::repeat(HoursEdit::group(hoursOf(hours)), day)));
 }
 
-QVariantList StoreController::hoursSetTime(const QVariantList &hours, const QString &day, int index, bool start,
-                                           const QString &text) const
+QVariantList StoreController::hoursSetTime(const QVariantList &hours, const QString &day, int index,
+                                           bool start, const QString &text) const
 {
     return hoursList(
         HoursEdit::flatten(HoursEdit::setTime(HoursEdit::group(hoursOf(hours)), day, index, start, text)));

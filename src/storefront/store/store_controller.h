@@ -103,8 +103,8 @@ public:
     Q_INVOKABLE QVariantList hoursAddShift(const QVariantList &hours, const QString &day) const;
     Q_INVOKABLE QVariantList hoursRemoveShift(const QVariantList &hours, const QString &day, int index) const;
     Q_INVOKABLE QVariantList hoursRepeat(const QVariantList &hours, const QString &day) const;
-    Q_INVOKABLE QVariantList hoursSetTime(const QVariantList &hours, const QString &day, int index, bool start,
-                                          const QString &text) const;
+    Q_INVOKABLE QVariantList hoursSetTime(const QVariantList &hours, const QString &day, int index,
+                                          bool start, const QString &text) const;
     Q_INVOKABLE bool crossesMidnight(const QString &start, const QString &end) const
     {
         return StoreHour{QString(), start, end}.crossesMidnight();
@@ -149,10 +149,12 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> runSaveSection(QPointer<StoreController> self, QString section, QVariantMap values);
-    static QCoro::Task<> runSaveCoupon(QPointer<StoreController> self, QJsonObject form, std::optional<qint64> id);
+    static QCoro::Task<> runSaveCoupon(QPointer<StoreController> self, QJsonObject form,
+                                       std::optional<qint64> id);
     static QCoro::Task<> runSaveAvailability(QPointer<StoreController> self, QJsonObject form,
                                              std::optional<qint64> id);
-    static QCoro::Task<> runDeleteAvailability(QPointer<StoreController> self, StoreAvailability availability);
+    static QCoro::Task<> runDeleteAvailability(QPointer<StoreController> self,
+                                               StoreAvailability availability);
     static QCoro::Task<> runDeleteCoupon(QPointer<StoreController> self, StoreCoupon coupon);
     void setFlag(bool &flag, bool on);
     void clearSession();

@@ -88,7 +88,8 @@ private Q_SLOTS:
         m_server.pointAppConfig();
         int status = 0;
         const QJsonObject login = m_server.post(
-            "/api/login", {{"email", BackendFixture::kOwnerEmail}, {"password", BackendFixture::kOwnerPassword}}, &status);
+            "/api/login",
+            {{"email", BackendFixture::kOwnerEmail}, {"password", BackendFixture::kOwnerPassword}}, &status);
         QCOMPARE(status, 200);
         User user = signedInUser();
         user.apiToken = login.value("data").toObject().value("api_token").toString();
@@ -132,15 +133,18 @@ private Q_SLOTS:
     {
         QTRY_VERIFY_WITH_TIMEOUT(m_store->hasSettings(), 10000);
         QTRY_VERIFY(find("storeSectionList"));
-        QCOMPARE(find("storeSubtitle")->property("text").toString(), QString("Tudo configurado. O cardápio está no ar."));
+        QCOMPARE(find("storeSubtitle")->property("text").toString(),
+                 QString("Tudo configurado. O cardápio está no ar."));
         for (const char *section : {"identidade", "local", "entrega", "retirada", "pagamento", "aviso"}) {
             choose(section);
             QTRY_VERIFY(find(QString("storeForm_") + section));
             QSignalSpy finished(m_store.get(), &StoreController::saveFinished);
             click(find("saveSection"));
             QVERIFY2(finished.wait(10000), section);
-            QVERIFY2(finished[0][1].toBool(), qPrintable(section + QString(": ") +
-                                                          (m_ui->toasts.isEmpty() ? QString() : m_ui->toasts.last().description.value_or(""))));
+            QVERIFY2(finished[0][1].toBool(),
+                     qPrintable(section + QString(": ") +
+                                (m_ui->toasts.isEmpty() ? QString()
+                                                        : m_ui->toasts.last().description.value_or(""))));
         }
     }
 
@@ -195,7 +199,8 @@ private Q_SLOTS:
             QSKIP("QUINTOVA_SCREENSHOTS is not set");
         for (const char *mode : {"light", "dark"}) {
             Theme::instance()->setMode(mode);
-            for (const char *section : {"identidade", "local", "entrega", "retirada", "pagamento", "aviso", "cupons", "agendas"}) {
+            for (const char *section :
+                 {"identidade", "local", "entrega", "retirada", "pagamento", "aviso", "cupons", "agendas"}) {
                 choose(section);
                 QTest::qWait(500);
                 shoot(QString("store-%1-%2").arg(section, mode));
@@ -221,7 +226,8 @@ private Q_SLOTS:
         click(find("couponSave"));
         QVERIFY(finished.wait(10000));
         QVERIFY(!finished[0][1].toBool());
-        QCOMPARE(m_ui->toasts.last().description, std::optional<QString>("Já existe um cupom com o código primeira10."));
+        QCOMPARE(m_ui->toasts.last().description,
+                 std::optional<QString>("Já existe um cupom com o código primeira10."));
         QTest::qWait(200);
         QVERIFY(dialog->isVisible());
         QCOMPARE(find("couponCode")->property("text").toString(), QString("primeira10"));
@@ -248,7 +254,8 @@ private Q_SLOTS:
         click(find("availabilitySave"));
         QVERIFY(finished.wait(10000));
         QVERIFY(!finished[0][1].toBool());
-        QCOMPARE(m_ui->toasts.last().description, std::optional<QString>("O nome da agenda pode ter até 60 caracteres."));
+        QCOMPARE(m_ui->toasts.last().description,
+                 std::optional<QString>("O nome da agenda pode ter até 60 caracteres."));
         QVERIFY(dialog->isVisible());
 
         type(find("availabilityName"), "Jantar");
