@@ -57,11 +57,6 @@ using namespace StoreViews;
 
 namespace {
 
-QVariant orUndefined(const std::optional<QString> &value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
-
 QVariant orUndefined(const std::optional<qint64> &value)
 {
     return value ? QVariant(*value) : QVariant();
