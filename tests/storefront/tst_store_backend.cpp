@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -69,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(status, 200);
         User user = signedInUser();
         user.apiToken = login.value("data").toObject().value("api_token").toString();
-        QVERIFY(!user.apiToken.isEmpty());
+        QVERIFY(user.apiToken && !user.apiToken->isEmpty());
         currentUser().set(user);
         installSessionBearer();
     }

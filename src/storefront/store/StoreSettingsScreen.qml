@@ -119,16 +119,23 @@ Item {
                             required property string modelData
 
                             width: contentScroll.availableWidth
-                            sourceComponent: modelData === "cupons" ? coupons
-                                                                    : modelData === "agendas" ? schedules
-                                                                                              : modelData !== "" ? storeForm : null
+                            Component.onCompleted: {
+                                if (modelData === "cupons")
+                                    setSource(Qt.resolvedUrl("CouponsSection.qml"));
+                                else if (modelData === "agendas")
+                                    setSource(Qt.resolvedUrl("AvailabilitiesSection.qml"));
+                                else if (modelData !== "")
+                                    setSource(Qt.resolvedUrl("StoreForm.qml"), {
+                                        section: modelData
+                                    });
+                            }
 
-                            Component {
-                                id: storeForm
+                            Connections {
+                                target: content.item
+                                ignoreUnknownSignals: true
 
-                                StoreForm {
-                                    section: content.modelData
-                                    onGoTo: section => screen.choose(section)
+                                function onGoTo(section: string) {
+                                    screen.choose(section);
                                 }
                             }
                         }
@@ -136,16 +143,5 @@ Item {
                 }
             }
         }
-    }
-
-    Component {
-        id: coupons
-
-        CouponsSection {}
-    }
-    Component {
-        id: schedules
-
-        AvailabilitiesSection {}
     }
 }

@@ -65,7 +65,8 @@ private:
         QTRY_VERIFY(input->hasActiveFocus());
         QTest::keySequence(m_window, QKeySequence::SelectAll);
         QTest::keyClick(m_window, Qt::Key_Backspace);
-        QTest::keyClicks(m_window, text);
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
     }
     void shoot(const QString &name)
     {
