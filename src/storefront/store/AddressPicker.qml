@@ -22,6 +22,13 @@ ColumnLayout {
         pickerState.begin(startAddress);
         search.text = startAddress;
     }
+    // The form's address may arrive after the picker is made.
+    onStartAddressChanged: {
+        if (!pickerState.hasChosen && search.text === "") {
+            pickerState.begin(startAddress);
+            search.text = startAddress;
+        }
+    }
 
     AddressPickerState {
         id: pickerState

@@ -101,7 +101,7 @@ ColumnLayout {
                 }
                 ToolButton {
                     objectName: "removeAvailability"
-                    text: "\uD83D\uDDD1"
+                    text: "\u2715"
                     ToolTip.visible: hovered
                     ToolTip.text: "Remover"
                     onClicked: Store.deleteAvailability(entry.modelData.id)

@@ -118,7 +118,8 @@ ColumnLayout {
             id: codeField
 
             objectName: "colorCode"
-            Layout.preferredWidth: 160
+            Layout.preferredWidth: 180
+            Layout.maximumWidth: 180
             hint: "#FC5B32"
             text: field.color
             check: shown => Store.colorError(shown)

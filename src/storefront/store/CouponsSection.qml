@@ -78,7 +78,7 @@ ColumnLayout {
                         spacing: 10
 
                         Text {
-                            objectName: "couponCode"
+                            objectName: "couponEntryCode"
                             text: entry.modelData.code
                             font: Theme.price
                             color: entry.modelData.active ? Theme.text : Theme.mutedText
@@ -135,7 +135,7 @@ ColumnLayout {
                 }
                 ToolButton {
                     objectName: "removeCoupon"
-                    text: "\uD83D\uDDD1"
+                    text: "\u2715"
                     ToolTip.visible: hovered
                     ToolTip.text: "Remover"
                     onClicked: Store.deleteCoupon(entry.modelData.id)

@@ -202,6 +202,7 @@ ColumnLayout {
                 MoneyField {
                     objectName: "bandFee"
                     Layout.preferredWidth: 140
+                    Layout.maximumWidth: 160
                     hint: "Taxa"
                     initialCents: bandRow.modelData.feeCents
                     onEdited: text => section.bands[bandRow.index].feeCents = Formats.parseMoney(text)
@@ -308,6 +309,7 @@ ColumnLayout {
                 MoneyField {
                     objectName: "neighborhoodFee"
                     Layout.preferredWidth: 140
+                    Layout.maximumWidth: 160
                     Layout.alignment: Qt.AlignBottom
                     hint: "Taxa"
                     initialCents: areaRow.modelData.feeCents

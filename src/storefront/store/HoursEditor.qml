@@ -135,6 +135,8 @@ ColumnLayout {
                             objectName: "addShift"
                             visible: line.index === 0
                             outlined: true
+                            implicitHeight: 40
+                            horizontalPadding: 10
                             text: "+ Adicionar turno (almoço e jantar)"
                             font: Theme.caption
                             callback: () => editor.replace(Store.hoursAddShift(editor.hours, dayRow.day))
@@ -143,7 +145,9 @@ ColumnLayout {
                             objectName: "repeatDay"
                             visible: line.index === 0
                             outlined: true
-                            text: "\u2398 Repetir este horário nos outros dias"
+                            implicitHeight: 40
+                            horizontalPadding: 10
+                            text: "Repetir este horário nos outros dias"
                             font: Theme.caption
                             callback: () => editor.replace(Store.hoursRepeat(editor.hours, dayRow.day))
                         }

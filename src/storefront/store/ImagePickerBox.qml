@@ -48,8 +48,8 @@ ColumnLayout {
         Text {
             anchors.centerIn: parent
             visible: image.status !== Image.Ready
-            text: "\uFF0B"
-            font.pixelSize: 28
+            text: "+"
+            font.pixelSize: 32
             color: Theme.mutedText
         }
         TapHandler {

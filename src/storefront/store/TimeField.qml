@@ -13,6 +13,7 @@ CustomTextFieldWidget {
     signal timeEdited(string text)
 
     objectName: "timeField"
+    width: 76
     implicitWidth: 76
     Layout.preferredWidth: 76
     horizontalPadding: 8

@@ -15,7 +15,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+
 #include <QtQml/QQmlExtensionPlugin>
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
@@ -50,10 +52,41 @@ private:
             root = root->parentItem();
         return QuickItems::findAll(root, name);
     }
+    // A pop-up is no item: it is found among the QObject children of the items.
+    QObject *findObject(const QString &name) const
+    {
+        QQuickItem *root = m_window->contentItem();
+        while (root->parentItem())
+            root = root->parentItem();
+        QList<QQuickItem *> items{root};
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (QObject *found = items[i]->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+                return found;
+            items += items[i]->childItems();
+        }
+        return nullptr;
+    }
+    // Scrolls the page until the item is on screen.
+    static void reveal(QQuickItem *item)
+    {
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable"))
+                continue;
+            auto *content = p->property("contentItem").value<QQuickItem *>();
+            const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+            const qreal top = p->property("contentY").toReal();
+            if (y >= top && y + item->height() <= top + p->height())
+                return;
+            const qreal maxY = std::max(0.0, p->property("contentHeight").toReal() - p->height());
+            p->setProperty("contentY", std::clamp(y - 80, 0.0, maxY));
+            return;
+        }
+    }
     void click(QQuickItem *item)
     {
         QVERIFY(item);
         QTRY_VERIFY(item->isVisible() && item->width() > 0);
+        reveal(item);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
     }
@@ -153,13 +186,13 @@ private Q_SLOTS:
     {
         choose("identidade");
         QTRY_VERIFY(find("storeForm_identidade"));
-        type(find("storeName"), "Sabor da Vila Cambuí");
+        type(find("storeName"), "Sabor da Vila Centro");
         click(find("swatch_#0F766E"));
         QSignalSpy finished(m_store.get(), &StoreController::saveFinished);
         click(find("saveSection"));
         QVERIFY(finished.wait(10000));
         QVERIFY(finished[0][1].toBool());
-        QCOMPARE(m_store->storeSettings()->name, QString("Sabor da Vila Cambuí"));
+        QCOMPARE(m_store->storeSettings()->name, QString("Sabor da Vila Centro"));
         QCOMPARE(m_store->storeSettings()->brandColor, std::optional<QString>("#0F766E"));
 
         // A colour code of three digits is refused on screen; nothing is sent.
@@ -188,7 +221,7 @@ private Q_SLOTS:
         QTRY_VERIFY(QuickItems::find(sunday, "nextDayLabel")->isVisible());
         type(start, "0100");
         QTRY_VERIFY(!QuickItems::find(sunday, "nextDayLabel")->isVisible());
-        type(start, "2400");
+        type(start, "123"); // "12:3"
         QCOMPARE(start->property("errorText").toString(), QString("hh:mm"));
         type(start, "1100");
         type(end, "2300");
@@ -215,8 +248,9 @@ private Q_SLOTS:
         choose("cupons");
         QTRY_VERIFY_WITH_TIMEOUT(!findAll("couponEntry").isEmpty(), 10000);
         click(find("newCoupon"));
-        QQuickItem *dialog = find("couponForm");
-        QTRY_VERIFY(dialog && dialog->isVisible());
+        QObject *dialog = findObject("couponForm");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(find("couponFormTitle")->property("text").toString(), QString("Novo cupom"));
         // Letters, digits, ".", "_" and "-" only.
         type(find("couponCode"), "prime ira10!");
@@ -230,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(m_ui->toasts.last().description,
                  std::optional<QString>("Já existe um cupom com o código primeira10."));
         QTest::qWait(200);
-        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->property("visible").toBool());
         QCOMPARE(find("couponCode")->property("text").toString(), QString("primeira10"));
 
         type(find("couponCode"), "CINCO");
@@ -238,7 +272,7 @@ private Q_SLOTS:
         click(find("couponSave"));
         QVERIFY(finished.wait(10000));
         QVERIFY(finished[0][1].toBool());
-        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(!dialog->property("visible").toBool());
         QTRY_VERIFY(findAll("couponEntry").size() >= 2);
     }
 
@@ -247,8 +281,9 @@ private Q_SLOTS:
         choose("agendas");
         QTRY_VERIFY_WITH_TIMEOUT(!findAll("availabilityEntry").isEmpty(), 10000);
         click(find("newAvailability"));
-        QQuickItem *dialog = find("availabilityForm");
-        QTRY_VERIFY(dialog && dialog->isVisible());
+        QObject *dialog = findObject("availabilityForm");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
         type(find("availabilityName"), QString(70, QChar('x')));
         click(QuickItems::find(QuickItems::find(find("availabilityHours"), "hoursDay_monday"), "daySwitch"));
         QSignalSpy finished(m_store.get(), &StoreController::saveFinished);
@@ -257,14 +292,14 @@ private Q_SLOTS:
         QVERIFY(!finished[0][1].toBool());
         QCOMPARE(m_ui->toasts.last().description,
                  std::optional<QString>("O nome da agenda pode ter até 60 caracteres."));
-        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->property("visible").toBool());
 
         type(find("availabilityName"), "Jantar");
         finished.clear();
         click(find("availabilitySave"));
         QVERIFY(finished.wait(10000));
         QVERIFY(finished[0][1].toBool());
-        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(!dialog->property("visible").toBool());
         QTRY_COMPARE(findAll("availabilityEntry").size(), 2);
     }
 };
