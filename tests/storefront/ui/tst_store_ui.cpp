@@ -205,6 +205,31 @@ private Q_SLOTS:
         click(find("defaultSwatch"));
     }
 
+    void addressFoundThroughThePicker()
+    {
+        choose("local");
+        QTRY_VERIFY(find("storeForm_local"));
+        QQuickItem *search = find("addressSearch");
+        type(search, "rua augusta");
+        QTRY_VERIFY_WITH_TIMEOUT(!findAll("suggestion").isEmpty(), 5000);
+        shoot("store-local-suggestions-light");
+        click(findAll("suggestion").first());
+        // A street without a number waits for it.
+        QTRY_VERIFY(find("numberStep")->isVisible());
+        QCOMPARE(find("addressStatus")->property("text").toString(),
+                 QString("Informe o número para confirmar o endereço."));
+        type(find("numberField"), "1500");
+        QTRY_COMPARE_WITH_TIMEOUT(find("addressStatus")->property("text").toString(),
+                                  QString("Endereço confirmado."), 5000);
+        shoot("store-local-confirmed-light");
+        QSignalSpy finished(m_store.get(), &StoreController::saveFinished);
+        click(find("saveSection"));
+        QVERIFY(finished.wait(10000));
+        QVERIFY(finished[0][1].toBool());
+        QVERIFY(m_store->storeSettings()->formattedAddress->startsWith("Rua Augusta, 1500"));
+        QVERIFY(qAbs(*m_store->storeSettings()->latitude + 23.55) < 0.01);
+    }
+
     void deliveryHoursEditor()
     {
         choose("entrega");
