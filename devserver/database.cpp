@@ -128,7 +128,9 @@ const char *const schema[] = {
 const char *const tables[] = {"users",        "roles",          "api_tokens",   "password_codes",
                               "stores",       "providers",      "customers",    "orders",
                               "balcao_links", "ifood_orders",   "ifood_events", "ifood_tokens",
-                              "ifood_codes",  "ifood_disputes", "dm_companies", "courier_tokens"};
+                              "ifood_codes",  "ifood_disputes", "dm_companies", "courier_tokens",
+                              "catalog_categories", "catalog_items", "catalog_option_groups", "catalog_options",
+                              "catalog_item_groups", "catalog_images"};
 } // namespace
 
 Database::Database(const QString &path) : m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces))

@@ -1,6 +1,7 @@
 #include "demo_seed.h"
 
 #include "accounts_store.h"
+#include "catalog_api.h"
 #include "database.h"
 #include "deliverymuch_simulator.h"
 #include "ifood_simulator.h"
@@ -42,9 +43,11 @@ void run(ServerContext &context)
     const qint64 owner = accounts::createUser(db, QStringLiteral("Carla Mendes"), ownerEmail, ownerPassword,
                                               QStringLiteral("user"), 0);
     storefront::createDefaultStore(db, owner, QStringLiteral("Sabor da Vila"));
+    catalog_api::seedDemo(context, owner);
     store_api::seedDemo(context, owner);
     const qint64 role =
-        accounts::createRole(db, owner, QStringLiteral("Caixa"), accounts::cashierDefaultPermissions());
+        accounts::createRole(db, owner, QStringLiteral("Caixa"),
+                             accounts::cashierDefaultPermissions() << QStringLiteral("catalog.view"));
     accounts::createUser(db, QStringLiteral("Rodrigo Alves"), cashierEmail, cashierPassword,
                          QStringLiteral("cashier"), owner, role);
     db.exec(QStringLiteral("INSERT OR IGNORE INTO courier_tokens (token) VALUES (?)"),

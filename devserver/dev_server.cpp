@@ -2,6 +2,7 @@
 
 #include "accounts_api.h"
 #include "accounts_store.h"
+#include "catalog_api.h"
 #include "control_api.h"
 #include "database.h"
 #include "deliverymuch_simulator.h"
@@ -25,7 +26,8 @@
 #include <cstdio>
 
 namespace {
-constexpr qsizetype maxBodyBytes = 1024 * 1024;
+// Room for a photo upload (5 MB) and its form.
+constexpr qsizetype maxBodyBytes = 8 * 1024 * 1024;
 constexpr size_t maxLoggedRequests = 10000;
 
 QString methodName(QHttpServerRequest::Method method)
@@ -60,6 +62,7 @@ QString envOr(const char *name, const QString &fallback)
 DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(parent), m_options(options)
 {
     m_db = std::make_unique<Database>(options.databasePath);
+    catalog_api::createSchema(*m_db);
     m_realtime = std::make_unique<RealtimeHub>();
     m_orders = std::make_unique<OrderStore>(*m_db, *m_realtime);
     m_context.db = m_db.get();
@@ -78,6 +81,7 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
 
     accounts::registerRoutes(m_router, m_context);
     storefront::registerRoutes(m_router, m_context);
+    catalog_api::registerRoutes(m_router, m_context);
     store_api::createSchema(*m_db);
     store_api::registerRoutes(m_router, m_context);
     orders_api::registerRoutes(m_router, m_context);
@@ -133,6 +137,7 @@ void DevServer::seedDemo()
 void DevServer::resetData()
 {
     m_db->wipe();
+    catalog_api::wipe(*m_db);
     store_api::wipe(*m_db);
     m_failures.clear();
     m_log.clear();

@@ -2,6 +2,7 @@
 
 #include "accounts/current_user.h"
 #include "accounts/user_repository.h"
+#include "catalog_ui.h"
 #include "core/app_config.h"
 #include "marketplaces/connectors/order_printing.h"
 #include "marketplaces/registry_port.h"
@@ -27,6 +28,7 @@
 #include "storage/setting_repository.h"
 #include "storage/theme_repository.h"
 #include "store_controller.h"
+#include "storefront/catalog/catalog_controller.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -36,6 +38,8 @@
 struct DeskContext::Parts
 {
     AppConfig config;
+    std::unique_ptr<CatalogController> catalog;
+    std::unique_ptr<CatalogUi> catalogUi;
     std::unique_ptr<StoreController> store;
 };
 
@@ -89,8 +93,14 @@ DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Par
     ConnectorPrinting::setPrintOrder([](const Order &order) { OrderAlerting::printOnce(order); });
 
     // Feature modules: each builds its objects here, from the services above.
-    m_parts->store = std::make_unique<StoreController>(
-        StoreController::Options{config.storefrontDomain, {}, [] { return userHeartbeat(); }});
+    m_parts->catalog = std::make_unique<CatalogController>();
+    m_parts->catalog->setHeartbeat([] { return userHeartbeat(); });
+    m_parts->catalogUi = std::make_unique<CatalogUi>(m_parts->catalog.get());
+    // A removed schedule may leave products and categories without theirs.
+    CatalogController *catalog = m_parts->catalog.get();
+    m_parts->store = std::make_unique<StoreController>(StoreController::Options{
+        config.storefrontDomain, [catalog] { auto loading = catalog->doGetCatalog(); },
+        [] { return userHeartbeat(); }});
 }
 
 DeskContext::~DeskContext() = default;
@@ -98,6 +108,7 @@ DeskContext::~DeskContext() = default;
 void DeskContext::provideTo(QQmlApplicationEngine *engine)
 {
     // Feature modules: each hands its QML singletons to the engine here.
+    QmlSingletons::provide(engine, m_parts->catalogUi.get());
     QmlSingletons::provide(engine, m_parts->store.get());
 }
 

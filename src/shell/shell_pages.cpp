@@ -1,5 +1,6 @@
 #include "shell/shell_pages.h"
 
+#include "catalog_ui.h"
 #include "connections_dialogs.h"
 #include "orders_ui.h"
 #include "printer_controller.h"
@@ -31,8 +32,6 @@ void registerShellPages()
                 Permissao::gerenciarConexoes, 10);
     placeholder(PagesEnum::teams, "Equipe", "Equipe", "assets/images/icons/team.png",
                 Permissao::gerenciarEquipe, 20);
-    placeholder(PagesEnum::catalog, "Cardápio", "Cardápio", "assets/images/icons/clipboard-alt.png",
-                Permissao::verCardapio, 30);
     for (const auto &[page, title, label, icon, order] :
          {std::tuple{PagesEnum::reportAnalytic, "Relatório analítico", "Analítico",
                      "assets/images/icons/chart-pie-alt.png", 50},
@@ -65,6 +64,7 @@ void registerAll()
     ConnectionsDialogs::registerDialogs();
     StorefrontCancel::registerDialogs();
     PrinterController::registerPages();
+    CatalogUi::registerPages();
     StoreController::registerPages();
     registerShellPages();
 }

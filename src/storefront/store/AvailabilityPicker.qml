@@ -56,10 +56,8 @@ ColumnLayout {
             options: picker.ids()
             value: picker.shownId
             labelOf: id => picker.nameOf(id)
-            onActivated: id => {
-                picker.chosenId = id;
-                picker.availabilityChanged(id);
-            }
+            // The owner keeps the choice and hands it back through chosenId.
+            onActivated: id => picker.availabilityChanged(id)
         }
     }
     Text {

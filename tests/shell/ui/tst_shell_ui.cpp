@@ -2,6 +2,7 @@
 #include "accounts/session_state.h"
 #include "accounts/user_repository.h"
 #include "backend_fixture.h"
+#include "catalog_ui.h"
 #include "core/app_config.h"
 #include "core/storefront_status.h"
 #include "marketplaces/registry_port.h"
@@ -10,12 +11,14 @@
 #include "orders/order_controller.h"
 #include "orders/orders_state.h"
 #include "orders_ui.h"
+#include "qml_singletons.h"
 #include "qml_ui_port.h"
 #include "shell/app_settings.h"
 #include "shell/navigator.h"
 #include "shell/shell_bridge.h"
 #include "shell/shell_pages.h"
 #include "storage/app_state.h"
+#include "storefront/catalog/catalog_controller.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -37,6 +40,7 @@ Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
 
 // The desk's screens against the reference backend, offscreen: sign-in,
 // the frame by role and window width, theme and sign-out. With
@@ -50,6 +54,8 @@ private:
     BackendFixture m_server;
     QTemporaryDir m_home;
     QQmlApplicationEngine *m_engine = nullptr;
+    CatalogController m_catalog;
+    CatalogUi m_catalogUi{&m_catalog};
     QQuickWindow *m_window = nullptr;
     QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
 
@@ -155,6 +161,7 @@ private Q_SLOTS:
 
         m_engine = new QQmlApplicationEngine(this);
         m_engine->addImportPath("qrc:/qt/qml");
+        QmlSingletons::provide(m_engine, &m_catalogUi);
         m_engine->load(QUrl("qrc:/qt/qml/Quintova/Shell/qml/Main.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
@@ -208,8 +215,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!find("orderScreen"));
         QVERIFY(!find("newOrderButton")->property("visible").toBool());
         ShellBridge::instance().navigateTo(int(PagesEnum::catalog));
-        QTRY_VERIFY(find("pageTitle"));
-        QCOMPARE(find("pageTitle")->property("text").toString(), QString("Cardápio"));
+        QTRY_VERIFY(find("catalogScreen"));
         QTRY_VERIFY(!find("printersScreen"));
         ShellBridge::instance().navigateTo(int(PagesEnum::orders));
         QTRY_VERIFY(find("orderScreen"));
@@ -337,7 +343,7 @@ private Q_SLOTS:
     void cashierFrame()
     {
         signIn("caixa@quintova.dev", "caixa1234");
-        QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Impressoras", "Suporte"}));
+        QCOMPARE(sideBarLabels(), (QStringList{"Pedidos", "Cardápio", "Impressoras", "Suporte"}));
         QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::orders);
         ShellBridge::instance().signOut();
         QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);

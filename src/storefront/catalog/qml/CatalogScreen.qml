@@ -1,0 +1,181 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quintova.Kit
+import Quintova.Catalog
+
+// The "Cardápio" page: the shop's name and link, the store notice, and the
+// "Produtos" and "Complementos" tabs.
+Item {
+    id: screen
+
+    property int tab: 0
+
+    function openCategoryForm(categoryId: real) {
+        categoryForm.categoryId = categoryId;
+        categoryForm.open();
+    }
+    function openProductForm(productId: real, categoryId: real) {
+        productForm.productId = productId;
+        productForm.categoryId = categoryId;
+        productForm.open();
+    }
+
+    objectName: "catalogScreen"
+    Component.onCompleted: CatalogUi.pageOpened()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        Repeater {
+            model: CatalogUi.skeleton ? 3 : 0
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 88
+                radius: Theme.radiusMd
+                color: Theme.surfaceVariant
+                opacity: 0.7
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            visible: !CatalogUi.skeleton
+            spacing: 2
+
+            Text {
+                Layout.fillWidth: true
+                objectName: "catalogTitle"
+                text: CatalogUi.title
+                font: Theme.title
+                color: Theme.text
+                elide: Text.ElideRight
+            }
+            CopyableLink {
+                visible: CatalogUi.storefrontUrl !== ""
+                text: CatalogUi.storefrontUrl
+                compact: true
+            }
+            Text {
+                visible: CatalogUi.storefrontUrl === ""
+                text: "Monte o cardápio para publicá-lo depois."
+                font: Theme.caption
+                color: Theme.mutedText
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            objectName: "storeNotice"
+            visible: !CatalogUi.skeleton && CatalogUi.noticeText !== ""
+            implicitHeight: noticeRow.implicitHeight + 20
+            radius: Theme.radiusSm
+            color: Theme.surface
+            border.color: Theme.border
+
+            Rectangle {
+                width: 4
+                height: parent.height
+                radius: 2
+                color: Theme.amber
+            }
+            RowLayout {
+                id: noticeRow
+
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 12
+                spacing: 8
+
+                Text {
+                    Layout.fillWidth: true
+                    text: CatalogUi.noticeText
+                    font: Theme.subHeader
+                    color: Theme.text
+                    wrapMode: Text.WordWrap
+                }
+                Text {
+                    text: "Minha loja ›"
+                    font: Theme.button
+                    color: Theme.primary
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: CatalogUi.openStoreSettings()
+            }
+        }
+
+        RowLayout {
+            visible: !CatalogUi.skeleton
+            spacing: 4
+
+            Repeater {
+                model: ["Produtos", "Complementos"]
+
+                AbstractButton {
+                    id: tabButton
+
+                    required property int index
+                    required property string modelData
+
+                    objectName: "catalogTab" + index
+                    text: modelData
+                    hoverEnabled: true
+                    implicitHeight: 40
+                    implicitWidth: tabLabel.implicitWidth + 32
+                    onClicked: screen.tab = index
+
+                    contentItem: Text {
+                        id: tabLabel
+
+                        text: tabButton.text
+                        font: Theme.button
+                        color: screen.tab === tabButton.index ? Theme.primary : Theme.mutedText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        color: tabButton.hovered ? Theme.surfaceVariant : "transparent"
+                        radius: Theme.radiusSm
+
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 3
+                            radius: 1.5
+                            color: Theme.primary
+                            visible: screen.tab === tabButton.index
+                        }
+                    }
+                }
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !CatalogUi.skeleton
+            currentIndex: screen.tab
+
+            ProductsTab {
+                onNewCategory: screen.openCategoryForm(-1)
+                onEditCategory: categoryId => screen.openCategoryForm(categoryId)
+                onNewProduct: categoryId => screen.openProductForm(-1, categoryId)
+                onEditProduct: (productId, categoryId) => screen.openProductForm(productId, categoryId)
+            }
+            OptionGroupsTab {}
+        }
+    }
+
+    CategoryFormDialog {
+        id: categoryForm
+    }
+    ProductFormDialog {
+        id: productForm
+    }
+}

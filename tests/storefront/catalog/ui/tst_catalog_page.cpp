@@ -1,0 +1,301 @@
+#include "accounts/current_user.h"
+#include "backend_fixture.h"
+#include "catalog_ui.h"
+#include "qml_singletons.h"
+#include "quick_items.h"
+#include "recording_ui_port.h"
+#include "run_task.h"
+#include "store_controller.h"
+#include "storefront/catalog/catalog_controller.h"
+#include "theme.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
+
+namespace {
+
+const QByteArray kWindow = R"(
+import QtQuick
+import Quintova.Kit
+import Quintova.Catalog
+
+Window {
+    width: 1280
+    height: 860
+    visible: true
+    color: Theme.background
+
+    CatalogScreen {
+        anchors.fill: parent
+        anchors.margins: 24
+    }
+}
+)";
+
+} // namespace
+
+// The "Cardápio" page against the reference backend, drawn in a private X
+// server: the two tabs, the forms, dragging and the read-only view. With
+// QUINTOVA_SCREENSHOTS set to a folder, the screens are written there.
+class TestCatalogPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    BackendFixture m_backend;
+    RecordingUiPort m_ui;
+    std::unique_ptr<CatalogController> m_controller;
+    std::unique_ptr<CatalogUi> m_catalogUi;
+    std::unique_ptr<StoreController> m_store;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
+
+    QQuickItem *find(const QString &name) { return QuickItems::find(m_window->contentItem(), name); }
+
+    void shoot(const QString &name)
+    {
+        if (m_shots.isEmpty()) {
+            return;
+        }
+        QDir().mkpath(m_shots);
+        for (const char *mode : {"light", "dark"}) {
+            Theme::instance()->setMode(QString::fromLatin1(mode));
+            QTest::qWait(500); // pictures arrive, colours settle
+            QVERIFY(m_window->grabWindow().save(m_shots + "/catalog-" + name + "-" + mode + ".png"));
+        }
+        Theme::instance()->setMode("light");
+    }
+
+    void signIn(const QString &email, const QString &password)
+    {
+        int status = 0;
+        const QJsonObject body =
+            m_backend.post("/api/login", {{"email", email}, {"password", password}}, &status);
+        QCOMPARE(status, 200);
+        User user = User::fromJson(body.value("data").toObject());
+        user.authenticated = true; // as the sign-in marks it
+        currentUser().set(user);
+    }
+
+    void openPage()
+    {
+        m_engine.reset();
+        m_catalogUi.reset();
+        m_controller = std::make_unique<CatalogController>();
+        m_catalogUi = std::make_unique<CatalogUi>(m_controller.get());
+        // The forms' schedule picker reads the store's schedules.
+        m_store = std::make_unique<StoreController>(StoreController::Options{"cardapio.example", {}, {}});
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath("qrc:/qt/qml");
+        QmlSingletons::provide(m_engine.get(), m_catalogUi.get());
+        QmlSingletons::provide(m_engine.get(), m_store.get());
+        m_engine->loadData(kWindow);
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QTRY_VERIFY_WITH_TIMEOUT(m_catalogUi->rows()->rowCount() > 0, 10000);
+        QTRY_VERIFY(find("productRow1"));
+    }
+
+    QPoint centre(QQuickItem *item) { return item->mapToScene(item->boundingRect().center()).toPoint(); }
+
+    void click(QQuickItem *item) { QTest::mouseClick(m_window, Qt::LeftButton, {}, centre(item)); }
+
+    QQuickItem *handleOf(const QString &row)
+    {
+        QQuickItem *rowItem = find(row);
+        return rowItem ? QuickItems::find(rowItem, "dragHandle") : nullptr;
+    }
+
+    QList<qint64> productIdsOfFirstCategory()
+    {
+        CatalogController fresh;
+        runTask(fresh.doGetCatalog());
+        QList<qint64> ids;
+        for (const CatalogProduct &product : fresh.catalog().value()->categories.first().items) {
+            ids.append(product.id);
+        }
+        return ids;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!m_backend.start(QStringLiteral(QUINTOVA_DEVSERVER_BIN))) {
+            QSKIP("the reference backend is not available");
+        }
+        m_backend.pointAppConfig();
+        installSessionBearer();
+        QDirIterator fonts(":/assets/fonts");
+        while (fonts.hasNext()) {
+            QFontDatabase::addApplicationFont(fonts.next());
+        }
+        signIn(BackendFixture::kOwnerEmail, BackendFixture::kOwnerPassword);
+        openPage();
+    }
+
+    void cleanupTestCase() { m_engine.reset(); }
+
+    void productsTab()
+    {
+        QAbstractItemModelTester tester(m_catalogUi->rows(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(find("catalogTitle")->property("text").toString(), QString("Sabor da Vila"));
+        QVERIFY(find("newCategoryButton")->isVisible());
+        QVERIFY(find("suggestionsNotice")
+                    ->property("text")
+                    .toString()
+                    .contains("produtos sugeridos no carrinho"));
+        QVERIFY(handleOf("productRow1")->isVisible());
+        // Only the rows on screen are built.
+        const int rows = m_catalogUi->rows()->rowCount();
+        int built = 0;
+        for (int row = 0; row < rows; ++row) {
+            built +=
+                (find("productRow" + QString::number(row)) || find("categoryHeader" + QString::number(row)) ||
+                 find("addProductRow" + QString::number(row)))
+                    ? 1
+                    : 0;
+        }
+        QVERIFY2(built < rows / 2, qPrintable(QString("%1 of %2 rows built").arg(built).arg(rows)));
+        shoot("products");
+    }
+
+    void dragAProductAndReload()
+    {
+        const QList<qint64> before = productIdsOfFirstCategory();
+        QVERIFY(before.size() >= 3);
+        // The first product's handle dropped on the third product.
+        const QPoint from = centre(handleOf("productRow1"));
+        const QPoint to = centre(handleOf("productRow3"));
+        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 6; ++step) {
+            QTest::mouseMove(m_window, from + (to - from) * step / 6, 20);
+        }
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, to);
+        QList<qint64> expected = before;
+        expected.move(0, 2);
+        QTRY_COMPARE(productIdsOfFirstCategory(), expected);
+        QVERIFY(m_ui.toasts.isEmpty());
+    }
+
+    void productForm()
+    {
+        click(find("productRow2"));
+        QTRY_VERIFY(find("productFormDialog") && find("productFormDialog")->isVisible());
+        QTRY_VERIFY(!find("productNameField")->property("text").toString().isEmpty());
+        shoot("product-form");
+        QQuickItem *serving = find("servingField");
+        QMetaObject::invokeMethod(serving, "takeEdit", Q_ARG(QString, "12a3x4"));
+        QCOMPARE(serving->property("text").toString(), QString("123"));
+        find("productNameField")->setProperty("text", "Pizza da casa");
+        click(find("saveProductButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!find("productFormDialog")->isVisible(), 10000);
+        QTRY_COMPARE(m_ui.toasts.last().title, std::optional<QString>("Produto atualizado!"));
+        CatalogController fresh;
+        runTask(fresh.doGetCatalog());
+        const auto all = fresh.catalog().value()->allProducts();
+        QVERIFY(std::any_of(all.begin(), all.end(), [](const CatalogProduct &product) {
+            return product.name == "Pizza da casa" && product.serving == 123;
+        }));
+    }
+
+    void groupEditor()
+    {
+        click(find("catalogTab1"));
+        QTRY_VERIFY(find("groupEntry0") && find("groupEntry0")->isVisible());
+        click(find("groupEntry0"));
+        QTRY_VERIFY(find("optionGroupEditor"));
+        QCOMPARE(find("editorTitle")->property("text").toString(), QString("Editar grupo"));
+        shoot("group-editor");
+
+        // A new group: optional, up to 1; down to "Sem limite", where minus stops.
+        click(find("newGroupButton"));
+        QTRY_COMPARE(find("editorTitle")->property("text").toString(), QString("Novo grupo de complementos"));
+        OptionGroupEditor *editor = m_catalogUi->editor();
+        QCOMPARE(editor->maximumText(), QString("1"));
+        QVERIFY(!find("optionMaxField")->isVisible()); // "Máximo" 1 hides the column
+        click(find("maxStepperMinus"));
+        QTRY_COMPARE(find("maxStepperValue")->property("text").toString(), QString("Sem limite"));
+        QVERIFY(!find("maxStepperMinus")->isEnabled());
+        QTRY_VERIFY(find("optionMaxField")->isVisible());
+        editor->setRequired(true);
+        QCOMPARE(editor->minimum(), 0); // max 0 leaves no room above the minimum of a required group
+        editor->stepMaximum(1);
+        editor->setRequired(true);
+        QCOMPARE(editor->minimum(), 1);
+        QVERIFY(!editor->minDownEnabled());
+        QVERIFY(!editor->minUpEnabled());
+
+        // Saving an empty name is refused with its message.
+        click(find("saveGroupButton"));
+        QTRY_COMPARE(find("groupNameField")->property("errorText").toString(), QString("Informe o nome"));
+        click(find("addOptionButton"));
+        click(find("addOptionButton"));
+        editor->stepMaximum(1);
+        editor->stepMaximum(1);
+        QCOMPARE(editor->maximum(), 3);
+        editor->removeOption(2);
+        editor->removeOption(1);
+        QCOMPARE(editor->maximum(), 1); // one row left
+        editor->setName("Molho extra");
+        editor->setOptionName(0, "Barbecue");
+        editor->setOptionPrice(0, "R$ 2,50");
+        m_catalogUi->saveGroup();
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->shown(), 10000);
+        CatalogController fresh;
+        runTask(fresh.doGetCatalog());
+        const auto groups = fresh.catalog().value()->optionGroups;
+        const auto saved = std::find_if(groups.begin(), groups.end(), [](const CatalogOptionGroup &group) {
+            return group.name == "Molho extra";
+        });
+        QVERIFY(saved != groups.end());
+        QCOMPARE(saved->options.first().priceCents, 250);
+        QCOMPARE(saved->ruleLabel(), QString("Escolha 1, obrigatório"));
+        click(find("catalogTab0"));
+    }
+
+    void cashierSeesItReadOnly()
+    {
+        signIn("caixa@quintova.dev", "caixa1234");
+        openPage();
+        QVERIFY(!m_catalogUi->canEdit());
+        QVERIFY(!find("newCategoryButton")->isVisible());
+        QVERIFY(!handleOf("productRow1")->isVisible());
+        QVERIFY(!find("addProductRow2") && !find("addProductRow3"));
+        QVERIFY(!find("toggleProduct")->isVisible());
+        click(find("productRow1"));
+        QTest::qWait(200);
+        QVERIFY(!find("productFormDialog")->isVisible());
+        // A drag does nothing either.
+        const QList<qint64> before = productIdsOfFirstCategory();
+        m_catalogUi->dropRow(1, 3);
+        QCOMPARE(productIdsOfFirstCategory(), before);
+        shoot("products-readonly");
+
+        click(find("catalogTab1"));
+        QTRY_VERIFY(find("groupEntry0") && find("groupEntry0")->isVisible());
+        QVERIFY(!find("newGroupButton")->isVisible());
+        click(find("groupEntry0"));
+        QTRY_VERIFY(find("optionGroupView"));
+        QVERIFY(!find("optionGroupEditor"));
+        QVERIFY(m_catalogUi->editor()->viewLines().size() > 0);
+        shoot("group-view-readonly");
+    }
+};
+
+QTEST_MAIN(TestCatalogPage)
+#include "tst_catalog_page.moc"
