@@ -18,6 +18,7 @@
 #include "shell/shell_bridge.h"
 #include "shell/shell_pages.h"
 #include "storage/app_state.h"
+#include "store_controller.h"
 #include "storefront/catalog/catalog_controller.h"
 
 #include <QDir>
@@ -41,6 +42,7 @@ Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
 
 // The desk's screens against the reference backend, offscreen: sign-in,
 // the frame by role and window width, theme and sign-out. With
@@ -56,6 +58,7 @@ private:
     QQmlApplicationEngine *m_engine = nullptr;
     CatalogController m_catalog;
     CatalogUi m_catalogUi{&m_catalog};
+    StoreController m_store{StoreController::Options{"cardapio.example", {}, {}}};
     QQuickWindow *m_window = nullptr;
     QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
 
@@ -162,6 +165,7 @@ private Q_SLOTS:
         m_engine = new QQmlApplicationEngine(this);
         m_engine->addImportPath("qrc:/qt/qml");
         QmlSingletons::provide(m_engine, &m_catalogUi);
+        QmlSingletons::provide(m_engine, &m_store);
         m_engine->load(QUrl("qrc:/qt/qml/Quintova/Shell/qml/Main.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
@@ -217,6 +221,9 @@ private Q_SLOTS:
         ShellBridge::instance().navigateTo(int(PagesEnum::catalog));
         QTRY_VERIFY(find("catalogScreen"));
         QTRY_VERIFY(!find("printersScreen"));
+        ShellBridge::instance().navigateTo(int(PagesEnum::storeSettings));
+        QTRY_VERIFY(find("storeSettingsScreen"));
+        QTRY_VERIFY_WITH_TIMEOUT(find("storeSectionList"), 10000);
         ShellBridge::instance().navigateTo(int(PagesEnum::orders));
         QTRY_VERIFY(find("orderScreen"));
         QTRY_VERIFY(!find("pageTitle"));
