@@ -71,6 +71,9 @@ QString storeImage(Database &db, const ServerContext &context, qint64 shopId, co
 void seedDemo(ServerContext &context, qint64 shopId)
 {
     Database &db = *context.db;
+    // The storefront shows the shop's trading name.
+    db.exec(QStringLiteral("UPDATE stores SET name = ? WHERE shop_id = ?"),
+            {QStringLiteral("Sabor da Vila"), shopId});
     const QList<Group> groups{
         {"borda",
          "Escolha a borda",

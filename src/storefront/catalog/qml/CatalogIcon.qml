@@ -1,29 +1,11 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quintova.Kit
 
 // One of the catalog page's line icons, drawn in the given colour.
-Item {
-    id: icon
-
+TintedIcon {
     property string name
-    property color color: Theme.text
 
     implicitWidth: 18
     implicitHeight: 18
-
-    Image {
-        id: image
-
-        anchors.fill: parent
-        source: icon.name === "" ? "" : "icons/" + icon.name + ".svg"
-        sourceSize.width: icon.width * 2
-        sourceSize.height: icon.height * 2
-        visible: false
-    }
-    ColorOverlay {
-        anchors.fill: parent
-        source: image
-        color: icon.color
-    }
+    asset: name === "" ? "" : "qt/qml/Quintova/Catalog/icons/" + name + ".svg"
 }

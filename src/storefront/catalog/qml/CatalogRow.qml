@@ -122,9 +122,11 @@ Item {
 
                     Text {
                         Layout.fillWidth: row.isProduct
-                        Layout.maximumWidth: row.isHeader ? card.width - 260 : Number.POSITIVE_INFINITY
+                        Layout.maximumWidth: row.isHeader ? card.width - 260 : 100000
                         text: row.name
-                        font: row.isHeader ? Theme.header : Theme.itemLabel
+                        font.family: Theme.header.family
+                        font.pixelSize: row.isHeader ? Theme.header.pixelSize : Theme.subHeader.pixelSize
+                        font.weight: row.isHeader ? Theme.header.weight : Font.DemiBold
                         color: row.muted ? Theme.mutedText : Theme.text
                         elide: Text.ElideRight
                         maximumLineCount: 1

@@ -127,12 +127,10 @@ Item {
                     text: modelData
                     hoverEnabled: true
                     implicitHeight: 40
-                    implicitWidth: tabLabel.implicitWidth + 32
+                    implicitWidth: contentItem.implicitWidth + 32
                     onClicked: screen.tab = index
 
                     contentItem: Text {
-                        id: tabLabel
-
                         text: tabButton.text
                         font: Theme.button
                         color: screen.tab === tabButton.index ? Theme.primary : Theme.mutedText

@@ -109,7 +109,7 @@ ColumnLayout {
             color: Theme.mutedText
         }
         Text {
-            Layout.preferredWidth: 120
+            Layout.preferredWidth: 140
             text: "Preço"
             font: Theme.caption
             color: Theme.mutedText
@@ -247,14 +247,18 @@ ColumnLayout {
             }
             MoneyField {
                 objectName: "optionPriceField"
-                Layout.preferredWidth: 120
+                Layout.fillWidth: false
+                Layout.preferredWidth: 140
+                Layout.maximumWidth: 140
                 hint: "Grátis"
                 text: optionRow.price
                 onEdited: typed => panel.editor.setOptionPrice(optionRow.index, typed)
             }
             CustomTextFieldWidget {
                 objectName: "optionMaxField"
+                Layout.fillWidth: false
                 Layout.preferredWidth: 88
+                Layout.maximumWidth: 88
                 visible: panel.editor.showMaxColumn
                 hint: "Sem limite"
                 inputMethodHints: Qt.ImhDigitsOnly
@@ -301,7 +305,6 @@ ColumnLayout {
             objectName: "deleteGroupButton"
             visible: panel.editor.saved
             text: "Excluir"
-            outlined: true
             color: Theme.danger
             callback: () => CatalogUi.deleteGroup()
         }

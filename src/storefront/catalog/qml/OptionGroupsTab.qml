@@ -200,23 +200,17 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                 }
             }
-            Loader {
+            OptionGroupEditorPanel {
                 anchors.fill: parent
                 anchors.margins: 20
-                active: tab.shown
-                sourceComponent: CatalogUi.canEdit ? editorComponent : viewComponent
+                visible: tab.shown && CatalogUi.canEdit
+            }
+            OptionGroupView {
+                anchors.fill: parent
+                anchors.margins: 20
+                visible: tab.shown && !CatalogUi.canEdit
             }
         }
     }
 
-    Component {
-        id: editorComponent
-
-        OptionGroupEditorPanel {}
-    }
-    Component {
-        id: viewComponent
-
-        OptionGroupView {}
-    }
 }

@@ -117,7 +117,7 @@ Popup {
         title: "Foto do produto"
         nameFilters: ["Imagens (*.png *.jpg *.jpeg *.webp)"]
         onAccepted: {
-            dialog.pickedFile = selectedFile.toString();
+            dialog.pickedFile = String(selectedFile);
             dialog.imageRemoved = false;
             linkField.text = "";
         }
@@ -207,14 +207,18 @@ Popup {
                                     implicitHeight: 34
                                     callback: () => picker.open()
                                 }
-                                CustomButtonWidget {
+                                Text {
                                     objectName: "removeImageButton"
                                     visible: dialog.hasImage
                                     text: "Remover"
-                                    outlined: true
+                                    font: Theme.button
                                     color: Theme.danger
-                                    implicitHeight: 34
-                                    callback: () => dialog.removeImage()
+
+                                    MouseArea {
+                                        anchors.fill: parent
+                                        cursorShape: Qt.PointingHandCursor
+                                        onClicked: dialog.removeImage()
+                                    }
                                 }
                             }
                             Text {

@@ -10,7 +10,8 @@ import Quintova.Catalog
 ColumnLayout {
     id: column
 
-    required property ProductFormDialog form
+    // The form whose state this column edits.
+    required property var form
     property alias servingText: servingField.text
 
     spacing: 12
@@ -77,7 +78,7 @@ ColumnLayout {
                     objectName: "tagChip_" + modelData
                     hoverEnabled: true
                     implicitHeight: 30
-                    implicitWidth: chipLabel.implicitWidth + 24
+                    implicitWidth: contentItem.implicitWidth + 24
                     onClicked: column.form.tags = column.form.toggled(column.form.tags, modelData)
 
                     background: Rectangle {
@@ -86,8 +87,6 @@ ColumnLayout {
                         border.color: chip.chosen ? Theme.primary : Theme.outline
                     }
                     contentItem: Text {
-                        id: chipLabel
-
                         text: CatalogUi.tagLabels[chip.index] ?? chip.modelData
                         font: Theme.caption
                         color: chip.chosen ? Theme.onPrimary : Theme.text

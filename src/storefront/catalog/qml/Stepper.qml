@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quintova.Kit
 import Quintova.Catalog
@@ -35,7 +34,7 @@ RowLayout {
         Layout.preferredWidth: 84
         horizontalAlignment: Text.AlignHCenter
         text: stepper.valueText
-        font: Theme.itemLabel
+        font: Theme.subHeader
         color: Theme.text
     }
     IconAction {

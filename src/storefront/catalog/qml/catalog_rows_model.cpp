@@ -67,8 +67,13 @@ QVariant CatalogRowsModel::data(const QModelIndex &index, int role) const
             return true;
         case FirstRole:
             return false;
-        default:
+        case MetaRole:
+        case PriceRole:
+        case FullPriceRole:
+        case ImageRole:
             return QString();
+        default:
+            return {};
         }
     }
     const CatalogProduct &product = category.items.at(row.product);

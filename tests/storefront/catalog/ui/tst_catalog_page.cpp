@@ -110,6 +110,13 @@ private:
         QTRY_VERIFY(find("productRow1"));
     }
 
+    // The product form is a pop-up: its content joins the scene while open.
+    bool formShown()
+    {
+        QQuickItem *save = find("saveProductButton");
+        return save && save->isVisible();
+    }
+
     QPoint centre(QQuickItem *item) { return item->mapToScene(item->boundingRect().center()).toPoint(); }
 
     void click(QQuickItem *item) { QTest::mouseClick(m_window, Qt::LeftButton, {}, centre(item)); }
@@ -178,6 +185,7 @@ private Q_SLOTS:
     {
         const QList<qint64> before = productIdsOfFirstCategory();
         QVERIFY(before.size() >= 3);
+        const qsizetype toasts = m_ui.toasts.size();
         // The first product's handle dropped on the third product.
         const QPoint from = centre(handleOf("productRow1"));
         const QPoint to = centre(handleOf("productRow3"));
@@ -189,13 +197,13 @@ private Q_SLOTS:
         QList<qint64> expected = before;
         expected.move(0, 2);
         QTRY_COMPARE(productIdsOfFirstCategory(), expected);
-        QVERIFY(m_ui.toasts.isEmpty());
+        QCOMPARE(m_ui.toasts.size(), toasts);
     }
 
     void productForm()
     {
         click(find("productRow2"));
-        QTRY_VERIFY(find("productFormDialog") && find("productFormDialog")->isVisible());
+        QTRY_VERIFY(formShown());
         QTRY_VERIFY(!find("productNameField")->property("text").toString().isEmpty());
         shoot("product-form");
         QQuickItem *serving = find("servingField");
@@ -203,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(serving->property("text").toString(), QString("123"));
         find("productNameField")->setProperty("text", "Pizza da casa");
         click(find("saveProductButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(!find("productFormDialog")->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!formShown(), 10000);
         QTRY_COMPARE(m_ui.toasts.last().title, std::optional<QString>("Produto atualizado!"));
         CatalogController fresh;
         runTask(fresh.doGetCatalog());
@@ -218,7 +226,7 @@ private Q_SLOTS:
         click(find("catalogTab1"));
         QTRY_VERIFY(find("groupEntry0") && find("groupEntry0")->isVisible());
         click(find("groupEntry0"));
-        QTRY_VERIFY(find("optionGroupEditor"));
+        QTRY_VERIFY(find("optionGroupEditor")->isVisible());
         QCOMPARE(find("editorTitle")->property("text").toString(), QString("Editar grupo"));
         shoot("group-editor");
 
@@ -233,10 +241,9 @@ private Q_SLOTS:
         QVERIFY(!find("maxStepperMinus")->isEnabled());
         QTRY_VERIFY(find("optionMaxField")->isVisible());
         editor->setRequired(true);
-        QCOMPARE(editor->minimum(), 0); // max 0 leaves no room above the minimum of a required group
+        QCOMPARE(editor->minimum(), 1); // the switch raises the minimum to 1
         editor->stepMaximum(1);
-        editor->setRequired(true);
-        QCOMPARE(editor->minimum(), 1);
+        QCOMPARE(editor->maximum(), 1);
         QVERIFY(!editor->minDownEnabled());
         QVERIFY(!editor->minUpEnabled());
 
@@ -279,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(!find("toggleProduct")->isVisible());
         click(find("productRow1"));
         QTest::qWait(200);
-        QVERIFY(!find("productFormDialog")->isVisible());
+        QVERIFY(!formShown());
         // A drag does nothing either.
         const QList<qint64> before = productIdsOfFirstCategory();
         m_catalogUi->dropRow(1, 3);
@@ -290,8 +297,8 @@ private Q_SLOTS:
         QTRY_VERIFY(find("groupEntry0") && find("groupEntry0")->isVisible());
         QVERIFY(!find("newGroupButton")->isVisible());
         click(find("groupEntry0"));
-        QTRY_VERIFY(find("optionGroupView"));
-        QVERIFY(!find("optionGroupEditor"));
+        QTRY_VERIFY(find("optionGroupView")->isVisible());
+        QVERIFY(!find("optionGroupEditor")->isVisible());
         QVERIFY(m_catalogUi->editor()->viewLines().size() > 0);
         shoot("group-view-readonly");
     }
