@@ -210,14 +210,27 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(serving, "takeEdit", Q_ARG(QString, "12a3x4"));
         QCOMPARE(serving->property("text").toString(), QString("123"));
         find("productNameField")->setProperty("text", "Pizza da casa");
+        // The store's schedule picker: the demo shop's lunch schedule.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_store->availabilityList().isEmpty(), 10000);
+        const qint64 lunch = *m_store->availabilityList().first().id;
+        QQuickItem *picker = find("availabilityPicker");
+        QVERIFY(picker);
+        QQuickItem *select = QuickItems::find(picker, "availabilitySelect");
+        QTRY_VERIFY(select && select->isVisible());
+        QMetaObject::invokeMethod(select, "choose", Q_ARG(QVariant, QVariant(double(lunch))));
+        QTRY_VERIFY(QuickItems::find(picker, "availabilityPickerSummary")
+                        ->property("text")
+                        .toString()
+                        .startsWith("seg a sex 11:00–15:00. Fora disso"));
         click(find("saveProductButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!formShown(), 10000);
         QTRY_COMPARE(m_ui.toasts.last().title, std::optional<QString>("Produto atualizado!"));
         CatalogController fresh;
         runTask(fresh.doGetCatalog());
         const auto all = fresh.catalog().value()->allProducts();
-        QVERIFY(std::any_of(all.begin(), all.end(), [](const CatalogProduct &product) {
-            return product.name == "Pizza da casa" && product.serving == 123;
+        QVERIFY(std::any_of(all.begin(), all.end(), [lunch](const CatalogProduct &product) {
+            return product.name == "Pizza da casa" && product.serving == 123 &&
+                   product.availabilityId == lunch;
         }));
     }
 
