@@ -188,6 +188,7 @@ ColumnLayout {
 
                     objectName: "bandDistance"
                     Layout.preferredWidth: 80
+                    Layout.maximumWidth: 90
                     hint: "3"
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
                     text: bandRow.modelData.distance

@@ -266,6 +266,25 @@ private Q_SLOTS:
             }
         }
         Theme::instance()->setMode("light");
+
+        // Distance bands, then a narrow window: the list alone, then a section
+        // under its back button.
+        choose("entrega");
+        QTRY_VERIFY(find("storeForm_entrega"));
+        QTest::qWait(500); // laid out
+        click(find("modeChip_distance"));
+        QTRY_VERIFY(find("addBand")->isVisible());
+        shoot("store-entrega-distance-light");
+        m_window->setWidth(800);
+        find("storeSettingsScreen")->setProperty("selected", QString());
+        QTRY_VERIFY(find("storeSectionList")->isVisible());
+        shoot("store-narrow-list-light");
+        choose("retirada");
+        QTRY_VERIFY(find("backToList") && find("backToList")->isVisible());
+        shoot("store-narrow-retirada-light");
+        click(find("backToList"));
+        QTRY_VERIFY(find("storeSectionList")->isVisible());
+        m_window->setWidth(1280);
     }
 
     void refusedCouponKeepsItsDialog()
