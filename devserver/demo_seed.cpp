@@ -10,6 +10,7 @@
 #include "providers_api.h"
 #include "security.h"
 #include "server_context.h"
+#include "store_api.h"
 #include "storefront_status.h"
 
 #include <QJsonArray>
@@ -43,6 +44,7 @@ void run(ServerContext &context)
                                               QStringLiteral("user"), 0);
     storefront::createDefaultStore(db, owner, QStringLiteral("Sabor da Vila"));
     catalog_api::seedDemo(context, owner);
+    store_api::seedDemo(context, owner);
     const qint64 role =
         accounts::createRole(db, owner, QStringLiteral("Caixa"),
                              accounts::cashierDefaultPermissions() << QStringLiteral("catalog.view"));

@@ -15,6 +15,7 @@
 #include "realtime_hub.h"
 #include "realtime_token.h"
 #include "simulation.h"
+#include "store_api.h"
 #include "storefront_status.h"
 #include "throttle.h"
 
@@ -99,6 +100,8 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
     accounts::registerRoutes(m_router, m_context);
     storefront::registerRoutes(m_router, m_context);
     catalog_api::registerRoutes(m_router, m_context);
+    store_api::createSchema(*m_db);
+    store_api::registerRoutes(m_router, m_context);
     orders_api::registerRoutes(m_router, m_context);
     providers::registerRoutes(m_router, m_context);
     m_realtime->registerRoutes(m_router);
@@ -166,6 +169,7 @@ void DevServer::resetData()
 {
     m_db->wipe();
     catalog_api::wipe(*m_db);
+    store_api::wipe(*m_db);
     m_failures.clear();
     m_log.clear();
     if (m_options.seed == QLatin1String("demo"))

@@ -3,6 +3,7 @@
 #include "database.h"
 #include "router.h"
 #include "server_context.h"
+#include "store_api.h"
 
 #include <QJsonDocument>
 #include <QSqlQuery>
@@ -12,39 +13,87 @@
 
 namespace storefront {
 namespace {
+const QStringList kDays{QStringLiteral("monday"),   QStringLiteral("tuesday"), QStringLiteral("wednesday"),
+                        QStringLiteral("thursday"), QStringLiteral("friday"),  QStringLiteral("saturday"),
+                        QStringLiteral("sunday")};
+
 constexpr int maxPauseMinutes = 7 * 24 * 60;
 
-struct Window
+// One opening interval; a close not after the open runs into the next day.
+struct Interval
 {
+    int weekday = 0; // 1 Monday … 7 Sunday; 0 every day
     QTime open;
     QTime close;
 };
 
-Window windowOf(const QJsonObject &mode)
+QList<Interval> everyDay(const QJsonObject &mode)
 {
-    return {QTime::fromString(mode.value(QStringLiteral("open")).toString(), QStringLiteral("HH:mm")),
-            QTime::fromString(mode.value(QStringLiteral("close")).toString(), QStringLiteral("HH:mm"))};
-}
-
-bool inside(const Window &window, const QTime &now)
-{
+    const Interval window{
+        0, QTime::fromString(mode.value(QStringLiteral("open")).toString(), QStringLiteral("HH:mm")),
+        QTime::fromString(mode.value(QStringLiteral("close")).toString(), QStringLiteral("HH:mm"))};
     if (!window.open.isValid() || !window.close.isValid())
-        return false;
-    if (window.open < window.close)
-        return now >= window.open && now < window.close;
-    return now >= window.open || now < window.close; // crosses midnight
+        return {};
+    return {window};
 }
 
-QDateTime nextOpening(const Window &window, const QDateTime &now)
+QList<Interval> weekly(const QJsonArray &hours)
 {
-    QDateTime today(now.date(), window.open);
-    return today > now ? today : today.addDays(1);
+    QList<Interval> out;
+    for (const QJsonValue &value : hours) {
+        const QJsonObject hour = value.toObject();
+        const Interval interval{
+            int(kDays.indexOf(hour.value(QStringLiteral("day_of_week")).toString())) + 1,
+            QTime::fromString(hour.value(QStringLiteral("start_time")).toString(), QStringLiteral("HH:mm")),
+            QTime::fromString(hour.value(QStringLiteral("end_time")).toString(), QStringLiteral("HH:mm"))};
+        if (interval.weekday > 0 && interval.open.isValid() && interval.close.isValid())
+            out.append(interval);
+    }
+    return out;
 }
 
-QDateTime closingAfter(const Window &window, const QDateTime &now)
+// The stretch of an interval that starts on a given day.
+QPair<QDateTime, QDateTime> stretch(const Interval &interval, const QDate &day, const QTimeZone &zone)
 {
-    QDateTime today(now.date(), window.close);
-    return today > now ? today : today.addDays(1);
+    const QDateTime from(day, interval.open, zone);
+    QDateTime to(day, interval.close, zone);
+    if (interval.close <= interval.open)
+        to = to.addDays(1);
+    return {from, to};
+}
+
+bool onDay(const Interval &interval, const QDate &day)
+{
+    return interval.weekday == 0 || interval.weekday == day.dayOfWeek();
+}
+
+// Open now: the closing time of the stretch that holds now.
+std::optional<QDateTime> openUntil(const QList<Interval> &intervals, const QDateTime &now)
+{
+    for (const Interval &interval : intervals)
+        for (const QDate &day : {now.date().addDays(-1), now.date()})
+            if (onDay(interval, day)) {
+                const auto [from, to] = stretch(interval, day, now.timeZone());
+                if (from <= now && now < to)
+                    return to;
+            }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> nextOpening(const QList<Interval> &intervals, const QDateTime &now)
+{
+    std::optional<QDateTime> best;
+    for (int ahead = 0; ahead <= 7; ++ahead) {
+        const QDate day = now.date().addDays(ahead);
+        for (const Interval &interval : intervals) {
+            if (!onDay(interval, day))
+                continue;
+            const QDateTime from(day, interval.open, now.timeZone());
+            if (from > now && (!best || from < *best))
+                best = from;
+        }
+    }
+    return best;
 }
 } // namespace
 
@@ -65,6 +114,7 @@ void setHours(Database &db, qint64 shopId, const QJsonObject &hours)
 {
     db.exec(QStringLiteral("UPDATE stores SET hours = ? WHERE shop_id = ?"),
             {QString::fromUtf8(QJsonDocument(hours).toJson(QJsonDocument::Compact)), shopId});
+    store_api::setDailyHours(db, shopId, hours);
 }
 
 QJsonObject status(Database &db, qint64 shopId)
@@ -78,33 +128,45 @@ QJsonObject status(Database &db, qint64 shopId)
                 {QStringLiteral("reason"), QStringLiteral("offline")},
                 {QStringLiteral("reason_label"), QStringLiteral("Cardápio fora do ar")}};
     const QJsonObject hours = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).object();
-    const QDateTime now = QDateTime::currentDateTime();
+    // Saved store settings carry weekly hours in the store's zone; before
+    // that, each mode has one window every day.
+    QList<QPair<QString, QList<Interval>>> modeHours;
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    if (const auto saved = store_api::openingHours(db, shopId)) {
+        zone = saved->zone;
+        modeHours.append({QStringLiteral("delivery"), weekly(saved->delivery)});
+        if (saved->takeout)
+            modeHours.append({QStringLiteral("takeout"), weekly(*saved->takeout)});
+    } else {
+        for (const QString &key : {QStringLiteral("delivery"), QStringLiteral("takeout")})
+            if (hours.contains(key))
+                modeHours.append({key, everyDay(hours.value(key).toObject())});
+    }
+    const QDateTime now = QDateTime::currentDateTime().toTimeZone(zone);
     const QDateTime pausedUntil = QDateTime::fromString(query.value(2).toString(), Qt::ISODateWithMs);
     const bool paused = query.value(1).toInt() == 1 && (!pausedUntil.isValid() || pausedUntil > now);
-    const QDateTime openUntil = QDateTime::fromString(query.value(3).toString(), Qt::ISODateWithMs);
-    const bool openedByHand = openUntil.isValid() && openUntil > now;
+    const QDateTime openUntilByHand = QDateTime::fromString(query.value(3).toString(), Qt::ISODateWithMs);
+    const bool openedByHand = openUntilByHand.isValid() && openUntilByHand > now;
 
     QJsonObject modes;
     bool anyOpen = false;
     QDateTime earliestOpening;
     QDateTime latestClosing;
-    for (const QString &key : {QStringLiteral("delivery"), QStringLiteral("takeout")}) {
-        if (!hours.contains(key))
-            continue;
-        const Window window = windowOf(hours.value(key).toObject());
-        const bool open = !paused && (openedByHand || inside(window, now.time()));
+    for (const auto &[key, intervals] : modeHours) {
+        const auto closing = openUntil(intervals, now);
+        const bool open = !paused && (openedByHand || closing.has_value());
         QJsonObject mode{{QStringLiteral("aberta"), open}};
-        if (!open && window.open.isValid()) {
-            const QDateTime next = nextOpening(window, now);
-            mode.insert(QStringLiteral("abre_em"), window.open.toString(QStringLiteral("HH:mm")));
-            if (!earliestOpening.isValid() || next < earliestOpening)
-                earliestOpening = next;
+        const auto next = nextOpening(intervals, now);
+        if (!open && next) {
+            mode.insert(QStringLiteral("abre_em"), next->toString(QStringLiteral("HH:mm")));
+            if (!earliestOpening.isValid() || *next < earliestOpening)
+                earliestOpening = *next;
         }
         if (open) {
             anyOpen = true;
-            const QDateTime closing = openedByHand ? openUntil : closingAfter(window, now);
-            if (!latestClosing.isValid() || closing > latestClosing)
-                latestClosing = closing;
+            const QDateTime until = openedByHand ? openUntilByHand : *closing;
+            if (!latestClosing.isValid() || until > latestClosing)
+                latestClosing = until;
         }
         modes.insert(key, mode);
     }
@@ -112,8 +174,7 @@ QJsonObject status(Database &db, qint64 shopId)
     QJsonObject result{
         {QStringLiteral("open"), anyOpen},
         {QStringLiteral("no_ar"), true},
-        {QStringLiteral("activation"),
-         QJsonObject{{QStringLiteral("pendentes"), 0}, {QStringLiteral("no_ar"), true}}},
+        {QStringLiteral("activation"), store_api::activationSummary(db, shopId)},
         {QStringLiteral("modalidades"), modes},
     };
     if (paused) {

@@ -3,6 +3,7 @@
 #include "accounts/current_user.h"
 #include "accounts/session_state.h"
 #include "core/json_reader.h"
+#include "core/storefront_status.h"
 
 #include <QJsonArray>
 
@@ -78,8 +79,9 @@ QCoro::Task<QList<qint64>> UserService::heartbeat()
     const QJsonObject body = response.json().toObject();
 
     const QJsonValue storefront = body.value(QStringLiteral("storefront"));
-    storefrontStatusJson().set(storefront.isObject() ? std::optional<QJsonObject>(storefront.toObject())
-                                                     : std::nullopt);
+    storefrontStatus().set(storefront.isObject()
+                               ? std::optional(StorefrontStatus::fromJson(storefront.toObject()))
+                               : std::nullopt);
 
     const QJsonValue permissions = body.value(QStringLiteral("permissions"));
     if (permissions.isArray() && currentUser().value()) {

@@ -101,6 +101,7 @@ void DeskContext::provideTo(QQmlApplicationEngine *engine)
     QmlSingletons::provide(engine, &m_parts->printerController);
     // Feature modules: each hands its QML singletons to the engine here.
     QmlSingletons::provide(engine, &m_parts->catalogUi);
+    QmlSingletons::provide(engine, &m_parts->store);
 }
 
 QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)

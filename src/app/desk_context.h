@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/user_controller.h"
+#include "accounts/user_repository.h"
 #include "catalog_ui.h"
 #include "core/app_config.h"
 #include "marketplaces/registry_port.h"
@@ -18,6 +19,7 @@
 #include "shell/desk_window.h"
 #include "shell/navigator.h"
 #include "shell/shell_bridge.h"
+#include "store_controller.h"
 #include "storefront/catalog/catalog_controller.h"
 #include "theme.h"
 
@@ -72,6 +74,10 @@ struct DeskParts
     PrinterController printerController{impressoras};
     CatalogController catalog;
     CatalogUi catalogUi{&catalog};
+    // A removed schedule may leave products and categories without theirs.
+    StoreController store{StoreController::Options{config.storefrontDomain,
+                                                   [this] { auto loading = catalog.doGetCatalog(); },
+                                                   [] { return userHeartbeat(); }}};
 };
 
 // The desk's one object graph: it builds the state and services in the

@@ -16,6 +16,7 @@ Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
 

@@ -1,6 +1,8 @@
 #include "shell/app_settings.h"
 
 #include "accounts/current_user.h"
+#include "accounts/user_repository.h"
+#include "core/storefront_status.h"
 #include "shell/shell_pages.h"
 #include "storage/app_state.h"
 #include "team/page_registry.h"
@@ -103,6 +105,25 @@ PagesEnum landingPage()
     }
     const auto visible = paginasVisiveis();
     return visible.isEmpty() ? PagesEnum::orders : visible.first();
+}
+
+QCoro::Task<> landingCheck()
+{
+    if (!podeAcessar(PagesEnum::providers)) {
+        co_return;
+    }
+    const auto &user = currentUser().value();
+    const bool anyActive =
+        user && std::any_of(user->providers.begin(), user->providers.end(),
+                            [](const Provider &p) { return p.status == ProviderStatusEnum::active; });
+    if (anyActive) {
+        co_return;
+    }
+    co_await userHeartbeat();
+    const auto &storefront = storefrontStatus().value();
+    if (!(storefront && storefront->noAr)) {
+        navigateTo(PagesEnum::providers);
+    }
 }
 
 } // namespace AppSettings

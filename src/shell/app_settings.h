@@ -4,6 +4,7 @@
 #include "core/pages_enum.h"
 #include "team/permissao.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 
@@ -37,5 +38,8 @@ bool avisaPedidoNovo();
 void navigateTo(PagesEnum page);
 // Orders when allowed, else the first visible page, else orders.
 PagesEnum landingPage();
+// A shop that may manage its connections and has none active is led to them
+// after one heartbeat, unless its storefront is on the air.
+QCoro::Task<> landingCheck();
 
 } // namespace AppSettings

@@ -171,25 +171,7 @@ void ShellBridge::homeStarted()
 {
     AppSettings::onHomeScreen().set(true);
     AppSettings::currentScreen().set(AppSettings::landingPage());
-    auto landing = []() -> QCoro::Task<> {
-        // A shop that may manage its connections and has none active is led
-        // to them, unless its storefront is already on the air.
-        if (!AppSettings::podeAcessar(PagesEnum::providers)) {
-            co_return;
-        }
-        const auto &user = currentUser().value();
-        const bool anyActive =
-            user && std::any_of(user->providers.begin(), user->providers.end(),
-                                [](const Provider &p) { return p.status == ProviderStatusEnum::active; });
-        if (anyActive) {
-            co_return;
-        }
-        co_await userHeartbeat();
-        const auto &storefront = storefrontStatusJson().value();
-        if (!(storefront && storefront->value(QStringLiteral("no_ar")).toBool())) {
-            AppSettings::navigateTo(PagesEnum::providers);
-        }
-    }();
+    auto landing = AppSettings::landingCheck();
     // Then the order intake: timers, event passes and the realtime channel.
     m_intake.start();
     // A sign-in link that came while the splash ran.

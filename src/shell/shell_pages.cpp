@@ -4,6 +4,7 @@
 #include "connections_dialogs.h"
 #include "orders_ui.h"
 #include "printer_controller.h"
+#include "store_controller.h"
 #include "storefront_cancel.h"
 #include "team/page_registry.h"
 
@@ -31,8 +32,6 @@ void registerShellPages()
                 Permissao::gerenciarConexoes, 10);
     placeholder(PagesEnum::teams, "Equipe", "Equipe", "assets/images/icons/team.png",
                 Permissao::gerenciarEquipe, 20);
-    placeholder(PagesEnum::storeSettings, "Minha loja", "Minha loja", "assets/images/icons/settings.png",
-                Permissao::configurarLoja, 40);
     for (const auto &[page, title, label, icon, order] :
          {std::tuple{PagesEnum::reportAnalytic, "Relatório analítico", "Analítico",
                      "assets/images/icons/chart-pie-alt.png", 50},
@@ -66,6 +65,7 @@ void registerAll()
     StorefrontCancel::registerDialogs();
     PrinterController::registerPages();
     CatalogUi::registerPages();
+    StoreController::registerPages();
     registerShellPages();
 }
 

@@ -1,6 +1,5 @@
 #include "storefront/storefront_service.h"
 
-#include "accounts/session_state.h"
 #include "core/json_reader.h"
 
 QCoro::Task<StorefrontStatus> StorefrontService::pause(bool paused)
@@ -21,6 +20,6 @@ QCoro::Task<StorefrontStatus> StorefrontService::send(QString path, QJsonObject 
     ensureStatus(response, {200});
     const QJsonObject json = JsonRead::object(response.requireJson(), QStringLiteral("storefront"));
     StorefrontStatus status = StorefrontStatus::fromJson(json);
-    storefrontStatusJson().set(json);
+    storefrontStatus().set(status);
     co_return status;
 }

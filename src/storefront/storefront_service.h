@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base_service.h"
-#include "storefront/storefront_status.h"
+#include "core/storefront_status.h"
 
 // The storefront's open and pause requests; the answered status replaces the shared one.
 class StorefrontService : public BaseService

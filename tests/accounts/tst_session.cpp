@@ -345,6 +345,33 @@ private Q_SLOTS:
         QVERIFY(!AppSettings::paginasVisiveis().contains(PagesEnum::catalog));
     }
 
+    void landingLeadsToConnectionsUnlessTheStorefrontIsOnTheAir_data()
+    {
+        QTest::addColumn<QByteArray>("storefront");
+        QTest::addColumn<PagesEnum>("page");
+        QTest::newRow("no status") << QByteArray() << PagesEnum::providers;
+        QTest::newRow("on the air") << QByteArray(R"({"no_ar":true})") << PagesEnum::orders;
+        QTest::newRow("on the air by its activation")
+            << QByteArray(R"({"open":false,"activation":{"pendentes":1,"no_ar":true}})") << PagesEnum::orders;
+        QTest::newRow("off the air") << QByteArray(R"({"no_ar":false,"activation":{"no_ar":false}})")
+                                     << PagesEnum::providers;
+    }
+
+    void landingLeadsToConnectionsUnlessTheStorefrontIsOnTheAir()
+    {
+        QFETCH(QByteArray, storefront);
+        QFETCH(PagesEnum, page);
+        RecordingUiPort ui;
+        m_server.route("POST", "/api/login", 200, userBody("user", "[]"));
+        QVERIFY(runTask(UserController::instance().doLogin("a", "b")));
+        AppSettings::currentScreen().set(PagesEnum::orders);
+        m_server.route("POST", "/api/heartbeat", 200,
+                       "{\"polling\":[]" +
+                           (storefront.isEmpty() ? QByteArray() : ",\"storefront\":" + storefront) + "}");
+        runTask(AppSettings::landingCheck());
+        QCOMPARE(AppSettings::currentScreen().value(), page);
+    }
+
     void sideBarAndNavigation()
     {
         RecordingUiPort ui;

@@ -1,6 +1,7 @@
 #include "accounts/current_user.h"
 #include "accounts/session_state.h"
 #include "core/navigation_port.h"
+#include "core/storefront_status.h"
 #include "marketplaces/provider_registry.h"
 #include "orders/orders_state.h"
 #include "recording_ui_port.h"
@@ -20,6 +21,11 @@ namespace {
 QJsonObject json(const QByteArray &text)
 {
     return QJsonDocument::fromJson(text).object();
+}
+
+StorefrontStatus statusOf(const QByteArray &text)
+{
+    return StorefrontStatus::fromJson(json(text));
 }
 
 // How the banner writes a moment: local time, "dd/MM/yyyy HH:mm".
@@ -79,7 +85,7 @@ private Q_SLOTS:
     {
         m_server.clearRequests();
         m_ui = std::make_unique<RecordingUiPort>();
-        storefrontStatusJson().set(std::nullopt);
+        storefrontStatus().set(std::nullopt);
     }
 
     void cleanup() { m_ui.reset(); }
@@ -174,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         QFETCH(QString, action);
 
-        storefrontStatusJson().set(json(status));
+        storefrontStatus().set(statusOf(status));
         StorefrontBannerState banner;
         QVERIFY(banner.shown());
         QCOMPARE(banner.setup() ? banner.setupText() : banner.title(), text);
@@ -186,9 +192,9 @@ private Q_SLOTS:
     {
         StorefrontBannerState banner;
         QVERIFY(!banner.shown());
-        storefrontStatusJson().set(json(kOpen));
+        storefrontStatus().set(statusOf(kOpen));
         QVERIFY(banner.shown());
-        storefrontStatusJson().set(std::nullopt);
+        storefrontStatus().set(std::nullopt);
         QVERIFY(!banner.shown());
     }
 
@@ -196,14 +202,14 @@ private Q_SLOTS:
     {
         std::optional<PagesEnum> asked;
         navigationPort().toPage = [&asked](PagesEnum page) { asked = page; };
-        storefrontStatusJson().set(json(
+        storefrontStatus().set(statusOf(
             R"({"open":false,"activation":{"pendentes":1,"proximo":"Cadastre um produto","aba":"produtos"}})"));
         StorefrontBannerState banner;
         QCOMPARE(banner.nextStepText(), QString("Próximo: Cadastre um produto"));
         banner.openSetup();
         QCOMPARE(asked, std::optional(PagesEnum::catalog));
 
-        storefrontStatusJson().set(json(R"({"open":false,"activation":{"pendentes":1,"aba":"entrega"}})"));
+        storefrontStatus().set(statusOf(R"({"open":false,"activation":{"pendentes":1,"aba":"entrega"}})"));
         QCOMPARE(banner.nextStepText(), QString());
         banner.openSetup();
         QCOMPARE(asked, std::optional(PagesEnum::storeSettings));
@@ -230,7 +236,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, body);
 
-        storefrontStatusJson().set(json(status));
+        storefrontStatus().set(statusOf(status));
         StorefrontBannerState banner;
         const QByteArray answered = path.endsWith("open") || body.contains("false") ? kOpen : kPaused;
         m_server.enqueue(200, answered);
@@ -241,19 +247,19 @@ private Q_SLOTS:
         QCOMPARE(m_server.requests()[0].path, path);
         QCOMPARE(QJsonDocument::fromJson(m_server.requests()[0].body).toJson(QJsonDocument::Compact), body);
         // The answered status is the shared one, and the banner shows it.
-        QCOMPARE(storefrontStatusJson().value(), std::optional(json(answered)));
+        QCOMPARE(storefrontStatus().value(), std::optional(statusOf(answered)));
         QCOMPARE(banner.actionLabel(), answered == kOpen ? QString("Fechar agora") : QString("Reabrir"));
         QVERIFY(m_ui->toasts.isEmpty());
     }
 
     void failedActionKeepsTheStatus()
     {
-        storefrontStatusJson().set(json(kOpen));
+        storefrontStatus().set(statusOf(kOpen));
         StorefrontBannerState banner;
         m_server.enqueue(500, R"({"message":"Loja indisponível"})");
         pressAndWait(banner);
 
-        QCOMPARE(storefrontStatusJson().value(), std::optional(json(kOpen)));
+        QCOMPARE(storefrontStatus().value(), std::optional(statusOf(kOpen)));
         QCOMPARE(banner.actionLabel(), QString("Fechar agora"));
         QCOMPARE(m_ui->toasts.size(), 1);
         QCOMPARE(m_ui->toasts[0].kind, Toast::Kind::Error);
@@ -262,7 +268,7 @@ private Q_SLOTS:
 
     void busyBannerTakesOneAction()
     {
-        storefrontStatusJson().set(json(kOpen));
+        storefrontStatus().set(statusOf(kOpen));
         StorefrontBannerState banner;
         m_server.enqueue(200, kPaused);
         QSignalSpy finished(&banner, &StorefrontBannerState::actionFinished);
@@ -276,13 +282,13 @@ private Q_SLOTS:
 
     void bannerGoneBeforeTheAnswer()
     {
-        storefrontStatusJson().set(json(kOpen));
+        storefrontStatus().set(statusOf(kOpen));
         m_server.enqueue(200, kPaused);
         {
             StorefrontBannerState banner;
             banner.press();
         }
-        QTRY_COMPARE(storefrontStatusJson().value(), std::optional(json(kPaused)));
+        QTRY_COMPARE(storefrontStatus().value(), std::optional(statusOf(kPaused)));
     }
 
     void cancelDialogAnswers()

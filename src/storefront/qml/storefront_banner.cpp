@@ -100,14 +100,13 @@ QString StorefrontBannerContent::actionLabel(Action action)
 
 StorefrontBannerState::StorefrontBannerState(QObject *parent) : QObject(parent)
 {
-    connect(&storefrontStatusJson(), &ObservableNotifier::changed, this, &StorefrontBannerState::refresh);
+    connect(&storefrontStatus(), &ObservableNotifier::changed, this, &StorefrontBannerState::refresh);
     refresh();
 }
 
 void StorefrontBannerState::refresh()
 {
-    const auto &json = storefrontStatusJson().value();
-    m_status = json ? std::optional(StorefrontStatus::fromJson(*json)) : std::nullopt;
+    m_status = storefrontStatus().value();
     m_content = StorefrontBannerContent::of(m_status);
     Q_EMIT changed();
 }

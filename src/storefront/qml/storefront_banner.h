@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/pages_enum.h"
-#include "storefront/storefront_status.h"
+#include "core/storefront_status.h"
 
 #include <QCoroTask>
 #include <QObject>

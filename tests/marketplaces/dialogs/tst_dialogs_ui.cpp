@@ -1,6 +1,7 @@
 #include "accounts/session_state.h"
 #include "connections_dialogs.h"
 #include "core/dialog_registry.h"
+#include "core/storefront_status.h"
 #include "dispute_dialog_model.h"
 #include "dispute_fixture.h"
 #include "kit/qml/qml_ui_port.h"
@@ -308,12 +309,13 @@ private Q_SLOTS:
     {
         QObject *banner = m_engine->rootObjects().first()->findChild<QObject *>("banner");
         QVERIFY(banner);
-        storefrontStatusJson().set(std::nullopt);
+        storefrontStatus().set(std::nullopt);
         QVERIFY(!banner->property("visible").toBool());
 
-        storefrontStatusJson().set(QJsonDocument::fromJson(R"({"open":true,"no_ar":true,"modalidades":{
+        storefrontStatus().set(
+            StorefrontStatus::fromJson(QJsonDocument::fromJson(R"({"open":true,"no_ar":true,"modalidades":{
             "delivery":{"aberta":true},"takeout":{"aberta":false,"abre_em":"18:00"}}})")
-                                       .object());
+                                           .object()));
         QVERIFY(banner->property("visible").toBool());
         QCOMPARE(child<QObject>(banner, "storefrontTitle")->property("text").toString(),
                  QString("Recebendo só entrega"));
@@ -324,14 +326,16 @@ private Q_SLOTS:
                  QString("Fechar agora"));
         shoot("banner-open");
 
-        storefrontStatusJson().set(QJsonDocument::fromJson(R"({"open":false,"activation":{
+        storefrontStatus().set(
+            StorefrontStatus::fromJson(QJsonDocument::fromJson(R"({"open":false,"activation":{
             "pendentes":2,"no_ar":false,"proximo":"Cadastre o endereço"}})")
-                                       .object());
+                                           .object()));
         QVERIFY(child(banner, "storefrontSetupText")->isVisible());
         QVERIFY(!child(banner, "storefrontAction")->isVisible());
         shoot("banner-setup");
 
-        storefrontStatusJson().set(QJsonDocument::fromJson(R"({"open":false,"reason":"offline"})").object());
+        storefrontStatus().set(StorefrontStatus::fromJson(
+            QJsonDocument::fromJson(R"({"open":false,"reason":"offline"})").object()));
         QVERIFY(!child(banner, "storefrontAction")->isVisible());
         shoot("banner-offline");
     }

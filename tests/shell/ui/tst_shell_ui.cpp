@@ -5,6 +5,7 @@
 #include "catalog_ui.h"
 #include "core/app_config.h"
 #include "desk_context.h"
+#include "core/storefront_status.h"
 #include "marketplaces/registry_port.h"
 #include "orders/intake_loop.h"
 #include "orders/order_alerting.h"
@@ -18,6 +19,7 @@
 #include "shell/shell_bridge.h"
 #include "shell/shell_pages.h"
 #include "storage/app_state.h"
+#include "store_controller.h"
 #include "storefront/catalog/catalog_controller.h"
 
 #include <QDir>
@@ -41,6 +43,7 @@ Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
 
 // The desk's screens against the reference backend, offscreen: sign-in,
 // the frame by role and window width, theme and sign-out. With
@@ -219,6 +222,9 @@ private Q_SLOTS:
         desk().shell.navigateTo(int(PagesEnum::catalog));
         QTRY_VERIFY(find("catalogScreen"));
         QTRY_VERIFY(!find("printersScreen"));
+        desk().shell.navigateTo(int(PagesEnum::storeSettings));
+        QTRY_VERIFY(find("storeSettingsScreen"));
+        QTRY_VERIFY_WITH_TIMEOUT(find("storeSectionList"), 10000);
         desk().shell.navigateTo(int(PagesEnum::orders));
         QTRY_VERIFY(find("orderScreen"));
         QTRY_VERIFY(!find("pageTitle"));
@@ -269,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(!find("emptyState")->isVisible());
         // The heartbeat brings the storefront's status for the banner.
         auto beat = userHeartbeat();
-        QTRY_VERIFY_WITH_TIMEOUT(storefrontStatusJson().value().has_value(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(storefrontStatus().value().has_value(), 10000);
         shoot("orders-light-1280");
         QQuickItem *alertButton = find("orderAlertButton");
         QVERIFY(alertButton && alertButton->isVisible());

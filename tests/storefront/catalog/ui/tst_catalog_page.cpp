@@ -5,6 +5,7 @@
 #include "quick_items.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
+#include "store_controller.h"
 #include "storefront/catalog/catalog_controller.h"
 #include "theme.h"
 
@@ -21,6 +22,7 @@
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
 
 namespace {
 
@@ -56,6 +58,7 @@ private:
     RecordingUiPort m_ui;
     std::unique_ptr<CatalogController> m_controller;
     std::unique_ptr<CatalogUi> m_catalogUi;
+    std::unique_ptr<StoreController> m_store;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
@@ -93,9 +96,12 @@ private:
         m_catalogUi.reset();
         m_controller = std::make_unique<CatalogController>();
         m_catalogUi = std::make_unique<CatalogUi>(m_controller.get());
+        // The forms' schedule picker reads the store's schedules.
+        m_store = std::make_unique<StoreController>(StoreController::Options{"cardapio.example", {}, {}});
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath("qrc:/qt/qml");
         QmlSingletons::provide(m_engine.get(), m_catalogUi.get());
+        QmlSingletons::provide(m_engine.get(), m_store.get());
         m_engine->loadData(kWindow);
         QVERIFY(!m_engine->rootObjects().isEmpty());
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
@@ -254,14 +260,27 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(serving, "takeEdit", Q_ARG(QString, "12a3x4"));
         QCOMPARE(serving->property("text").toString(), QString("123"));
         find("productNameField")->setProperty("text", "Pizza da casa");
+        // The store's schedule picker: the demo shop's lunch schedule.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_store->availabilityList().isEmpty(), 10000);
+        const qint64 lunch = *m_store->availabilityList().first().id;
+        QQuickItem *picker = find("availabilityPicker");
+        QVERIFY(picker);
+        QQuickItem *select = QuickItems::find(picker, "availabilitySelect");
+        QTRY_VERIFY(select && select->isVisible());
+        QMetaObject::invokeMethod(select, "choose", Q_ARG(QVariant, QVariant(double(lunch))));
+        QTRY_VERIFY(QuickItems::find(picker, "availabilityPickerSummary")
+                        ->property("text")
+                        .toString()
+                        .startsWith("seg a sex 11:00–15:00. Fora disso"));
         click(find("saveProductButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!formShown(), 10000);
         QTRY_COMPARE(m_ui.toasts.last().title, std::optional<QString>("Produto atualizado!"));
         CatalogController fresh;
         runTask(fresh.doGetCatalog());
         const auto all = fresh.catalog().value()->allProducts();
-        QVERIFY(std::any_of(all.begin(), all.end(), [](const CatalogProduct &product) {
-            return product.name == "Pizza da casa" && product.serving == 123;
+        QVERIFY(std::any_of(all.begin(), all.end(), [lunch](const CatalogProduct &product) {
+            return product.name == "Pizza da casa" && product.serving == 123 &&
+                   product.availabilityId == lunch;
         }));
     }
 

@@ -1,4 +1,4 @@
-#include "storefront/storefront_status.h"
+#include "core/storefront_status.h"
 
 #include "core/json_reader.h"
 
@@ -109,4 +109,10 @@ QString StorefrontStatus::titulo() const
     if (only == QLatin1String("delivery"))
         return QStringLiteral("Recebendo só entrega");
     return QStringLiteral("Recebendo pedidos");
+}
+
+Observable<std::optional<StorefrontStatus>> &storefrontStatus()
+{
+    static Observable<std::optional<StorefrontStatus>> value;
+    return value;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/observable.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -13,10 +15,12 @@ struct ModalidadeStatus
     QString key;
     bool aberta = false;
     std::optional<QString> abreEm; // when it opens, as the backend words it
+
+    bool operator==(const ModalidadeStatus &) const = default;
 };
 
 // The storefront's live state, as the heartbeat and the pause and open requests send it.
-// Times are local.
+// Times are local. "no_ar" counts at the top level or inside "activation".
 struct StorefrontStatus
 {
     bool open = false;
@@ -43,4 +47,11 @@ struct StorefrontStatus
     // "Retirada abre 18:00" when only one mode is open and another opens later.
     std::optional<QString> modalidadeQueFalta() const;
     QString titulo() const;
+
+    bool operator==(const StorefrontStatus &) const = default;
 };
+
+// The last known status, read by the storefront banner, the home screen's
+// landing rule and the store settings page: set by the heartbeat (none when
+// it carries no status) and by the pause and open requests.
+Observable<std::optional<StorefrontStatus>> &storefrontStatus();
