@@ -363,7 +363,7 @@ private Q_SLOTS:
         QFETCH(PagesEnum, page);
         RecordingUiPort ui;
         m_server.route("POST", "/api/login", 200, userBody("user", "[]"));
-        QVERIFY(runTask(UserController::instance().doLogin("a", "b")));
+        QVERIFY(runTask(m_users.doLogin("a", "b")));
         AppSettings::currentScreen().set(PagesEnum::orders);
         m_server.route("POST", "/api/heartbeat", 200,
                        "{\"polling\":[]" +
