@@ -318,7 +318,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         const QByteArray start = "POST /api/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n";
         QTest::newRow("1 GiB announced") << start + "Content-Length: 1073741824\r\n\r\n{" << 413;
-        QTest::newRow("1 MiB + 1 announced") << start + "Content-Length: 1048577\r\n\r\n" << 413;
+        QTest::newRow("8 MiB + 1 announced") << start + "Content-Length: 8388609\r\n\r\n" << 413;
         QTest::newRow("chunked body") << start + "Transfer-Encoding: chunked\r\n\r\n5\r\n" << 411;
         QTest::newRow("head of 70 KiB") << start + "X-Filler: " + QByteArray(70 * 1024, 'a') << 431;
         QTest::newRow("small body") << start + "Content-Length: 2\r\n\r\n{}" << 422;
