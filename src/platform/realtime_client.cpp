@@ -43,6 +43,23 @@ QString printable(const QUrl &url)
 }
 } // namespace
 
+std::optional<RealtimeFrame> RealtimeFrame::parse(const QString &message)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject frame = document.object();
+    const QJsonValue topic = frame.value(QLatin1String("topic"));
+    const QJsonValue event = frame.value(QLatin1String("event"));
+    const QJsonValue payload = frame.value(QLatin1String("payload"));
+    const QJsonValue ref = frame.value(QLatin1String("ref"));
+    if (!topic.isString() || !event.isString() ||
+        !(payload.isObject() || payload.isUndefined() || payload.isNull()) ||
+        !(ref.isString() || ref.isNull() || ref.isUndefined()))
+        return std::nullopt;
+    return RealtimeFrame{topic.toString(), event.toString(), payload.toObject(), ref.toString()};
+}
+
 struct RealtimeClient::Channel
 {
     enum class Phase
@@ -374,14 +391,13 @@ void RealtimeClient::onChannelTimer(const QString &name)
 
 void RealtimeClient::onText(const QString &message)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8());
-    if (!document.isObject())
+    const std::optional<RealtimeFrame> frame = RealtimeFrame::parse(message);
+    if (!frame)
         return;
-    const QJsonObject frame = document.object();
-    const QString topic = frame.value(QLatin1String("topic")).toString();
-    const QString event = frame.value(QLatin1String("event")).toString();
-    const QJsonObject payload = frame.value(QLatin1String("payload")).toObject();
-    const QString ref = frame.value(QLatin1String("ref")).toString();
+    const QString &topic = frame->topic;
+    const QString &event = frame->event;
+    const QJsonObject &payload = frame->payload;
+    const QString &ref = frame->ref;
 
     if (topic == QLatin1String("phoenix")) {
         if (event == QLatin1String("phx_reply") && !ref.isEmpty() && ref == m_pendingHeartbeat)

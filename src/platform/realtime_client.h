@@ -11,8 +11,22 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QWebSocket;
+
+// One frame from the server: a JSON object whose topic, event and ref are
+// texts (ref may be null) and whose payload is an object.
+struct RealtimeFrame
+{
+    QString topic;
+    QString event;
+    QJsonObject payload;
+    QString ref;
+
+    // None for anything else, which the client drops.
+    static std::optional<RealtimeFrame> parse(const QString &text);
+};
 
 // How long the client waits for each step; tests inject short ones.
 struct RealtimeTimings

@@ -5,14 +5,33 @@
 #include "platform/private_files.h"
 
 #include <QCoroSignal>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QTextStream>
 
 namespace {
+
+// Another desk process (a second launch, a helper) may change the file at
+// the same moment: every read-modify-write holds this lock.
+class FileLock
+{
+public:
+    explicit FileLock(const QString &filePath) : m_lock(filePath + QStringLiteral(".lock"))
+    {
+        if (!m_lock.tryLock(10'000)) {
+            throw StorageError(
+                QStringLiteral("Arquivo local em uso por outro processo: %1").arg(filePath).toStdString());
+        }
+    }
+
+private:
+    QLockFile m_lock;
+};
 
 LocalStorage *&overrideInstance()
 {
@@ -85,26 +104,59 @@ QCoro::Task<> LocalStorage::ensureProbe()
     Q_EMIT probeFinished();
 }
 
+std::optional<QMap<QString, QString>> LocalStorage::parseFile(const QByteArray &bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        return std::nullopt;
+    }
+    QMap<QString, QString> map;
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString()) {
+            return std::nullopt;
+        }
+        map.insert(it.key(), it.value().toString());
+    }
+    return map;
+}
+
 QMap<QString, QString> LocalStorage::readFile() const
 {
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+    return parseFile(file.readAll()).value_or(QMap<QString, QString>());
+}
+
+QMap<QString, QString> LocalStorage::loadFile()
+{
+    QFile file(m_filePath);
+    if (!file.exists()) {
         return {};
     }
-    QMap<QString, QString> map;
-    const QJsonObject object = doc.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString()) {
-            return {};
-        }
-        map.insert(it.key(), it.value().toString());
+    std::optional<QMap<QString, QString>> map;
+    if (file.open(QIODevice::ReadOnly)) {
+        map = parseFile(file.readAll());
+        file.close();
     }
-    return map;
+    if (map) {
+        return *map;
+    }
+    // Whatever it held (a session, printers, settings) stays on disk for
+    // whoever looks into it; the desk goes on with an empty store.
+    const QString aside = m_filePath + QStringLiteral(".corrupt-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+    try {
+        PrivateFiles::moveFile(m_filePath, aside);
+    } catch (const PrivateFiles::Error &error) {
+        throw StorageError(error.what());
+    }
+    QTextStream(stdout) << "Arquivo local ilegível, guardado em " << aside << " e substituído por um vazio"
+                        << Qt::endl;
+    return {};
 }
 
 QCoro::Task<std::optional<QString>> LocalStorage::read(QString key)
@@ -121,8 +173,13 @@ QCoro::Task<std::optional<QString>> LocalStorage::read(QString key)
             throw StorageError(result.error.toStdString());
         }
     }
-    const auto map = readFile();
-    if (auto it = map.find(key); it != map.end()) {
+    QMap<QString, QString> map;
+    if (QFileInfo::exists(m_filePath)) {
+        const FileLock lock(m_filePath);
+        map = loadFile();
+    }
+    const auto it = map.constFind(key);
+    if (it != map.constEnd()) {
         co_return *it;
     }
     co_return std::nullopt;
@@ -165,7 +222,13 @@ QCoro::Task<> LocalStorage::modify(QString key, std::optional<QString> value)
 
 void LocalStorage::modifyFile(const QString &key, const std::optional<QString> &value)
 {
-    QMap<QString, QString> map = readFile();
+    try {
+        PrivateFiles::ensureFolder(QFileInfo(m_filePath).absolutePath());
+    } catch (const PrivateFiles::Error &error) {
+        throw StorageError(error.what());
+    }
+    const FileLock lock(m_filePath);
+    QMap<QString, QString> map = loadFile();
     if (value) {
         map.insert(key, *value);
     } else {
@@ -176,7 +239,6 @@ void LocalStorage::modifyFile(const QString &key, const std::optional<QString> &
         object.insert(it.key(), it.value());
     }
     try {
-        PrivateFiles::ensureFolder(QFileInfo(m_filePath).absolutePath());
         PrivateFiles::replaceFile(m_filePath, QJsonDocument(object).toJson(QJsonDocument::Compact));
     } catch (const PrivateFiles::Error &error) {
         throw StorageError(error.what());

@@ -57,6 +57,8 @@ public:
     // The file's map; empty when it is missing, unreadable, not JSON, not an
     // object or holds a value that is not a text.
     QMap<QString, QString> readFile() const;
+    // The map of a file's content; none when it is not a JSON object of texts.
+    static std::optional<QMap<QString, QString>> parseFile(const QByteArray &bytes);
 
 Q_SIGNALS:
     void probeFinished();
@@ -66,6 +68,9 @@ private:
     QCoro::Task<> ensureProbe();
     QCoro::Task<> modify(QString key, std::optional<QString> value);
     void modifyFile(const QString &key, const std::optional<QString> &value);
+    // The file's map for a read or a change; an unreadable file is first
+    // moved aside. Called with the file locked.
+    QMap<QString, QString> loadFile();
 
     std::unique_ptr<SecretStore> m_keyring;
     QString m_filePath;
