@@ -1,10 +1,11 @@
 #include "storage/local_storage.h"
 
 #include "core/app_config.h"
+#include "core/signal_once.h"
 #include "platform/keychain_secret_store.h"
 #include "platform/private_files.h"
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QPointer>
 #include <QTextStream>
 
 namespace {
@@ -83,7 +85,7 @@ QCoro::Task<> LocalStorage::ensureProbe()
         co_return;
     }
     if (m_probing) {
-        co_await qCoro(this, &LocalStorage::probeFinished);
+        co_await signalOnce(this, &LocalStorage::probeFinished);
         co_return;
     }
     m_probing = true;
@@ -159,18 +161,57 @@ QMap<QString, QString> LocalStorage::loadFile()
     return {};
 }
 
+QCoro::Task<SecretResult> LocalStorage::askKeyring(KeyringCall call, QString key, QString value)
+{
+    const QPointer<LocalStorage> self(this);
+    for (int attempt = 0;; ++attempt) {
+        SecretResult result;
+        if (call == KeyringCall::Read) {
+            result = co_await m_keyring->read(key);
+        } else if (call == KeyringCall::Write) {
+            result = co_await m_keyring->write(key, value);
+        } else {
+            result = co_await m_keyring->remove(key);
+        }
+        if (!self || result.status != SecretResult::Status::Failed || attempt >= m_keyringRetries.size()) {
+            co_return result;
+        }
+        const std::chrono::milliseconds wait = m_keyringRetries.at(attempt);
+        QTextStream(stdout) << "Chaveiro recusou "
+                            << (call == KeyringCall::Read    ? "ler"
+                                : call == KeyringCall::Write ? "gravar"
+                                                             : "apagar")
+                            << " \"" << key << "\": " << result.error << "; nova tentativa em "
+                            << wait.count() << " ms" << Qt::endl;
+        co_await QCoro::sleepFor(wait);
+        if (!self) {
+            co_return result;
+        }
+    }
+}
+
+void LocalStorage::leaveKeyring(const QString &failure)
+{
+    if (m_mode != Mode::Keyring) {
+        return;
+    }
+    QTextStream(stdout) << "Chaveiro indisponível, usando arquivo local: " << failure << Qt::endl;
+    m_mode = Mode::File;
+}
+
 QCoro::Task<std::optional<QString>> LocalStorage::read(QString key)
 {
     co_await ensureProbe();
     if (m_mode == Mode::Keyring) {
-        const SecretResult result = co_await m_keyring->read(key);
+        const SecretResult result = co_await askKeyring(KeyringCall::Read, key, QString());
         switch (result.status) {
         case SecretResult::Status::Ok:
             co_return result.value;
         case SecretResult::Status::NotFound:
             co_return std::nullopt;
         case SecretResult::Status::Failed:
-            throw StorageError(result.error.toStdString());
+            leaveKeyring(result.error);
+            break;
         }
     }
     QMap<QString, QString> map;
@@ -200,7 +241,7 @@ QCoro::Task<> LocalStorage::modify(QString key, std::optional<QString> value)
     const quint64 ticket = m_nextTicket++;
     co_await ensureProbe();
     while (m_serving != ticket) {
-        co_await qCoro(this, &LocalStorage::modificationFinished);
+        co_await signalOnce(this, &LocalStorage::modificationFinished);
     }
     // Whether this one succeeds or fails, the next one starts after it;
     // waiters are woken from the event loop, not from inside this frame.
@@ -210,12 +251,18 @@ QCoro::Task<> LocalStorage::modify(QString key, std::optional<QString> value)
     });
 
     if (m_mode == Mode::Keyring) {
-        const SecretResult result =
-            value ? co_await m_keyring->write(key, *value) : co_await m_keyring->remove(key);
-        if (result.status == SecretResult::Status::Failed) {
-            throw StorageError(result.error.toStdString());
+        // Awaited in separate statements: a conditional expression with an
+        // await on each side destroys the result before it is read (GCC 12).
+        SecretResult result;
+        if (value) {
+            result = co_await askKeyring(KeyringCall::Write, key, *value);
+        } else {
+            result = co_await askKeyring(KeyringCall::Remove, key, QString());
         }
-        co_return;
+        if (result.status != SecretResult::Status::Failed) {
+            co_return;
+        }
+        leaveKeyring(result.error);
     }
     modifyFile(key, value);
 }

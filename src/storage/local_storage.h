@@ -3,10 +3,12 @@
 #include "platform/secret_store.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QProcessEnvironment>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -52,6 +54,14 @@ public:
     QCoro::Task<> remove(QString key);
 
     Mode mode() const { return m_mode; }
+
+    // A keyring that refuses a call (no collection, its prompt cancelled or
+    // impossible) is asked again after each of these waits; after the last
+    // one the store goes on in the file.
+    void setKeyringRetryDelays(QList<std::chrono::milliseconds> delays)
+    {
+        m_keyringRetries = std::move(delays);
+    }
     const QString &filePath() const { return m_filePath; }
 
     // The file's map; empty when it is missing, unreadable, not JSON, not an
@@ -66,6 +76,15 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> ensureProbe();
+    enum class KeyringCall
+    {
+        Read,
+        Write,
+        Remove
+    };
+    // The keyring's answer, asked again while it fails and retries are left.
+    QCoro::Task<SecretResult> askKeyring(KeyringCall call, QString key, QString value);
+    void leaveKeyring(const QString &failure);
     QCoro::Task<> modify(QString key, std::optional<QString> value);
     void modifyFile(const QString &key, const std::optional<QString> &value);
     // The file's map for a read or a change; an unreadable file is first
@@ -80,4 +99,6 @@ private:
     // the call is made and served when every earlier one has finished.
     quint64 m_nextTicket = 0;
     quint64 m_serving = 0;
+    QList<std::chrono::milliseconds> m_keyringRetries{std::chrono::milliseconds(1000),
+                                                      std::chrono::milliseconds(3000)};
 };
