@@ -34,9 +34,6 @@ std::optional<RealtimeToken> RealtimeToken::fromJson(const QJsonObject &json)
                 realtime.expiresAt = at.toUTC();
             }
         }
-    } else if (!expires.isUndefined() && !expires.isNull()) {
-        throw JsonParseError(
-            QStringLiteral("Campo \"realtime_token_expires_at\" inválido (esperado uma data ou um número)"));
     }
     return realtime;
 }

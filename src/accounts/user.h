@@ -21,7 +21,9 @@ struct RealtimeToken
 
     // "realtime_token" and "realtime_token_expires_at" (ISO-8601, or seconds
     // since the epoch as a number or a text) of a user or a renewal answer;
-    // none when there is no token. A mistyped member is a parse error.
+    // none when there is no token. Read leniently: a token the desk cannot
+    // read must not keep the user from signing in (the public channel is
+    // used), and an unreadable expiry is none.
     static std::optional<RealtimeToken> fromJson(const QJsonObject &json);
     bool operator==(const RealtimeToken &) const = default;
 };

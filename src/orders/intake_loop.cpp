@@ -3,6 +3,7 @@
 #include "accounts/current_user.h"
 #include "accounts/session_state.h"
 #include "accounts/user_repository.h"
+#include "accounts/user_service.h"
 #include "core/enum_names.h"
 #include "core/ui_port.h"
 #include "orders/event_store.h"
@@ -51,6 +52,64 @@ std::optional<Event> stillWaiting(const Event &event)
     return std::nullopt;
 }
 
+// A new realtime token from the backend for the client; the one it holds is
+// kept when the backend offers none or cannot answer now (asked again later).
+QCoro::Task<> renewRealtimeToken(quint64 epoch)
+{
+    std::optional<RealtimeToken> token;
+    bool failed = false;
+    try {
+        UserService service;
+        token = co_await service.realtimeToken();
+    } catch (const std::exception &error) {
+        failed = true;
+        if (sameSession(epoch)) {
+            QTextStream(stdout) << "Tempo real: não foi possível renovar o token: " << error.what()
+                                << "; nova tentativa em 30 s" << Qt::endl;
+        }
+    }
+    if (!sameSession(epoch)) {
+        co_return;
+    }
+    if (failed) {
+        co_await QCoro::sleepFor(std::chrono::seconds(30));
+        if (sameSession(epoch)) {
+            auto again = renewRealtimeToken(epoch); // not waited for
+        }
+        co_return;
+    }
+    if (token) {
+        RealtimeClient::instance().setAccessToken(token->token, token->expiresAt);
+    }
+}
+
+// Joins the user's order channel with the realtime token of the user data,
+// or one asked for when the data came without it (restored from storage) or
+// it runs out; with none the client joins the public channel.
+QCoro::Task<> openOrderChannel(QString channel, std::optional<RealtimeToken> given, quint64 epoch)
+{
+    std::optional<RealtimeToken> token = given;
+    const QDateTime soon = QDateTime::currentDateTimeUtc().addSecs(10);
+    if (!token || (token->expiresAt && *token->expiresAt <= soon)) {
+        token.reset();
+        try {
+            UserService service;
+            token = co_await service.realtimeToken();
+        } catch (const std::exception &error) {
+            QTextStream(stdout) << "Tempo real: não foi possível obter o token: " << error.what() << Qt::endl;
+        }
+        if (!sameSession(epoch)) {
+            co_return;
+        }
+    }
+    if (token) {
+        RealtimeClient::instance().setAccessToken(token->token, token->expiresAt);
+    } else {
+        RealtimeClient::instance().setAccessToken(QString());
+    }
+    RealtimeClient::instance().subscribe(channel);
+}
+
 } // namespace
 
 IntakeLoop &IntakeLoop::instance()
@@ -72,6 +131,18 @@ IntakeLoop &IntakeLoop::instance()
                          [created](const QString &channel) {
                              if (channel == created->m_channel) {
                                  auto reloading = created->reload();
+                             }
+                         });
+        // The token runs out or was refused: a new one from the backend.
+        QObject::connect(&RealtimeClient::instance(), &RealtimeClient::accessTokenDue, created,
+                         [] { auto renewing = renewRealtimeToken(SessionEvents::instance().epoch()); });
+        // The server closed the channel (an expired token): joined again
+        // with a new token while the session lasts.
+        QObject::connect(&RealtimeClient::instance(), &RealtimeClient::channelClosed, created,
+                         [created](const QString &channel) {
+                             if (!channel.isEmpty() && channel == created->m_channel) {
+                                 auto reopening = openOrderChannel(channel, std::nullopt,
+                                                                   SessionEvents::instance().epoch());
                              }
                          });
         QObject::connect(&eventsQueue(), &ObservableNotifier::changed, created,
@@ -103,7 +174,7 @@ void IntakeLoop::start()
     if (const auto &user = currentUser().value()) {
         resumeKeptEvents();
         m_channel = QStringLiteral("orders-%1").arg(user->id);
-        RealtimeClient::instance().subscribe(m_channel);
+        auto opening = openOrderChannel(m_channel, user->realtime, SessionEvents::instance().epoch());
     }
 
     if (!m_chainRunning) {
@@ -134,6 +205,8 @@ void IntakeLoop::stop()
         RealtimeClient::instance().unsubscribe(m_channel);
         m_channel.clear();
     }
+    // The token belongs to the user who signed out.
+    RealtimeClient::instance().setAccessToken(QString());
     m_openDisputes.clear();
     EventStore::instance().close();
     // Pop-ups and dispute dialogs belong to the session that opened them.
