@@ -247,7 +247,7 @@ private Q_SLOTS:
         QTest::newRow("negative quantity") << qint64(-3) << max << qint64(0) << -max;
         QTest::newRow("most negative price")
             << qint64(1) << std::numeric_limits<qint64>::min() << qint64(0) << -max;
-        QTest::newRow("fits") << qint64(3) << qint64(1000) << qint64(50) << qint64(3150);
+        QTest::newRow("fits") << qint64(3) << qint64(1000) << qint64(50) << qint64(3 * (1000 + 50 + 1000));
     }
 
     void amountsBeyondSixtyFourBitsSaturate()
