@@ -13,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const std::exception &) {
         return 0;
     }
+    if (user.id <= 0) {
+        return 0; // a user still to be registered: its stored form has no id
+    }
     const QJsonObject stored = QJsonDocument::fromJson(user.toJson()).object();
     try {
         (void)User::fromJson(stored);
