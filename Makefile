@@ -1,9 +1,13 @@
 # make run   – installs what is missing, builds, starts the reference backend and the desk
 # make test  – installs what is missing, builds, lints the QML modules and runs every test
+# make fuzz  – builds the libFuzzer targets in build-fuzz (clang) and runs each
+#              for FUZZ_SECONDS (default 600)
 BUILD_DIR ?= build
 BUILD_TYPE ?= Debug
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
 
-.PHONY: run test deps configure build format
+.PHONY: run test deps configure build format fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,3 +34,6 @@ run: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh $(FUZZ_BUILD_DIR)

@@ -32,6 +32,8 @@ PACKAGES=(
   # printing: a private CUPS scheduler in the tests, a PDF printer to try the
   # desk with, and the HTML renderer the ticket benchmark compares with
   cups-daemon cups-client cups-bsd printer-driver-cups-pdf weasyprint
+  # fuzzing (make fuzz): clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # reference backend
   libsodium-dev
 )

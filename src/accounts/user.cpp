@@ -6,6 +6,38 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+std::optional<RealtimeToken> RealtimeToken::fromJson(const QJsonObject &json)
+{
+    const std::optional<QString> token = JsonRead::optString(json, QStringLiteral("realtime_token"));
+    if (!token || token->isEmpty()) {
+        return std::nullopt;
+    }
+    RealtimeToken realtime{*token, std::nullopt};
+    const QJsonValue expires = json.value(QStringLiteral("realtime_token_expires_at"));
+    const auto fromSeconds = [](double seconds) -> std::optional<QDateTime> {
+        // Beyond year 9999 (or before 1970) it is no date the desk can use.
+        if (!(seconds > 0 && seconds < 253402300800.0)) {
+            return std::nullopt;
+        }
+        return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
+    };
+    if (expires.isDouble()) {
+        realtime.expiresAt = fromSeconds(expires.toDouble());
+    } else if (expires.isString()) {
+        bool numeric = false;
+        const double seconds = expires.toString().toDouble(&numeric);
+        if (numeric) {
+            realtime.expiresAt = fromSeconds(seconds);
+        } else {
+            const QDateTime at = QDateTime::fromString(expires.toString(), Qt::ISODateWithMs);
+            if (at.isValid()) {
+                realtime.expiresAt = at.toUTC();
+            }
+        }
+    }
+    return realtime;
+}
+
 User User::fromJson(const QJsonObject &json)
 {
     using namespace JsonRead;
@@ -43,6 +75,7 @@ User User::fromJson(const QJsonObject &json)
     const QJsonValue permissions = json.value(QStringLiteral("permissions"));
     user.permissions =
         permissions.isArray() ? textList(permissions.toArray()) : Permissoes::defaultsFor(user.role);
+    user.realtime = RealtimeToken::fromJson(json);
     return user;
 }
 

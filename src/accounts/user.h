@@ -4,12 +4,29 @@
 #include "team/permissao.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+// The short-lived token that admits the user to the private realtime
+// channels the backend grants (a signed JWT), and when it runs out.
+struct RealtimeToken
+{
+    QString token;
+    std::optional<QDateTime> expiresAt; // none: the backend did not say
+
+    // "realtime_token" and "realtime_token_expires_at" (ISO-8601, or seconds
+    // since the epoch as a number or a text) of a user or a renewal answer;
+    // none when there is no token. Read leniently: a token the desk cannot
+    // read must not keep the user from signing in (the public channel is
+    // used), and an unreadable expiry is none.
+    static std::optional<RealtimeToken> fromJson(const QJsonObject &json);
+    bool operator==(const RealtimeToken &) const = default;
+};
 
 // The signed-in account user.
 struct User
@@ -27,6 +44,8 @@ struct User
     RoleEnum role = RoleEnum::user;
     std::optional<qint64> funcaoId;
     QStringList permissions;
+    // Sent with the user data; never stored nor sent back.
+    std::optional<RealtimeToken> realtime;
 
     // Throws JsonParseError naming the key when a required member is missing
     // or mistyped, or a connection cannot be read.

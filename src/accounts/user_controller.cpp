@@ -9,6 +9,8 @@
 #include "storage/app_state.h"
 #include "storage/setting_repository.h"
 
+#include <QPointer>
+
 namespace {
 
 using Call = std::function<QCoro::Task<>()>;
@@ -71,9 +73,11 @@ QCoro::Task<> UserController::signIn(User user)
 QCoro::Task<bool> UserController::doLogin(QString email, QString password)
 {
     Call call = [email, password] { return loginFlow(email, password); };
+    // Dropped at sign-out, possibly while this waits.
+    const QPointer<UserController> self(this);
     const bool ok = co_await attempt(std::move(call), validating());
-    if (ok) {
-        nextScreen();
+    if (ok && self) {
+        self->nextScreen();
     }
     co_return ok;
 }
@@ -81,9 +85,11 @@ QCoro::Task<bool> UserController::doLogin(QString email, QString password)
 QCoro::Task<bool> UserController::doRegister(User user)
 {
     Call call = [user] { return registerFlow(user); };
+    // Dropped at sign-out, possibly while this waits.
+    const QPointer<UserController> self(this);
     const bool ok = co_await attempt(std::move(call), validating());
-    if (ok) {
-        nextScreen();
+    if (ok && self) {
+        self->nextScreen();
     }
     co_return ok;
 }
@@ -127,6 +133,7 @@ QCoro::Task<bool> UserController::adoptPendingToken()
 QCoro::Task<bool> UserController::doLoginToken()
 {
     const bool replacing = currentUser().value().has_value();
+    const QPointer<UserController> self(this);
     if (!co_await adoptPendingToken()) {
         co_return false;
     }
@@ -142,7 +149,9 @@ QCoro::Task<bool> UserController::doLoginToken()
     if (navigationPort().toPage) {
         navigationPort().toPage(PagesEnum::providers);
     }
-    nextScreen();
+    if (self) {
+        self->nextScreen();
+    }
     co_return true;
 }
 
@@ -151,9 +160,12 @@ QCoro::Task<> UserController::doUpdateUser(User user)
     std::function<QCoro::Task<User>()> call = [user] { return updateFlow(user); };
     CallOptions options{QStringLiteral("Atualizando dados de conta, por favor aguarde..."),
                         QStringLiteral("Dados atualizados com sucesso!"), false};
+    const QPointer<UserController> self(this);
     const User updated = co_await perform<User>(std::move(call), std::move(options));
     auto storing = UserRepository().setUserData(updated); // not waited for
-    Q_EMIT changed();
+    if (self) {
+        Q_EMIT self->changed();
+    }
 }
 
 void UserController::nextScreen()

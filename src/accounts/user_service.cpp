@@ -106,3 +106,17 @@ QCoro::Task<QList<qint64>> UserService::heartbeat()
     }
     co_return polling;
 }
+
+QCoro::Task<std::optional<RealtimeToken>> UserService::realtimeToken()
+{
+    const HttpResponse response = co_await post(QStringLiteral("realtime/token"));
+    if (response.status == 404) {
+        co_return std::nullopt;
+    }
+    ensureStatus(response, {200, 201});
+    const QJsonObject body = JsonRead::object(response.requireJson(), QStringLiteral("resposta"));
+    // The answer itself, or wrapped in "data" as the user is.
+    const QJsonValue data = body.value(QStringLiteral("data"));
+    std::optional<RealtimeToken> token = RealtimeToken::fromJson(data.isObject() ? data.toObject() : body);
+    co_return token;
+}

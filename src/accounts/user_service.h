@@ -20,4 +20,7 @@ public:
     // Publishes the storefront status and the permissions the backend sends;
     // answers the ids of the connections this desk must poll.
     QCoro::Task<QList<qint64>> heartbeat();
+    // A new realtime token for the signed-in user (POST "realtime/token");
+    // none when the backend offers none (it answers 404 or no token).
+    QCoro::Task<std::optional<RealtimeToken>> realtimeToken();
 };

@@ -29,6 +29,15 @@ void BaseController::end(const CallOptions &options)
     }
 }
 
+void BaseController::end(const QPointer<BaseController> &self, const CallOptions &options)
+{
+    if (self) {
+        self->end(options);
+    } else if (options.overlay) {
+        uiPort().closeOverlay();
+    }
+}
+
 void BaseController::showError(const std::exception &error) const
 {
     if (auto custom = dynamic_cast<const CustomException *>(&error)) {

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -62,6 +63,9 @@ protected:
 private:
     void begin(const CallOptions &options);
     void end(const CallOptions &options);
+    // The end of a call whose controller may be gone (dropped at sign-out
+    // while it waited): the overlay still closes, nothing else is touched.
+    static void end(const QPointer<BaseController> &self, const CallOptions &options);
 
     bool m_loading = false;
 };
@@ -69,25 +73,28 @@ private:
 template<class T>
 QCoro::Task<T> BaseController::perform(std::function<QCoro::Task<T>()> call, CallOptions options)
 {
+    const QPointer<BaseController> self(this);
     begin(options);
     try {
         if constexpr (std::is_void_v<T>) {
             co_await call();
-            end(options);
-            if (options.successTitle) {
-                toasts.success(options.successTitle);
+            end(self, options);
+            if (self && options.successTitle) {
+                self->toasts.success(options.successTitle);
             }
         } else {
             T result = co_await call();
-            end(options);
-            if (options.successTitle) {
-                toasts.success(options.successTitle);
+            end(self, options);
+            if (self && options.successTitle) {
+                self->toasts.success(options.successTitle);
             }
             co_return result;
         }
     } catch (const std::exception &error) {
-        end(options);
-        showError(error);
+        end(self, options);
+        if (self) {
+            self->showError(error);
+        }
         throw;
     }
 }

@@ -152,6 +152,17 @@ QString BaseService::segment(const QString &id)
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
+bool BaseService::redirectAllowed(const QUrl &from, const QUrl &to)
+{
+    const QString scheme = from.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https")  ? 443
+                            : scheme == QLatin1String("http") ? 80
+                                                              : -1;
+    return to.isValid() && !to.isRelative() && to.scheme().toLower() == scheme &&
+           to.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
+           to.port(defaultPort) == from.port(defaultPort) && to.userInfo().isEmpty();
+}
+
 QNetworkAccessManager &BaseService::network()
 {
     // One connection pool for the process; each service keeps its own
@@ -159,7 +170,7 @@ QNetworkAccessManager &BaseService::network()
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     }
     return *manager;
 }
@@ -170,6 +181,10 @@ QNetworkRequest BaseService::buildRequest(const QString &path, const QUrlQuery &
     for (const auto &[name, value] : m_headers) {
         request.setRawHeader(name, value);
     }
+    // Qt would carry every header, the bearer among them, to wherever the
+    // server points: each hop is judged in finish().
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     return request;
 }
 
@@ -177,7 +192,29 @@ QCoro::Task<HttpResponse> BaseService::finish(QNetworkReply *reply)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
+    // The refused address, when the server redirected elsewhere.
+    const auto refused = std::make_shared<QUrl>();
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, refused](const QUrl &target) {
+        // Every hop stays with the origin first asked (reply->url() is the
+        // target already).
+        const QUrl from = reply->request().url();
+        const QUrl to = from.resolved(target);
+        if (redirectAllowed(from, to)) {
+            Q_EMIT reply->redirectAllowed();
+            return;
+        }
+        *refused = to;
+        reply->abort();
+    });
     co_await reply;
+    if (!refused->isEmpty()) {
+        throw NetworkError(
+            QNetworkReply::InsecureRedirectError,
+            QStringLiteral("Redirecionamento recusado: %1 mandou a requisição para %2")
+                .arg(reply->url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString(),
+                     refused->adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                         .toString()));
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         throw NetworkError(reply->error(), reply->errorString());

@@ -72,6 +72,11 @@ public:
 
     QUrl resolve(const QString &path, const QUrlQuery &query = {}) const;
 
+    // Whether a request may follow a redirect from one address to the other:
+    // only within the same origin (scheme, host and port), so that the
+    // bearer and the body never reach another host, nor leave https.
+    static bool redirectAllowed(const QUrl &from, const QUrl &to);
+
     // An identifier from outside (a marketplace's order or dispute id) as
     // one path segment: "/", "?", "#" and ".." cannot change the path.
     static QString segment(const QString &id);

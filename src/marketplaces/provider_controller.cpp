@@ -91,9 +91,10 @@ QCoro::Task<std::optional<Provider>> ProviderController::doCreateProvider(Provid
     std::function<QCoro::Task<Provider>()> call = [form] { return createFlow(form); };
     CallOptions options{QStringLiteral("Criando Conexão, por favor aguarde..."),
                         QStringLiteral("Conexão criada com Sucesso!"), false};
+    const QPointer<ProviderController> self(this);
     const std::optional<Provider> created = co_await attempt<Provider>(std::move(call), std::move(options));
-    if (created) {
-        auto reloading = doGetProviders(); // not waited for
+    if (created && self) {
+        auto reloading = self->doGetProviders(); // not waited for
     }
     co_return created;
 }
@@ -109,9 +110,12 @@ QCoro::Task<Provider> ProviderController::doConfirmAuth(Provider provider, QJson
 {
     std::function<QCoro::Task<Provider>()> call = [provider, data] { return confirmFlow(provider, data); };
     CallOptions options{QStringLiteral("Validando informações, por favor aguarde..."), std::nullopt, false};
+    const QPointer<ProviderController> self(this);
     const Provider confirmed = co_await perform<Provider>(std::move(call), std::move(options));
-    auto reloading = doGetProviders(); // not waited for
-    toasts.success(QStringLiteral("Autenticação realizada com Sucesso!"));
+    if (self) {
+        auto reloading = self->doGetProviders(); // not waited for
+        self->toasts.success(QStringLiteral("Autenticação realizada com Sucesso!"));
+    }
     co_return confirmed;
 }
 
@@ -120,7 +124,9 @@ QCoro::Task<> ProviderController::doDeletedProvider(Provider provider)
     std::function<QCoro::Task<>()> call = [provider] { return deleteFlow(provider); };
     CallOptions options{QStringLiteral("Removendo Conexão, por favor aguarde..."),
                         QStringLiteral("Conexão Removida com Sucesso!"), false};
-    if (co_await attempt(std::move(call), std::move(options))) {
-        auto reloading = doGetProviders(); // not waited for
+    const QPointer<ProviderController> self(this);
+    const bool deleted = co_await attempt(std::move(call), std::move(options));
+    if (deleted && self) {
+        auto reloading = self->doGetProviders(); // not waited for
     }
 }

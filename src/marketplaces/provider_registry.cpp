@@ -11,6 +11,8 @@
 #include "orders/order_service.h"
 #include "orders/orders_state.h"
 
+#include "core/signal_once.h"
+
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QHash>
@@ -116,7 +118,7 @@ QCoro::Task<QString> getToken(Provider provider)
     // A plain local, not an if-declaration: it must live across the wait.
     const std::shared_ptr<PendingRefresh> shared = pending().value(id);
     if (shared) {
-        co_await qCoro(shared.get(), &PendingRefresh::finished);
+        co_await signalOnce(shared.get(), &PendingRefresh::finished);
         if (shared->error) {
             std::rethrow_exception(shared->error);
         }

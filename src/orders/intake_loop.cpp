@@ -3,6 +3,7 @@
 #include "accounts/current_user.h"
 #include "accounts/session_state.h"
 #include "accounts/user_repository.h"
+#include "accounts/user_service.h"
 #include "core/enum_names.h"
 #include "core/ui_port.h"
 #include "orders/event_store.h"
@@ -51,6 +52,65 @@ std::optional<Event> stillWaiting(const Event &event)
     return std::nullopt;
 }
 
+// A new realtime token from the backend for the client; the one it holds is
+// kept when the backend offers none or cannot answer now (asked again later).
+QCoro::Task<> renewRealtimeToken(RealtimeClient *client, quint64 epoch)
+{
+    std::optional<RealtimeToken> token;
+    bool failed = false;
+    try {
+        UserService service;
+        token = co_await service.realtimeToken();
+    } catch (const std::exception &error) {
+        failed = true;
+        if (sameSession(epoch)) {
+            QTextStream(stdout) << "Tempo real: não foi possível renovar o token: " << error.what()
+                                << "; nova tentativa em 30 s" << Qt::endl;
+        }
+    }
+    if (!sameSession(epoch)) {
+        co_return;
+    }
+    if (failed) {
+        co_await QCoro::sleepFor(std::chrono::seconds(30));
+        if (sameSession(epoch)) {
+            auto again = renewRealtimeToken(client, epoch); // not waited for
+        }
+        co_return;
+    }
+    if (token) {
+        client->setAccessToken(token->token, token->expiresAt);
+    }
+}
+
+// Joins the user's order channel with the realtime token of the user data,
+// or one asked for when the data came without it (restored from storage) or
+// it runs out; with none the client joins the public channel.
+QCoro::Task<> openOrderChannel(RealtimeClient *client, QString channel, std::optional<RealtimeToken> given,
+                               quint64 epoch)
+{
+    std::optional<RealtimeToken> token = given;
+    const QDateTime soon = QDateTime::currentDateTimeUtc().addSecs(10);
+    if (!token || (token->expiresAt && *token->expiresAt <= soon)) {
+        token.reset();
+        try {
+            UserService service;
+            token = co_await service.realtimeToken();
+        } catch (const std::exception &error) {
+            QTextStream(stdout) << "Tempo real: não foi possível obter o token: " << error.what() << Qt::endl;
+        }
+        if (!sameSession(epoch)) {
+            co_return;
+        }
+    }
+    if (token) {
+        client->setAccessToken(token->token, token->expiresAt);
+    } else {
+        client->setAccessToken(QString());
+    }
+    client->subscribe(channel);
+}
+
 } // namespace
 
 IntakeLoop::IntakeLoop(Parts parts) : m_parts(parts)
@@ -68,6 +128,18 @@ IntakeLoop::IntakeLoop(Parts parts) : m_parts(parts)
     connect(&m_parts.realtime, &RealtimeClient::joined, this, [this](const QString &channel) {
         if (channel == m_channel) {
             auto reloading = reload();
+        }
+    });
+    // The token runs out or was refused: a new one from the backend.
+    connect(&m_parts.realtime, &RealtimeClient::accessTokenDue, this, [this] {
+        auto renewing = renewRealtimeToken(&m_parts.realtime, SessionEvents::instance().epoch());
+    });
+    // The server closed the channel (an expired token): joined again with a
+    // new token while the session lasts.
+    connect(&m_parts.realtime, &RealtimeClient::channelClosed, this, [this](const QString &channel) {
+        if (!channel.isEmpty() && channel == m_channel) {
+            auto reopening =
+                openOrderChannel(&m_parts.realtime, channel, std::nullopt, SessionEvents::instance().epoch());
         }
     });
     connect(&eventsQueue(), &ObservableNotifier::changed, this, &IntakeLoop::updateStuck);
@@ -95,7 +167,8 @@ void IntakeLoop::start()
     if (const auto &user = currentUser().value()) {
         resumeKeptEvents();
         m_channel = QStringLiteral("orders-%1").arg(user->id);
-        m_parts.realtime.subscribe(m_channel);
+        auto opening =
+            openOrderChannel(&m_parts.realtime, m_channel, user->realtime, SessionEvents::instance().epoch());
     }
 
     if (!m_chainRunning) {
@@ -126,6 +199,8 @@ void IntakeLoop::stop()
         m_parts.realtime.unsubscribe(m_channel);
         m_channel.clear();
     }
+    // The token belongs to the user who signed out.
+    client->setAccessToken(QString());
     m_openDisputes.clear();
     m_parts.events.close();
     // Pop-ups and dispute dialogs belong to the session that opened them.

@@ -1,6 +1,7 @@
 #include "orders/order_view.h"
 
 #include "core/app_config.h"
+#include "core/checked_money.h"
 #include "core/provider.h"
 #include "kit/app_dates.h"
 #include "kit/app_prices.h"
@@ -270,7 +271,7 @@ QVariantList optionLines(const ProductOrder &line)
         previous = option.group;
         const QString prefix = option.quantity >= 2 ? QStringLiteral("%1× ").arg(option.quantity) : QString();
         entry.insert(QStringLiteral("text"), prefix + option.option.name);
-        const qint64 amount = option.unitPriceCents * option.quantity;
+        const qint64 amount = CheckedMoney::times(option.unitPriceCents, option.quantity);
         entry.insert(QStringLiteral("price"),
                      amount > 0 ? QStringLiteral("+ ") + AppPrices::centsToString(amount) : QString());
         QVariantList subOptions;
@@ -279,7 +280,7 @@ QVariantList optionLines(const ProductOrder &line)
             subEntry.insert(QStringLiteral("text"),
                             QStringLiteral("%1x - %2").arg(sub.quantity).arg(sub.subOption.name));
             subEntry.insert(QStringLiteral("price"),
-                            AppPrices::centsToString(sub.unitPriceCents * sub.quantity));
+                            AppPrices::centsToString(CheckedMoney::times(sub.unitPriceCents, sub.quantity)));
             subOptions.append(subEntry);
         }
         entry.insert(QStringLiteral("subOptions"), subOptions);
@@ -405,7 +406,7 @@ QVariantMap detail(const Order &order, const QDateTime &now, bool dark)
         }
         item.insert(QStringLiteral("title"), title);
         item.insert(QStringLiteral("price"),
-                    AppPrices::centsToString(product.unitPriceCents * product.quantity));
+                    AppPrices::centsToString(CheckedMoney::times(product.unitPriceCents, product.quantity)));
         item.insert(QStringLiteral("observation"), text(product.observation));
         item.insert(QStringLiteral("options"), optionLines(product));
         items.append(item);

@@ -1,5 +1,6 @@
 #include "orders/product_order.h"
 
+#include "core/checked_money.h"
 #include "orders/order_json.h"
 
 using namespace JsonRead;
@@ -61,10 +62,10 @@ qint64 ProductOrder::totalPriceCents() const
 {
     qint64 perUnitExtras = 0;
     for (const OptionOrder &option : options) {
-        perUnitExtras += option.unitPriceCents;
+        perUnitExtras = CheckedMoney::plus(perUnitExtras, option.unitPriceCents);
         for (const SubOptionOrder &sub : option.subOptions) {
-            perUnitExtras += sub.unitPriceCents;
+            perUnitExtras = CheckedMoney::plus(perUnitExtras, sub.unitPriceCents);
         }
     }
-    return quantity * (unitPriceCents + perUnitExtras);
+    return CheckedMoney::times(quantity, CheckedMoney::plus(unitPriceCents, perUnitExtras));
 }

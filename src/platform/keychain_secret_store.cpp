@@ -1,7 +1,10 @@
 #include "platform/keychain_secret_store.h"
 
-#include <QCoroSignal>
+#include "core/signal_once.h"
+
 #include <qt6keychain/keychain.h>
+
+#include <memory>
 
 namespace {
 
@@ -11,9 +14,15 @@ template<class JobT> QCoro::Task<SecretResult> run(JobT *job)
     job->setAutoDelete(false);
     // Never let the library write secrets to a plain settings file.
     job->setInsecureFallback(false);
-    std::unique_ptr<JobT> owner(job);
+    // Deleted from the event loop: the library may still be on the job's
+    // stack when it reports the end.
+    auto owner = std::unique_ptr<JobT, void (*)(JobT *)>(job, [](JobT *j) { j->deleteLater(); });
+    // The library may report a job's end more than once (an error, then the
+    // end of the operation it gave up on), and may report it from start():
+    // the first report counts.
+    auto finished = signalOnce(job, &QKeychain::Job::finished);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await finished;
     SecretResult result;
     switch (job->error()) {
     case QKeychain::NoError:

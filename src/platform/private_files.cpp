@@ -83,6 +83,30 @@ void replaceFile(const QString &path, const QByteArray &bytes)
     if (::rename(tmp.constData(), QFile::encodeName(path).constData()) != 0) {
         failSystem("rename", path);
     }
+    syncFolder(QFileInfo(path).absolutePath());
+}
+
+void moveFile(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        failSystem("rename", from);
+    }
+    if (::chmod(QFile::encodeName(to).constData(), 0600) != 0) {
+        failSystem("chmod", to);
+    }
+    syncFolder(QFileInfo(to).absolutePath());
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        failSystem("open", folder);
+    }
+    auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (::fsync(fd) != 0) {
+        failSystem("fsync", folder);
+    }
 }
 
 void append(const QString &path, const QByteArray &bytes, bool sync)

@@ -18,7 +18,7 @@ QString text(const char *latin1)
     return QString::fromLatin1(latin1);
 }
 
-QJsonObject joinPayload()
+QJsonObject basicJoinPayload()
 {
     QJsonObject broadcast;
     broadcast.insert(text("ack"), false);
@@ -43,6 +43,23 @@ QString printable(const QUrl &url)
 }
 } // namespace
 
+std::optional<RealtimeFrame> RealtimeFrame::parse(const QString &message)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject frame = document.object();
+    const QJsonValue topic = frame.value(QLatin1String("topic"));
+    const QJsonValue event = frame.value(QLatin1String("event"));
+    const QJsonValue payload = frame.value(QLatin1String("payload"));
+    const QJsonValue ref = frame.value(QLatin1String("ref"));
+    if (!topic.isString() || !event.isString() ||
+        !(payload.isObject() || payload.isUndefined() || payload.isNull()) ||
+        !(ref.isString() || ref.isNull() || ref.isUndefined()))
+        return std::nullopt;
+    return RealtimeFrame{topic.toString(), event.toString(), payload.toObject(), ref.toString()};
+}
+
 struct RealtimeClient::Channel
 {
     enum class Phase
@@ -55,6 +72,7 @@ struct RealtimeClient::Channel
     QString joinRef;
     Phase phase = Phase::Waiting;
     int rejoinTries = 0;
+    bool privateJoin = false; // joined with the access token
     // Join timeout while joining, rejoin delay while waiting. Deleted later:
     // its own timeout may lead to the removal of the channel.
     QTimer *timer = nullptr;
@@ -76,6 +94,8 @@ RealtimeClient::RealtimeClient(QObject *parent) : QObject(parent)
     });
     connect(&m_reconnectTimer, &QTimer::timeout, this, &RealtimeClient::openSocket);
     connect(&m_heartbeatTimer, &QTimer::timeout, this, &RealtimeClient::onHeartbeat);
+    m_tokenTimer.setSingleShot(true);
+    connect(&m_tokenTimer, &QTimer::timeout, this, &RealtimeClient::accessTokenDue);
 }
 
 RealtimeClient::~RealtimeClient()
@@ -328,12 +348,62 @@ void RealtimeClient::onHeartbeat()
     send(text("phoenix"), text("heartbeat"), QJsonObject(), m_pendingHeartbeat, QString());
 }
 
+void RealtimeClient::setAccessToken(const QString &token, const std::optional<QDateTime> &expiresAt)
+{
+    m_accessToken = token;
+    m_tokenTimer.stop();
+    if (!token.isEmpty() && expiresAt && expiresAt->isValid()) {
+        const qint64 left = QDateTime::currentDateTimeUtc().msecsTo(*expiresAt);
+        const qint64 margin = std::min<qint64>(m_timings.tokenRenewalMargin.count(), left / 2);
+        m_tokenTimer.start(std::chrono::milliseconds(std::max<qint64>(0, left - margin)));
+    }
+    if (m_state != State::Open)
+        return;
+    const bool privateNow = !token.isEmpty();
+    const QStringList names = channels();
+    for (const QString &name : names) {
+        const auto found = m_channels.find(name);
+        if (found == m_channels.end() || found->second->phase == Channel::Phase::Waiting)
+            continue;
+        Channel &channel = *found->second;
+        if (channel.phase == Channel::Phase::Joined && channel.privateJoin && privateNow) {
+            QJsonObject payload;
+            payload.insert(text("access_token"), token);
+            send(topicPrefix + name, text("access_token"), payload, nextRef(), channel.joinRef);
+        } else if (channel.privateJoin != privateNow) {
+            // A public channel cannot become private (nor the other way): leave and join again.
+            send(topicPrefix + name, text("phx_leave"), QJsonObject(), nextRef(), channel.joinRef);
+            join(channel);
+        }
+    }
+}
+
+QJsonObject RealtimeClient::joinPayload(bool privateJoin)
+{
+    QJsonObject payload = basicJoinPayload();
+    if (!privateJoin) {
+        if (!m_publicNoted) {
+            m_publicNoted = true;
+            qCInfo(lcRealtime)
+                << "Tempo real: o servidor não enviou token de tempo real; usando o canal público";
+        }
+        return payload;
+    }
+    QJsonObject config = payload.value(text("config")).toObject();
+    config.insert(text("private"), true);
+    payload.insert(text("config"), config);
+    payload.insert(text("access_token"), m_accessToken);
+    return payload;
+}
+
 void RealtimeClient::join(Channel &channel)
 {
     channel.joinRef = nextRef();
     channel.phase = Channel::Phase::Joining;
+    channel.privateJoin = !m_accessToken.isEmpty();
     channel.timer->start(m_timings.joinTimeout);
-    send(topicPrefix + channel.name, text("phx_join"), joinPayload(), channel.joinRef, channel.joinRef);
+    send(topicPrefix + channel.name, text("phx_join"), joinPayload(channel.privateJoin), channel.joinRef,
+         channel.joinRef);
 }
 
 // The server side of the last join is gone (or abandoned): frames that still
@@ -367,14 +437,13 @@ void RealtimeClient::onChannelTimer(const QString &name)
 
 void RealtimeClient::onText(const QString &message)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8());
-    if (!document.isObject())
+    const std::optional<RealtimeFrame> frame = RealtimeFrame::parse(message);
+    if (!frame)
         return;
-    const QJsonObject frame = document.object();
-    const QString topic = frame.value(QLatin1String("topic")).toString();
-    const QString event = frame.value(QLatin1String("event")).toString();
-    const QJsonObject payload = frame.value(QLatin1String("payload")).toObject();
-    const QString ref = frame.value(QLatin1String("ref")).toString();
+    const QString &topic = frame->topic;
+    const QString &event = frame->event;
+    const QJsonObject &payload = frame->payload;
+    const QString &ref = frame->ref;
 
     if (topic == QLatin1String("phoenix")) {
         if (event == QLatin1String("phx_reply") && !ref.isEmpty() && ref == m_pendingHeartbeat)
@@ -410,9 +479,13 @@ void RealtimeClient::onChannelFrame(Channel &channel, const QString &event, cons
         }
         const QString reason =
             payload.value(QLatin1String("response")).toObject().value(QLatin1String("reason")).toString();
+        const bool privateJoin = channel.privateJoin;
         scheduleRejoin(channel);
         qCInfo(lcRealtime) << "Tempo real: entrada no canal" << name << "recusada:" << reason;
         Q_EMIT channelError(name, reason);
+        // The token may have run out or been revoked: the rejoin should carry a new one.
+        if (privateJoin)
+            Q_EMIT accessTokenDue();
         return;
     }
     if (event == QLatin1String("phx_error")) {
@@ -435,7 +508,10 @@ void RealtimeClient::onChannelFrame(Channel &channel, const QString &event, cons
     if (event == QLatin1String("system") &&
         payload.value(QLatin1String("status")).toString() == QLatin1String("error")) {
         const QString reason = payload.value(QLatin1String("message")).toString();
+        const bool privateJoin = channel.privateJoin;
         qCInfo(lcRealtime) << "Tempo real: erro no canal" << name << ":" << reason;
         Q_EMIT channelError(name, reason);
+        if (privateJoin)
+            Q_EMIT accessTokenDue();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -11,8 +12,22 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QWebSocket;
+
+// One frame from the server: a JSON object whose topic, event and ref are
+// texts (ref may be null) and whose payload is an object.
+struct RealtimeFrame
+{
+    QString topic;
+    QString event;
+    QJsonObject payload;
+    QString ref;
+
+    // None for anything else, which the client drops.
+    static std::optional<RealtimeFrame> parse(const QString &text);
+};
 
 // How long the client waits for each step; tests inject short ones.
 struct RealtimeTimings
@@ -25,6 +40,9 @@ struct RealtimeTimings
     QList<std::chrono::milliseconds> retryDelays{
         std::chrono::milliseconds(1'000), std::chrono::milliseconds(2'000), std::chrono::milliseconds(5'000),
         std::chrono::milliseconds(10'000)};
+    // The access token is due for renewal this long before it runs out (half
+    // its remaining life when that is shorter).
+    std::chrono::milliseconds tokenRenewalMargin{60'000};
 };
 
 // The hosted backend service's realtime broadcast channels: Phoenix channels
@@ -68,6 +86,14 @@ public:
     void disconnect();
     using QObject::disconnect;
 
+    // The user's realtime token: channels are then joined as private ones
+    // with it, and joined channels get the new token (a channel joined
+    // without one is joined again). Empty: the public channels, which the
+    // client notes once in the log. accessTokenDue() asks for the next token
+    // before this one runs out.
+    void setAccessToken(const QString &token, const std::optional<QDateTime> &expiresAt = std::nullopt);
+    QString accessToken() const { return m_accessToken; }
+
     State state() const { return m_state; }
     QStringList channels() const;
     bool isJoined(const QString &channel) const;
@@ -83,6 +109,9 @@ Q_SIGNALS:
     // One per broadcast received on a subscribed channel: its event name and
     // the whole message ("type", "event", "payload", and maybe "meta").
     void broadcast(const QString &channel, const QString &event, const QJsonObject &message);
+    // The access token runs out soon, or the server refused it: whoever holds
+    // the session should call setAccessToken() with a new one.
+    void accessTokenDue();
 
 private:
     struct Channel;
@@ -101,6 +130,7 @@ private:
     void onHeartbeat();
 
     void join(Channel &channel);
+    QJsonObject joinPayload(bool privateJoin);
     void scheduleRejoin(Channel &channel);
     void onChannelTimer(const QString &name);
     void onChannelFrame(Channel &channel, const QString &event, const QJsonObject &payload,
@@ -114,6 +144,9 @@ private:
     QTimer m_connectTimer;
     QTimer m_reconnectTimer;
     QTimer m_heartbeatTimer;
+    QTimer m_tokenTimer;
+    QString m_accessToken;
+    bool m_publicNoted = false;
     QString m_pendingHeartbeat;
     int m_reconnectTries = 0;
     quint64 m_ref = 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-QJsonObject parse(const char *json)
+QJsonObject parse(const QByteArray &json)
 {
     return QJsonDocument::fromJson(json).object();
 }
@@ -111,6 +111,54 @@ private Q_SLOTS:
         QVERIFY(!stored.password);
         QCOMPARE(stored.apiToken, user.apiToken);
         QCOMPARE(stored.permissions, user.permissions);
+    }
+
+    void realtimeToken_data()
+    {
+        QTest::addColumn<QByteArray>("members");
+        QTest::addColumn<QString>("token");     // empty: none
+        QTest::addColumn<QDateTime>("expires"); // invalid: none
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(1797000000, Qt::UTC);
+        QTest::newRow("absent") << QByteArray() << QString() << QDateTime();
+        QTest::newRow("empty token") << QByteArray(R"(,"realtime_token":"")") << QString() << QDateTime();
+        QTest::newRow("iso")
+            << QByteArray(R"(,"realtime_token":"j","realtime_token_expires_at":"2026-12-11T14:40:00Z")")
+            << "j" << at;
+        QTest::newRow("iso with offset")
+            << QByteArray(R"(,"realtime_token":"j","realtime_token_expires_at":"2026-12-11T11:40:00-03:00")")
+            << "j" << at;
+        QTest::newRow("epoch seconds")
+            << QByteArray(R"(,"realtime_token":"j","realtime_token_expires_at":1797000000)") << "j" << at;
+        QTest::newRow("epoch as text")
+            << QByteArray(R"(,"realtime_token":"j","realtime_token_expires_at":"1797000000")") << "j" << at;
+        QTest::newRow("no expiry") << QByteArray(R"(,"realtime_token":"j","realtime_token_expires_at":null)")
+                                   << "j" << QDateTime();
+        QTest::newRow("absurd number")
+            << QByteArray(R"(,"realtime_token":"j","realtime_token_expires_at":1e300)") << "j" << QDateTime();
+        QTest::newRow("token not a text") << QByteArray(R"(,"realtime_token":5)") << QString() << QDateTime();
+        QTest::newRow("expiry a list")
+            << QByteArray(R"(,"realtime_token":"j","realtime_token_expires_at":[])") << "j" << QDateTime();
+        QTest::newRow("not a date") << QByteArray(
+                                           R"(,"realtime_token":"j","realtime_token_expires_at":"soon")")
+                                    << "j" << QDateTime();
+    }
+
+    void realtimeToken()
+    {
+        QFETCH(QByteArray, members);
+        QFETCH(QString, token);
+        QFETCH(QDateTime, expires);
+        const User user =
+            User::fromJson(parse(R"({"id":1,"name":"Bia","email":"b@b.c","role":"user")" + members + "}"));
+        if (token.isEmpty()) {
+            QVERIFY(!user.realtime);
+            return;
+        }
+        QVERIFY(user.realtime);
+        QCOMPARE(user.realtime->token, token);
+        QCOMPARE(user.realtime->expiresAt.value_or(QDateTime()), expires);
+        // Short-lived: never stored with the user, never sent back.
+        QVERIFY(!user.toJson().contains("realtime"));
     }
 
     void connections()

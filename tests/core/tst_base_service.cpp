@@ -1,6 +1,7 @@
 #include "core/app_config.h"
 #include "core/base_controller.h"
 #include "core/base_service.h"
+#include "core/controllers_manager.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
@@ -8,6 +9,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -292,6 +297,38 @@ private Q_SLOTS:
         QCOMPARE(ui.toasts.size(), 1);
         QVERIFY(!ui.toasts[0].title);
         QVERIFY(!ui.toasts[0].description.value_or("").isEmpty());
+    }
+
+    void controllersResetWhileARequestWaits()
+    {
+        // The backend holds its answer until the controllers are gone (the
+        // sign-out drops them); the call then ends without touching its
+        // controller (under ASan or valgrind a touch is a use after free),
+        // and the overlay it opened still closes.
+        QTcpServer holding;
+        QVERIFY(holding.listen(QHostAddress::LocalHost));
+        QTcpSocket *waiting = nullptr;
+        connect(&holding, &QTcpServer::newConnection, this,
+                [&] { waiting = holding.nextPendingConnection(); });
+        AppConfig config = AppConfig::current();
+        const AppConfig saved = config;
+        config.apiUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/api/").arg(holding.serverPort()));
+        AppConfig::setCurrent(config);
+        const auto restore = qScopeGuard([saved] { AppConfig::setCurrent(saved); });
+
+        RecordingUiPort ui;
+        QPointer<Controller> controller = &sharedController<Controller>();
+        auto pending = controller->doCreate({"Salvando...", "Salvo!", true});
+        QTRY_VERIFY(waiting && waiting->bytesAvailable() > 0);
+        ControllersManager::resetAll();
+        QTRY_VERIFY(controller.isNull());
+
+        waiting->write(
+            "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: 8\r\n\r\n{\"id\":1}");
+        const std::optional<QJsonObject> created = runTask(std::move(pending));
+        QVERIFY(created);
+        QCOMPARE(ui.events, (QStringList{"open:Salvando...", "close"}));
+        QVERIFY(ui.toasts.isEmpty());
     }
 
     void confirmDialog()

@@ -1,9 +1,12 @@
 #include "core/errors.h"
 #include "orders/order.h"
+#include "orders/order_view.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -230,6 +233,59 @@ private Q_SLOTS:
         QFETCH(QJsonArray, options);
         QFETCH(qint64, total);
         QCOMPARE(ProductOrder::fromJson(productLine(options)).totalPriceCents(), total);
+    }
+
+    void amountsBeyondSixtyFourBitsSaturate_data()
+    {
+        const qint64 max = std::numeric_limits<qint64>::max();
+        QTest::addColumn<qint64>("quantity");
+        QTest::addColumn<qint64>("unitPrice");
+        QTest::addColumn<qint64>("optionPrice");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("quantity times price") << (qint64(1) << 62) << qint64(10) << qint64(0) << max;
+        QTest::newRow("price plus extras") << qint64(2) << max << qint64(1) << max;
+        QTest::newRow("negative quantity") << qint64(-3) << max << qint64(0) << -max;
+        QTest::newRow("most negative price")
+            << qint64(1) << std::numeric_limits<qint64>::min() << qint64(0) << -max;
+        QTest::newRow("fits") << qint64(3) << qint64(1000) << qint64(50) << qint64(3 * (1000 + 50 + 1000));
+    }
+
+    void amountsBeyondSixtyFourBitsSaturate()
+    {
+        QFETCH(qint64, quantity);
+        QFETCH(qint64, unitPrice);
+        QFETCH(qint64, optionPrice);
+        QFETCH(qint64, total);
+        ProductOrder line;
+        line.product.name = "X";
+        line.quantity = quantity;
+        line.unitPriceCents = unitPrice;
+        OptionOrder option;
+        option.quantity = quantity;
+        option.unitPriceCents = optionPrice;
+        SubOptionOrder sub;
+        sub.quantity = quantity;
+        sub.unitPriceCents = unitPrice;
+        option.subOptions = {sub};
+        line.options = {option};
+        if (optionPrice == 0) {
+            line.options.clear();
+        }
+        QCOMPARE(line.totalPriceCents(), total);
+
+        // The card's lines show the saturated amounts, never a wrapped sign.
+        Order order;
+        order.id = 1;
+        order.products = {line};
+        const QVariantMap detail = OrderView::detail(order, QDateTime::currentDateTime(), false);
+        const QString shown = QJsonDocument::fromVariant(detail).toJson();
+        if (total > 0) {
+            QVERIFY2(!shown.contains("-R$") && !shown.contains("R$ -"), qPrintable(shown));
+        }
+        const QVariantList options = OrderView::optionLines(line);
+        for (const QVariant &entry : options) {
+            QVERIFY(!entry.toMap().value("price").toString().contains(QLatin1Char('-')) || total < 0);
+        }
     }
 
     void reducedWriteForm()

@@ -53,6 +53,8 @@ class ScriptedPhoenix : public QObject
 public:
     bool answerHeartbeats = true;
     bool answerJoins = true;
+    // When set, a join is admitted only as a private one carrying this token.
+    QString grantedToken;
     QList<QJsonObject> received;
     QList<QUrl> requests;
 
@@ -91,6 +93,8 @@ public:
         m_current->sendTextMessage(QString::fromUtf8(QJsonDocument(f).toJson(QJsonDocument::Compact)));
     }
 
+    void drop() { m_current->abort(); }
+
     void reply(const QString &topic, const QString &ref, const QString &status)
     {
         send(frame(topic, "phx_reply", QJsonObject{{"status", status}, {"response", QJsonObject()}}, ref));
@@ -108,7 +112,18 @@ private:
         if (event == "heartbeat" && answerHeartbeats) {
             reply("phoenix", f["ref"].toString(), "ok");
         } else if (event == "phx_join" && answerJoins) {
-            reply(f["topic"].toString(), f["ref"].toString(), "ok");
+            const QJsonObject payload = f["payload"].toObject();
+            const bool admitted =
+                grantedToken.isEmpty() || (payload["config"].toObject()["private"].toBool() &&
+                                           payload["access_token"].toString() == grantedToken);
+            if (admitted) {
+                reply(f["topic"].toString(), f["ref"].toString(), "ok");
+            } else {
+                send(frame(f["topic"].toString(), "phx_reply",
+                           QJsonObject{{"status", "error"},
+                                       {"response", QJsonObject{{"reason", "Unauthorized: no access"}}}},
+                           f["ref"].toString()));
+            }
         }
     }
 
@@ -490,6 +505,89 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(server.sent("phx_join").size(), 1);
         QCOMPARE(server.requests.size(), 1);
+    }
+
+    void privateJoinWithRenewedToken()
+    {
+        ScriptedPhoenix server;
+        server.grantedToken = "jwt-1";
+        RealtimeClient client;
+        client.init(server.url(), "k", fastTimings());
+        QSignalSpy joined(&client, &RealtimeClient::joined);
+        QSignalSpy due(&client, &RealtimeClient::accessTokenDue);
+        QSignalSpy errors(&client, &RealtimeClient::channelError);
+
+        // Runs out in a second: due for renewal half-way, long before the
+        // one-minute margin.
+        client.setAccessToken("jwt-1", QDateTime::currentDateTimeUtc().addMSecs(1000));
+        client.subscribe("orders-42");
+        QTRY_COMPARE(joined.size(), 1);
+        const QJsonObject join = server.sent("phx_join").at(0);
+        QCOMPARE(join["payload"].toObject()["config"].toObject()["private"].toBool(), true);
+        QCOMPARE(join["payload"].toObject()["access_token"].toString(), QString("jwt-1"));
+        QVERIFY(due.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(due.size(), 1, 900);
+
+        // The new token goes to the joined channel under its join ref...
+        server.grantedToken = "jwt-2";
+        client.setAccessToken("jwt-2", QDateTime::currentDateTimeUtc().addSecs(3600));
+        QTRY_COMPARE(server.sent("access_token").size(), 1);
+        const QJsonObject renewal = server.sent("access_token").at(0);
+        QCOMPARE(renewal["topic"].toString(), QString("realtime:orders-42"));
+        QCOMPARE(renewal["payload"].toObject()["access_token"].toString(), QString("jwt-2"));
+        QCOMPARE(renewal["join_ref"].toString(), join["ref"].toString());
+        QCOMPARE(server.sent("phx_join").size(), 1);
+
+        // ... and the rejoin after a lost socket carries it.
+        server.drop();
+        QTRY_COMPARE(joined.size(), 2);
+        QCOMPARE(server.sent("phx_join").constLast()["payload"].toObject()["access_token"].toString(),
+                 QString("jwt-2"));
+        QVERIFY(errors.isEmpty());
+
+        // A refused private join asks for a new token and is tried again.
+        server.grantedToken = "jwt-3";
+        server.drop();
+        QTRY_VERIFY(!errors.isEmpty());
+        QCOMPARE(errors.constFirst().at(1).toString(), QString("Unauthorized: no access"));
+        QTRY_COMPARE(due.size(), 2);
+        client.setAccessToken("jwt-3", QDateTime::currentDateTimeUtc().addSecs(3600));
+        QTRY_COMPARE(joined.size(), 3);
+        QCOMPARE(server.sent("phx_join").constLast()["payload"].toObject()["access_token"].toString(),
+                 QString("jwt-3"));
+        client.disconnect();
+    }
+
+    void withoutTokenThePublicChannelIsNotedOnce()
+    {
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { logged.append(message); });
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+
+        ScriptedPhoenix server;
+        RealtimeClient client;
+        client.init(server.url(), "k", fastTimings());
+        QSignalSpy joined(&client, &RealtimeClient::joined);
+        client.subscribe("orders-1");
+        client.subscribe("orders-2");
+        QTRY_COMPARE(joined.size(), 2);
+        server.drop();
+        QTRY_COMPARE(joined.size(), 4);
+        for (const QJsonObject &join : server.sent("phx_join")) {
+            QCOMPARE(join["payload"].toObject()["config"].toObject()["private"].toBool(), false);
+            QVERIFY(!join["payload"].toObject().contains("access_token"));
+        }
+        QCOMPARE(logged.filter("usando o canal público").size(), 1);
+
+        // A token arriving later moves the joined channels to private joins.
+        client.setAccessToken("jwt-late");
+        QTRY_COMPARE(joined.size(), 6);
+        QCOMPARE(server.sent("phx_leave").size(), 2);
+        QCOMPARE(server.sent("phx_join").constLast()["payload"].toObject()["access_token"].toString(),
+                 QString("jwt-late"));
+        client.disconnect();
     }
 };
 

@@ -2,47 +2,15 @@
 #include "run_task.h"
 #include "storage/local_storage.h"
 
-#include <QFile>
+#include "stdout_capture.h"
+
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 
-#include <cstdio>
-#include <unistd.h>
-
-namespace {
-
-// Captures what the process prints on standard output while alive.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        m_file.open();
-        std::fflush(stdout);
-        m_saved = ::dup(1);
-        ::dup2(m_file.handle(), 1);
-    }
-    QString finish()
-    {
-        std::fflush(stdout);
-        ::dup2(m_saved, 1);
-        ::close(m_saved);
-        QFile read(m_file.fileName());
-        read.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(read.readAll());
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
-
-} // namespace
-
-// Run twice by CTest: once inside a private session bus with an unlocked
-// GNOME Keyring (keyringRoundTrip), once with no session bus (fallback).
+// Run three times by CTest: inside a private session bus with an unlocked
+// GNOME Keyring (keyringRoundTrip), with one that refuses every write
+// (refusingKeyring), and with no session bus (fallback).
 class TestKeyring : public QObject
 {
     Q_OBJECT
@@ -72,9 +40,41 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(storage->filePath()));
     }
 
+    void refusingKeyring()
+    {
+        if (qEnvironmentVariable("QUINTOVA_TEST_KEYRING") != "refusing") {
+            QSKIP("needs the refusing keyring session that CTest starts");
+        }
+        // The store itself says what failed, every time, and never crashes.
+        KeychainSecretStore keyring("br.com.quintova.test");
+        for (int i = 0; i < 3; ++i) {
+            const SecretResult refused = runTask(keyring.write("user", "x"));
+            QCOMPARE(refused.status, SecretResult::Status::Failed);
+            QVERIFY(!refused.error.isEmpty());
+        }
+        QCOMPARE(runTask(keyring.read("user")).status, SecretResult::Status::NotFound);
+
+        // The desk's storage asks again, says so, then keeps the data in its
+        // private file.
+        auto storage = makeStorage();
+        storage->setKeyringRetryDelays({std::chrono::milliseconds(20), std::chrono::milliseconds(20)});
+        StdoutCapture capture;
+        QCOMPARE(runTask(storage->read("user")), std::nullopt);
+        QCOMPARE(storage->mode(), LocalStorage::Mode::Keyring);
+        runTask(storage->write("user", R"({"api_token":"abc"})"));
+        runTask(storage->write("printers", "[]"));
+        const QString printed = capture.finish();
+        QCOMPARE(printed.count("Chaveiro recusou gravar \"user\": "), 2);
+        QCOMPARE(printed.count("Chaveiro indisponível, usando arquivo local: "), 1);
+        QVERIFY(!printed.contains("abc"));
+        QCOMPARE(storage->mode(), LocalStorage::Mode::File);
+        QCOMPARE(runTask(storage->read("user")), std::optional<QString>(R"({"api_token":"abc"})"));
+        QCOMPARE(runTask(storage->read("printers")), std::optional<QString>("[]"));
+    }
+
     void fallbackWithoutBus()
     {
-        if (qEnvironmentVariable("QUINTOVA_TEST_KEYRING") == "1") {
+        if (!qEnvironmentVariable("QUINTOVA_TEST_KEYRING").isEmpty()) {
             QSKIP("a keyring is running");
         }
         auto storage = makeStorage();

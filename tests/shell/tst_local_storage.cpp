@@ -1,11 +1,16 @@
 #include "run_task.h"
+#include "stdout_capture.h"
 #include "storage/local_storage.h"
 #include "unavailable_keyring.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +18,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,27 +118,94 @@ private Q_SLOTS:
         QCOMPARE(fileObject(m_storage->filePath()), (QJsonObject{{"printers", "[]"}, {"setting", "{}"}}));
     }
 
-    void foreignFileReadsEmpty_data()
+    void unreadableFileIsMovedAside_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("array") << QByteArray(R"(["user","x"])");
-        QTest::newRow("numeric value") << QByteArray(R"({"user":"x","copies":2})");
-        QTest::newRow("not json") << QByteArray("{user: x");
-        QTest::newRow("empty") << QByteArray();
+        QTest::addColumn<bool>("locked"); // mode 000: cannot even be opened
+        QTest::newRow("array") << QByteArray(R"(["user","x"])") << false;
+        QTest::newRow("numeric value") << QByteArray(R"({"user":"x","copies":2})") << false;
+        QTest::newRow("not json") << QByteArray("{user: x") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("no read permission") << QByteArray(R"({"user":"x"})") << true;
     }
 
-    void foreignFileReadsEmpty()
+    void unreadableFileIsMovedAside()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, locked);
+        if (locked && ::geteuid() == 0) {
+            QSKIP("root reads any file");
+        }
         QDir().mkpath(folder());
         QFile file(m_storage->filePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();
+        if (locked) {
+            QVERIFY(file.setPermissions(QFileDevice::Permissions()));
+        }
 
+        StdoutCapture capture;
         QCOMPARE(runTask(m_storage->read("user")), std::nullopt);
         runTask(m_storage->write("theme_mode", "light"));
+        QCOMPARE(runTask(m_storage->read("user")), std::nullopt);
+        const QString printed = capture.finish();
+
         QCOMPARE(fileObject(m_storage->filePath()), (QJsonObject{{"theme_mode", "light"}}));
+        const QStringList aside = QDir(folder()).entryList({"storage.json.corrupt-*"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = folder() + "/" + aside.first();
+        QCOMPARE(unixMode(asidePath), 0600);
+        QFile kept(asidePath);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        QCOMPARE(printed.count("Arquivo local ilegível"), 1);
+        QVERIFY2(printed.contains("Arquivo local ilegível, guardado em " + asidePath +
+                                  " e substituído por um vazio\n"),
+                 qPrintable(printed));
+    }
+
+    void processesNeverInterleaveChanges()
+    {
+        // Three other processes and this one change distinct keys of the same
+        // file at once; a change made between another's read and write
+        // would be lost.
+        const int perProcess = 25;
+        QList<QProcess *> writers;
+        for (int p = 0; p < 3; ++p) {
+            auto *writer = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QUINTOVA_STORAGE_WRITER", m_storage->filePath());
+            env.insert("QUINTOVA_STORAGE_PREFIX", QStringLiteral("p%1-").arg(p));
+            env.insert("QUINTOVA_STORAGE_COUNT", QString::number(perProcess));
+            writer->setProcessEnvironment(env);
+            writer->setProcessChannelMode(QProcess::ForwardedChannels);
+            writer->start(QCoreApplication::applicationFilePath(), {});
+            writers.append(writer);
+        }
+        for (int i = 0; i < perProcess; ++i) {
+            runTask(m_storage->write(QStringLiteral("self-%1").arg(i), "v"));
+        }
+        for (QProcess *writer : std::as_const(writers)) {
+            QVERIFY(writer->waitForFinished(60000));
+            QCOMPARE(writer->exitCode(), 0);
+        }
+        const QJsonObject stored = fileObject(m_storage->filePath());
+        QCOMPARE(stored.size(), 4 * perProcess);
+        QVERIFY(QDir(folder()).entryList({"storage.json.corrupt-*"}, QDir::Files).isEmpty());
+    }
+
+    void lockHeldByAnotherProcessFailsTheChange()
+    {
+        runTask(m_storage->write("a", "1"));
+        // The lock held by someone else who never lets go: the change gives
+        // up with an error instead of writing past it.
+        auto held = std::make_unique<QLockFile>(m_storage->filePath() + ".lock");
+        QVERIFY(held->tryLock(0));
+        QVERIFY_THROWS_EXCEPTION(StorageError, runTask(m_storage->write("b", "2")));
+        held.reset();
+        runTask(m_storage->write("b", "2"));
+        QCOMPARE(fileObject(m_storage->filePath()), (QJsonObject{{"a", "1"}, {"b", "2"}}));
     }
 
     void readDuringWritesSeesWholeFiles()
@@ -181,5 +254,26 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalStorage)
+// Started by processesNeverInterleaveChanges as one of the other processes.
+static int runWriter()
+{
+    LocalStorage storage(std::make_unique<UnavailableKeyring>(),
+                         qEnvironmentVariable("QUINTOVA_STORAGE_WRITER"));
+    const QString prefix = qEnvironmentVariable("QUINTOVA_STORAGE_PREFIX");
+    const int count = qEnvironmentVariableIntValue("QUINTOVA_STORAGE_COUNT");
+    for (int i = 0; i < count; ++i) {
+        runTask(storage.write(prefix + QString::number(i), "v"));
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("QUINTOVA_STORAGE_WRITER")) {
+        return runWriter();
+    }
+    TestLocalStorage test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_local_storage.moc"

@@ -129,6 +129,9 @@ void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
         if (!reply.contentType.isEmpty()) {
             answer += "Content-Type: " + reply.contentType + "\r\n";
         }
+        for (const auto &[name, value] : reply.headers) {
+            answer += name + ": " + value + "\r\n";
+        }
         answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
         socket->write(answer);
     }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -31,6 +32,7 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         bool closeWithoutAnswer = false;
+        QList<QPair<QByteArray, QByteArray>> headers; // further headers, e.g. Location
     };
 
     explicit ScriptedHttpServer(QObject *parent = nullptr);

@@ -99,6 +99,7 @@ Popup {
                 implicitWidth: 32
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: dialog.title
                 font: dialog.titleFont
@@ -120,6 +121,7 @@ Popup {
                     color: dialog.sheet ? "transparent" : Theme.surfaceVariant
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: "\u2715"
                     font.pixelSize: 14
                     color: Theme.mutedText
@@ -162,6 +164,7 @@ Popup {
             }
             Text {
                 id: message
+                textFormat: Text.PlainText
 
                 x: 16
                 y: 16

@@ -60,6 +60,7 @@ Popup {
                 onClicked: dialog.step(-1)
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: grid.title
                 font: Theme.subtitle
@@ -79,6 +80,7 @@ Popup {
             Layout.fillWidth: true
             locale: grid.locale
             delegate: Text {
+                textFormat: Text.PlainText
                 text: model.shortName
                 font: Theme.itemLabel
                 color: Theme.mutedText
@@ -123,6 +125,7 @@ Popup {
                     color: day.isSelected ? Theme.primary : day.hovered ? Theme.surfaceVariant : "transparent"
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: model.day
                     font: Theme.caption
                     color: day.isSelected ? Theme.onPrimary : day.allowed ? Theme.text : Theme.disabled

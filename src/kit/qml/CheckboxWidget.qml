@@ -37,6 +37,7 @@ RowLayout {
             border.color: Theme.outline
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 visible: root.value
                 text: "\u2713"
@@ -51,6 +52,7 @@ RowLayout {
         spacing: 2
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: text.length > 0
             text: root.label
@@ -63,6 +65,7 @@ RowLayout {
             }
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: text.length > 0
             text: root.description

@@ -48,6 +48,7 @@ Popup {
         spacing: 16
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: text.length > 0
             text: dialog.title
@@ -56,6 +57,7 @@ Popup {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: dialog.message
             font: Theme.subHeader

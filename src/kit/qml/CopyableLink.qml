@@ -26,6 +26,7 @@ Rectangle {
         spacing: 8
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: link.text
             font: link.compact ? Theme.caption : Theme.subtitle
@@ -38,6 +39,7 @@ Rectangle {
             implicitHeight: implicitWidth
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 visible: link.copied
                 text: "\u2713"

@@ -105,6 +105,7 @@ AbstractButton {
             }
             Text {
                 objectName: "buttonLabel"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: button.text
                 font: button.font

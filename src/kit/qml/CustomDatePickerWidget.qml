@@ -78,6 +78,7 @@ CustomTextFieldWidget {
             onClicked: picker.openCalendar()
 
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: "\u25BE"
                 font.pixelSize: 16
                 color: Theme.mutedText

@@ -73,6 +73,7 @@ ColumnLayout {
         }
 
         contentItem: Text {
+            textFormat: Text.PlainText
             leftPadding: 15
             rightPadding: 8
             text: box.displayText
@@ -93,6 +94,7 @@ ColumnLayout {
 
             contentItem: Text {
                 objectName: root.clearable && root.hasValue ? "selectClear" : "selectArrow"
+                textFormat: Text.PlainText
                 text: root.clearable && root.hasValue ? "\u2715" : "\u25BE"
                 font.pixelSize: root.clearable && root.hasValue ? 13 : 16
                 color: Theme.mutedText
@@ -111,6 +113,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: root.errorText.length > 0
         text: root.errorText

@@ -185,6 +185,7 @@ ColumnLayout {
 
     Text {
         objectName: "errorText"
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         Layout.maximumWidth: frame.width
         visible: root.hasError

@@ -88,6 +88,7 @@ Popup {
 
         Text {
             objectName: "galleryCounter"
+            textFormat: Text.PlainText
             anchors.top: parent.top
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.topMargin: 16
@@ -108,6 +109,7 @@ Popup {
                 color: Qt.rgba(1, 1, 1, 0.15)
             }
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: "\u2715"
                 color: "white"
                 font.pixelSize: 16
@@ -139,6 +141,7 @@ Popup {
                     border.color: Qt.rgba(1, 1, 1, 0.3)
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: arrow.modelData < 0 ? "\u2039" : "\u203A"
                     color: "white"
                     font.pixelSize: 40

@@ -14,6 +14,7 @@ ColumnLayout {
     spacing: 4
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: root.label
         font: Theme.itemLabel
@@ -35,6 +36,7 @@ ColumnLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         visible: text.length > 0
         text: root.helper

@@ -78,6 +78,7 @@ Popup {
             }
             Text {
                 objectName: "loadingText"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: QmlUiPort.overlayText
                 font: Theme.title

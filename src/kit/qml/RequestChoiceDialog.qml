@@ -57,6 +57,7 @@ Popup {
             fillMode: Image.PreserveAspectFit
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: dialog.title
             font.family: Theme.fontFamily
@@ -67,6 +68,7 @@ Popup {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: dialog.message
             font: Theme.caption

@@ -55,6 +55,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: root.label.length > 0
             Layout.fillWidth: true
             text: root.label

@@ -72,6 +72,7 @@ Popup {
                         color: toast.error ? "white" : toast.tone
 
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: toast.error ? "!" : "\u2713"
                             font.family: Theme.fontFamily
@@ -87,6 +88,7 @@ Popup {
 
                         Text {
                             objectName: "toastTitle"
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             visible: toast.title.length > 0
                             text: toast.title
@@ -98,6 +100,7 @@ Popup {
                         }
                         Text {
                             objectName: "toastDescription"
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             visible: toast.description.length > 0
                             text: toast.description

@@ -1,9 +1,9 @@
 #include "kit/qml/qml_ui_port.h"
 
 #include "core/dialog_registry.h"
+#include "core/signal_once.h"
 
 #include <QCoreApplication>
-#include <QCoroSignal>
 #include <QJSValue>
 #include <QQmlEngine>
 
@@ -56,7 +56,7 @@ QCoro::Task<QVariant> QmlUiPort::openDialog(QString name, QVariantMap args)
     // A host may answer while the request is still being emitted, so the answer is
     // looked up rather than taken from the signal.
     while (!m_answers.contains(requestId))
-        co_await qCoro(this, &QmlUiPort::dialogAnswered);
+        co_await signalOnce(this, &QmlUiPort::dialogAnswered);
     m_pending.remove(requestId);
     co_return m_answers.take(requestId);
 }
@@ -99,7 +99,11 @@ void QmlUiPort::answerDialog(int requestId, const QVariant &answer)
     if (given.metaType() == QMetaType::fromType<QJSValue>())
         given = given.value<QJSValue>().toVariant();
     m_answers.insert(requestId, given);
-    Q_EMIT dialogAnswered(requestId, given);
+    // Announced from the event loop, each answer in its own turn: waiters
+    // look their answer up, and none is resumed from inside the caller (a
+    // QML handler that may answer again).
+    QMetaObject::invokeMethod(
+        this, [this, requestId, given] { Q_EMIT dialogAnswered(requestId, given); }, Qt::QueuedConnection);
 }
 
 void QmlUiPort::toastError(const QString &title, const QString &description, const QString &id)

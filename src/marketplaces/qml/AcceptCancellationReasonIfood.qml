@@ -28,6 +28,7 @@ AlertDialog {
             spacing: 12
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Selecione o motivo do cancelamento"
                 font: Theme.subHeader

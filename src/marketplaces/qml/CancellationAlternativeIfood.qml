@@ -36,6 +36,7 @@ AlertDialog {
             }
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Selecione quanto tempo você precisa para entregar o pedido"
                 font: Theme.subHeader
@@ -54,6 +55,7 @@ AlertDialog {
                 onActivated: value => minutes.value = value
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Selecione o motivo do atraso"
                 font: Theme.subHeader

@@ -34,6 +34,7 @@ AlertDialog {
                 Component.onCompleted: load()
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Selecione o motivo do cancelamento"
                 font: Theme.subHeader

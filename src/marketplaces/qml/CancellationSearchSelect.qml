@@ -48,6 +48,7 @@ ColumnLayout {
 
             Text {
                 objectName: "searchSelectText"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.leftMargin: 15
                 // A function the caller hands in; Qt 6.4 QML has no function-typed property.
@@ -64,6 +65,7 @@ ColumnLayout {
                 Layout.preferredHeight: 24
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.rightMargin: 12
                 text: "\u25BE"
                 font.pixelSize: 16
@@ -136,6 +138,7 @@ ColumnLayout {
                         popup.close();
                     }
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: entry.text
                         font: entry.font
                         color: Theme.text

@@ -16,6 +16,7 @@ ColumnLayout {
     spacing: 12
 
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: form.prompt
         font: Theme.subHeader

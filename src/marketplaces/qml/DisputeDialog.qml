@@ -103,6 +103,7 @@ AlertDialog {
                                 spacing: 0
 
                                 Text {
+                                    textFormat: Text.PlainText
                                     Layout.alignment: Qt.AlignTop
                                     text: "Motivo: "
                                     font.family: Theme.fontFamily
@@ -112,6 +113,7 @@ AlertDialog {
                                 }
                                 Text {
                                     objectName: "disputeMessage"
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: dispute.message
                                     font: Theme.subHeader
@@ -133,6 +135,7 @@ AlertDialog {
 
                         Text {
                             objectName: "disputeCountdown"
+                            textFormat: Text.PlainText
                             Layout.preferredWidth: (details.width - 16) / 3
                             Layout.alignment: Qt.AlignTop
                             text: dispute.remainingText

@@ -25,6 +25,7 @@ Rectangle {
         spacing: 8
 
         Text {
+            textFormat: Text.PlainText
             text: "Evidencias"
             font: Theme.subtitle
             color: Theme.text

@@ -16,6 +16,7 @@ ColumnLayout {
     spacing: 6
 
     Text {
+        textFormat: Text.PlainText
         Layout.topMargin: 8
         text: list.heading
         font: Theme.subtitle
@@ -37,6 +38,7 @@ ColumnLayout {
                 spacing: 0
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignTop
                     text: row.modelData.quantity
                     font.family: Theme.fontFamily
@@ -46,6 +48,7 @@ ColumnLayout {
                 }
                 Text {
                     objectName: "disputeItemText"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: " - " + row.modelData.name + " - " + row.modelData.amount
                     font: Theme.subHeader
@@ -54,6 +57,7 @@ ColumnLayout {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 visible: row.modelData.reason.length > 0

@@ -29,6 +29,7 @@ Rectangle {
             color: Theme.dark ? "#ff6b6b" : "#c62828"
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: OrdersUi.intakeWarning
             color: Theme.dark ? "#ffdad6" : "#8c1d18"

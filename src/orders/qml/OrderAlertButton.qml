@@ -134,6 +134,7 @@ AbstractButton {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: entry.text
                     font: Theme.subHeader
                     color: entry.enabled ? Theme.text : Theme.mutedText

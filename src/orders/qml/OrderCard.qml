@@ -57,6 +57,7 @@ AbstractButton {
                 }
                 Text {
                     objectName: "cardTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.view.title
                     color: Theme.text
@@ -81,6 +82,7 @@ AbstractButton {
                 Layout.fillWidth: true
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.view.customerName
                     color: Theme.mutedText
@@ -89,6 +91,7 @@ AbstractButton {
                 }
                 Text {
                     objectName: "cardTotal"
+                    textFormat: Text.PlainText
                     text: card.view.total
                     color: Theme.primary
                     font: Theme.price
@@ -105,6 +108,7 @@ AbstractButton {
                     fillMode: Image.PreserveAspectFit
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: card.view.express.text !== undefined ? card.view.express.text : ""
                     color: card.view.express.color !== undefined ? card.view.express.color : Theme.text
                     font: Theme.caption
@@ -121,6 +125,7 @@ AbstractButton {
                 }
                 Text {
                     id: timeText
+                    textFormat: Text.PlainText
 
                     objectName: "cardTime"
                     text: card.view.timeText

@@ -42,6 +42,7 @@ Item {
             }
             Text {
                 objectName: "columnTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: column.title
                 color: Theme.text
@@ -57,6 +58,7 @@ Item {
 
                 Text {
                     id: badge
+                    textFormat: Text.PlainText
 
                     objectName: "columnCount"
                     anchors.centerIn: parent

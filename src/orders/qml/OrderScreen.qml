@@ -43,12 +43,14 @@ Item {
                 color: Theme.mutedText
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "Nenhum pedido no momento"
                 color: Theme.text
                 font: Theme.header
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 text: "Os pedidos aparecem aqui assim que chegarem."
                 color: Theme.mutedText

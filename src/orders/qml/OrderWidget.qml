@@ -102,6 +102,7 @@ Item {
         }
         Text {
             objectName: "totalText"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.topMargin: 4
             horizontalAlignment: Text.AlignHCenter
@@ -208,6 +209,7 @@ Item {
                             Layout.fillWidth: true
 
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: item.modelData.title
                                 color: Theme.text
@@ -217,6 +219,7 @@ Item {
                                 wrapMode: Text.Wrap
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.alignment: Qt.AlignTop
                                 text: item.modelData.price
                                 color: Theme.text
@@ -224,6 +227,7 @@ Item {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             visible: item.modelData.observation !== ""
                             Layout.fillWidth: true
                             text: item.modelData.observation
@@ -245,6 +249,7 @@ Item {
                                 spacing: 2
 
                                 Text {
+                                    textFormat: Text.PlainText
                                     visible: option.modelData.heading !== ""
                                     Layout.topMargin: 4
                                     text: option.modelData.heading
@@ -257,6 +262,7 @@ Item {
 
                                     Text {
                                         objectName: "optionText"
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: option.modelData.text
                                         color: Theme.text
@@ -265,6 +271,7 @@ Item {
                                     }
                                     Text {
                                         objectName: "optionPrice"
+                                        textFormat: Text.PlainText
                                         text: option.modelData.price
                                         color: Theme.mutedText
                                         font: Theme.description
@@ -282,6 +289,7 @@ Item {
                                         Layout.leftMargin: 24
 
                                         Text {
+                                            textFormat: Text.PlainText
                                             Layout.fillWidth: true
                                             text: sub.modelData.text
                                             color: Theme.mutedText
@@ -289,6 +297,7 @@ Item {
                                             wrapMode: Text.Wrap
                                         }
                                         Text {
+                                            textFormat: Text.PlainText
                                             text: sub.modelData.price
                                             color: Theme.mutedText
                                             font: Theme.caption
@@ -359,6 +368,7 @@ Item {
             }
             Text {
                 objectName: "expiredText"
+                textFormat: Text.PlainText
                 visible: widget.present && !widget.view.sending && widget.expired
                 Layout.alignment: Qt.AlignHCenter
                 text: "TEMPO EXPIRADO - Pedido Cancelado"
@@ -367,6 +377,7 @@ Item {
             }
             Text {
                 objectName: "remainingText"
+                textFormat: Text.PlainText
                 visible: widget.present && !widget.view.sending && widget.counting && !widget.expired
                 Layout.alignment: Qt.AlignHCenter
                 text: "Tempo restante: " + OrdersUi.remainingText(widget.deadline - widget.now)

@@ -31,6 +31,7 @@ Rectangle {
             color: pill.visible ? pill.countdown.color : "transparent"
         }
         Text {
+            textFormat: Text.PlainText
             text: pill.visible ? pill.countdown.text : ""
             color: pill.visible ? pill.countdown.color : "transparent"
             font: Theme.caption

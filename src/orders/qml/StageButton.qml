@@ -57,6 +57,7 @@ AbstractButton {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: button.stage.label
                 color: "white"

@@ -26,6 +26,7 @@ Rectangle {
             color: Theme.primary
         }
         Text {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: "Adicionar nova impressora"
             font: Theme.subHeader

@@ -38,6 +38,7 @@ Popup {
         spacing: 16
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: "Selecione uma impressora"
             font: Theme.header

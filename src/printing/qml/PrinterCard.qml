@@ -53,6 +53,7 @@ Rectangle {
             }
             Text {
                 objectName: "printerDescription"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.description
                 font: Theme.subHeader
@@ -95,6 +96,7 @@ Rectangle {
                     border.color: removeButton.enabled ? Theme.danger : Theme.disabled
                 }
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: removeButton.text
                     font: removeButton.font
                     color: removeButton.enabled ? Theme.danger : Theme.mutedText

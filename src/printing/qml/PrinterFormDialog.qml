@@ -61,6 +61,7 @@ Popup {
         spacing: 16
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: dialog.editingIndex < 0 ? "Nova impressora" : "Editar impressora"
             font: Theme.header

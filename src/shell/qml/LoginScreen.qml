@@ -108,11 +108,13 @@ Rectangle {
 
                     Label {
                         objectName: "loginTitle"
+                        textFormat: Text.PlainText
                         text: screen.signUp ? "Criar sua conta" : "Bem vindo novamente"
                         font: Theme.title
                         color: Theme.text
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: !screen.signUp
                         text: "Por favor, insira seu email e senha"
                         font: Theme.subHeader
@@ -180,6 +182,7 @@ Rectangle {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         visible: !screen.signUp
                         text: "Esqueci minha senha"
                         font: Theme.caption
@@ -206,12 +209,14 @@ Rectangle {
                         Layout.alignment: Qt.AlignHCenter
 
                         Label {
+                            textFormat: Text.PlainText
                             text: screen.signUp ? "Já tem conta? " : "Ainda não tem conta? "
                             font: Theme.subHeader
                             color: Theme.text
                         }
                         Label {
                             objectName: "switchMode"
+                            textFormat: Text.PlainText
                             text: screen.signUp ? "Entrar" : "Cadastre-se"
                             font.family: Theme.subHeader.family
                             font.pixelSize: Theme.subHeader.pixelSize

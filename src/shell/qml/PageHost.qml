@@ -38,12 +38,14 @@ Item {
 
                 Label {
                     objectName: "pageTitle"
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     text: Shell.currentPageTitle
                     font: Theme.title
                     color: Theme.text
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     text: "Esta página chega em breve."
                     font: Theme.subHeader

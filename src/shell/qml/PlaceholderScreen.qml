@@ -18,12 +18,14 @@ Rectangle {
         spacing: 16
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: placeholder.title
             font: Theme.title
             color: Theme.text
         }
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: "Em breve nesta versão do Quintova."
             font: Theme.subHeader

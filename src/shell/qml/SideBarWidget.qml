@@ -36,6 +36,7 @@ Rectangle {
             sourceSize.width: 200
         }
         Label {
+            textFormat: Text.PlainText
             visible: !sideBar.iconOnly
             leftPadding: 20
             text: "GERAL"
@@ -111,6 +112,7 @@ Rectangle {
                     color: entry.marked ? Theme.primary : Theme.text
                 }
                 Label {
+                    textFormat: Text.PlainText
                     visible: !sideBar.iconOnly
                     anchors.left: entryIcon.right
                     anchors.leftMargin: 12
@@ -136,6 +138,7 @@ Rectangle {
                     color: Theme.danger
 
                     Label {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: "!"
                         color: "white"

@@ -26,6 +26,7 @@ Rectangle {
 
         Label {
             objectName: "splashStatus"
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Shell.splashStatus
             font: Theme.title

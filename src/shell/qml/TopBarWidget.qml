@@ -88,6 +88,7 @@ Rectangle {
 
                     Label {
                         objectName: "userInitials"
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: Shell.initials
                         color: Theme.onPrimary
@@ -96,6 +97,7 @@ Rectangle {
                 }
                 Label {
                     objectName: "userFirstName"
+                    textFormat: Text.PlainText
                     visible: topBar.width >= 300
                     anchors.verticalCenter: parent.verticalCenter
                     text: Shell.firstName
@@ -133,6 +135,7 @@ Rectangle {
                     spacing: 8
 
                     Label {
+                        textFormat: Text.PlainText
                         text: "Tema"
                         font: Theme.itemLabel
                         color: Theme.mutedText
@@ -160,6 +163,7 @@ Rectangle {
                                 }
                                 // qmllint disable deferred-property-id
                                 contentItem: Label {
+                                    textFormat: Text.PlainText
                                 // qmllint enable deferred-property-id
                                     id: choiceLabel
 
@@ -201,6 +205,7 @@ Rectangle {
                                 color: Theme.danger
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "Sair"
                                 font: Theme.subHeader

@@ -30,6 +30,7 @@ AlertDialog {
             spacing: 12
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "O cliente vê o cancelamento na página de acompanhamento. Não dá para desfazer."
                 font: Theme.subHeader

@@ -76,6 +76,7 @@ Rectangle {
 
             Text {
                 objectName: "storefrontSetupText"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: banner.state_.setupText
                 font: Theme.subtitle
@@ -84,6 +85,7 @@ Rectangle {
             }
             Text {
                 objectName: "storefrontNextStep"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: banner.state_.nextStepText
@@ -118,12 +120,14 @@ Rectangle {
         }
         Text {
             objectName: "storefrontTitle"
+            textFormat: Text.PlainText
             text: banner.state_.title
             font: Theme.subtitle
             color: banner.statusColor
         }
         Text {
             objectName: "storefrontDetail"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: text.length > 0
             text: banner.state_.detail

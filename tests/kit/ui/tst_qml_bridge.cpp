@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <vector>
+
 // The C++ side of the QML kit: the port's dialog round trip, the toast list, the theme
 // and the helpers QML calls.
 class TestQmlBridge : public QObject
@@ -57,6 +59,36 @@ private Q_SLOTS:
 
         QTimer::singleShot(0, port, [&] { port->answerDialog(requests.at(0), true); });
         QCOMPARE(runTask(std::move(first)), std::optional<bool>(true));
+        disconnect(connection);
+    }
+
+    void answersInOneTurnResumeEachWaiterOnce()
+    {
+        // Three dialogs wait; the host answers all of them, twice, within
+        // one event-loop turn. Each waiter gets its own answer, once (run
+        // under valgrind or ASan, a second resume is a use after free).
+        QmlUiPort *port = QmlUiPort::instance();
+        setUiPort(port);
+        QList<int> requests;
+        auto connection = connect(port, &QmlUiPort::dialogRequested, this,
+                                  [&](int id, const QString &, const QVariantMap &) { requests.append(id); });
+        std::vector<QCoro::Task<QVariant>> waiting;
+        for (int i = 0; i < 3; ++i) {
+            waiting.push_back(port->openDialog(QStringLiteral("reason"), {}));
+        }
+        QCOMPARE(requests.size(), 3);
+        QTimer::singleShot(0, port, [&] {
+            for (int round = 0; round < 2; ++round) {
+                for (int i = 2; i >= 0; --i) {
+                    port->answerDialog(requests.at(i), QStringLiteral("r%1-%2").arg(i).arg(round));
+                }
+            }
+        });
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(runTask(std::move(waiting[i]), 2000), QVariant(QStringLiteral("r%1-0").arg(i)));
+        }
+        // The late announcements of answers already taken resume nobody.
+        QTest::qWait(20);
         disconnect(connection);
     }
 

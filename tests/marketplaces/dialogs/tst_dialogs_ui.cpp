@@ -9,6 +9,7 @@
 #include "orders/orders_state.h"
 #include "quick_items.h"
 #include "run_task.h"
+#include "scripted_http_server.h"
 #include "storefront_cancel.h"
 
 #include <QDir>
@@ -32,6 +33,22 @@ namespace {
 
 using DisputeFixture::disputeEvent;
 using DisputeFixture::kNow;
+
+// Texts of the visible items that hold the markup; those not drawn as plain
+// text go to rich as well.
+void collectMarkup(QQuickItem *from, const QString &markup, QStringList &texts, QStringList &rich)
+{
+    const QList<QQuickItem *> children = from->childItems();
+    for (QQuickItem *child : children) {
+        const QString text = child->property("text").toString();
+        if (child->isVisible() && text.contains(markup)) {
+            texts.append(text);
+            if (child->property("textFormat").toInt() != int(Qt::PlainText))
+                rich.append(text);
+        }
+        collectMarkup(child, markup, texts, rich);
+    }
+}
 
 } // namespace
 
@@ -250,6 +267,53 @@ private Q_SLOTS:
             QVERIFY(dialog->property("opened").toBool());
             QMetaObject::invokeMethod(dialog, "reply", Q_ARG(QVariant, QVariant()));
         });
+    }
+
+    // The disputed item's name (the order's product), the dispute's reason
+    // and message written as markup that points at a listener: shown as they
+    // are, nothing fetched.
+    void disputeStrangerTextStaysText()
+    {
+        ScriptedHttpServer listener;
+        QVERIFY(listener.start());
+        const QString bait = QStringLiteral("<img src=\"%1bait.png\">").arg(listener.baseUrl().toString());
+        const QList<Order> before = ordersQueue().value().orders();
+        Order order = before.first();
+        order.products[0].product.name = bait + "<b>X-Burguer</b>";
+        publishReplaceAll({order});
+
+        QJsonObject event = QJsonObject::fromVariantMap(disputeEvent(600));
+        QJsonObject metadata = event["metadata"].toObject();
+        metadata.insert("message", bait + "<i>Cliente desistiu</i>");
+        QJsonObject inner = metadata["metadata"].toObject();
+        QJsonArray items = inner["items"].toArray();
+        QJsonObject second = items[1].toObject();
+        second.insert("reason", bait + "Veio frio");
+        items[1] = second;
+        inner.insert("items", items);
+        metadata.insert("metadata", inner);
+        event.insert("metadata", metadata);
+
+        QVariantMap args;
+        args.insert("title", "Negociação de cancelamento de pedido");
+        args.insert("event", event.toVariantMap());
+        args.insert("orderId", 7);
+        QStringList texts;
+        QStringList rich;
+        openAndDrive("disputeDialog", "ifoodDispute", args, [&](QObject *dialog) {
+            QTest::qWait(300);
+            collectMarkup(m_window->contentItem(), bait, texts, rich);
+            QMetaObject::invokeMethod(dialog, "reply", Q_ARG(QVariant, QVariant()));
+        });
+        publishReplaceAll(before);
+        QCOMPARE(listener.requests().size(), 0);
+        QVERIFY2(rich.isEmpty(), qPrintable(rich.join(" | ")));
+        for (const QString &literal :
+             {bait + "<b>X-Burguer</b>", bait + "<i>Cliente desistiu</i>", bait + "Veio frio"}) {
+            QVERIFY2(std::any_of(texts.begin(), texts.end(),
+                                 [&](const QString &t) { return t.contains(literal); }),
+                     qPrintable(literal + " not in " + texts.join(" | ")));
+        }
     }
 
     void expiredDisputeOnlyCloses()

@@ -216,6 +216,23 @@ void collect(QQuickItem *from, const char *property, QStringList &out)
     }
 }
 
+// The text of every visible item whose text holds the markup; those not
+// shown as plain text go to rich as well.
+void collectMarkup(QQuickItem *from, const QString &markup, QStringList &texts, QStringList &rich)
+{
+    const QList<QQuickItem *> children = from->childItems();
+    for (QQuickItem *child : children) {
+        const QString text = child->property("text").toString();
+        if (child->isVisible() && text.contains(markup)) {
+            texts.append(text);
+            if (child->property("textFormat").toInt() != int(Qt::PlainText)) {
+                rich.append(text);
+            }
+        }
+        collectMarkup(child, markup, texts, rich);
+    }
+}
+
 } // namespace
 
 // The order cards as staff see them: stage buttons, the confirmation
@@ -604,6 +621,49 @@ private Q_SLOTS:
         QStringList texts;
         collect(full, "text", texts);
         QVERIFY2(texts.contains("R$ 1.200,00"), qPrintable(texts.join(" | "))); // the item line
+    }
+
+    // A customer, a product and a note written as markup that points at a
+    // listener: the cards show the text as it is and fetch nothing.
+    void strangerTextIsShownAsText()
+    {
+        ScriptedHttpServer listener;
+        QVERIFY(listener.start());
+        const QString bait = QStringLiteral("<img src=\"%1bait.png\">").arg(listener.baseUrl().toString());
+        Order shown = marketplaceOrder(P::storefront, S::confirmed, true);
+        shown.customer.name = bait + "<b>Maria</b>";
+        shown.observation = bait + "sem cebola";
+        ProductOrder line;
+        line.product.name = bait + "<font color=red>X-Salada</font>";
+        line.quantity = 1;
+        line.unitPriceCents = 1500;
+        shown.products = {line};
+        publishReplaceAll({shown});
+
+        QStringList texts;
+        QStringList rich;
+        QQuickItem *board = showBoard();
+        QQuickItem *card = child(board, "orderCard_70");
+        QVERIFY(card);
+        QTest::qWait(200);
+        collectMarkup(card, bait, texts, rich);
+        QQuickItem *full = openFullCard(kOrderId);
+        QVERIFY(full);
+        QTest::qWait(300);
+        QCOMPARE(listener.requests().size(), 0);
+        collectMarkup(full, bait, texts, rich);
+        QVERIFY2(rich.isEmpty(), qPrintable(rich.join(" | ")));
+        // The "Nome: " line draws escaped rich text of its own: its plain form
+        // holds the name as sent.
+        QStringList plain;
+        collect(full, "plain", plain);
+        texts += plain;
+        const auto showsText = [&](const QString &literal) {
+            return std::any_of(texts.begin(), texts.end(),
+                               [&](const QString &t) { return t.contains(literal); });
+        };
+        QVERIFY2(showsText(bait + "<b>Maria</b>"), qPrintable(texts.join(" | ")));
+        QVERIFY2(showsText(bait + "<font color=red>X-Salada</font>"), qPrintable(texts.join(" | ")));
     }
 
     // The alert button and the cards take the theme's colours from the
