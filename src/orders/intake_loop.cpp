@@ -200,7 +200,7 @@ void IntakeLoop::stop()
         m_channel.clear();
     }
     // The token belongs to the user who signed out.
-    client->setAccessToken(QString());
+    m_parts.realtime.setAccessToken(QString());
     m_openDisputes.clear();
     m_parts.events.close();
     // Pop-ups and dispute dialogs belong to the session that opened them.

@@ -3,9 +3,12 @@
 #include "core/base_service.h"
 #include "marketplaces/connectors/deliverymuch_service.h"
 #include "marketplaces/connectors/ifood_service.h"
+#include "orders/event_store.h"
+#include "orders/order_journal.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 // Requests that carry a bearer follow a redirect only within their origin:
@@ -147,7 +150,10 @@ private Q_SLOTS:
     {
         m_home.route("GET", "/ifood/events/v1.0/events:polling", redirect(302, strangerAddress("/events")));
         ProviderIfoodService ifood;
-        expectRefused(ifood.poll(connection(ProviderEnum::ifood)));
+        QTemporaryDir state;
+        OrderJournal journal(state.path() + "/journal");
+        EventStore events(state.path() + "/events");
+        expectRefused(ifood.poll(connection(ProviderEnum::ifood), EventKeeping{events, journal}));
         QCOMPARE(m_home.requests().constLast().headers.value("authorization"),
                  QByteArray("Bearer market-token"));
     }
