@@ -25,6 +25,8 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QCoro::Task<> loadOrders(QPointer<OrdersUi> ui, bool *loading)
@@ -48,6 +50,14 @@ QCoro::Task<> openOrderDialog(QVariantMap args)
     co_await uiPort().openDialog(QStringLiteral("orderDetails"), std::move(args));
 }
 
+bool anyWindowShown()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWindow *window) {
+        return window->isVisible() && !(window->windowStates() & Qt::WindowMinimized);
+    });
+}
+
 } // namespace
 
 OrdersUi::OrdersUi(QObject *parent) : QObject(parent)
@@ -63,11 +73,21 @@ OrdersUi::OrdersUi(QObject *parent) : QObject(parent)
         // The list is loaded again and merged: notices lost on the way show
         // up, and orders the backend no longer lists leave the board.
         auto reloading = IntakeLoop::instance().reload();
+        // Times and countdowns are redrawn for a window someone can see.
+        if (!anyWindowShown()) {
+            return;
+        }
         m_board.refresh(ordersQueue().value().orders());
         ++m_revision;
         Q_EMIT queueChanged();
     });
-    m_board.apply(ordersQueue().value().orders());
+    m_clock = double(QDateTime::currentMSecsSinceEpoch());
+    m_tick.setInterval(1000);
+    connect(&m_tick, &QTimer::timeout, this, [this] {
+        m_clock = double(QDateTime::currentMSecsSinceEpoch());
+        Q_EMIT clockChanged();
+    });
+    m_board.follow(ordersQueue().value().orders(), ordersWriteSerial(), lastWrittenOrder());
 }
 
 OrdersUi::~OrdersUi() = default;
@@ -135,7 +155,7 @@ bool OrdersUi::bringForward(QWindow *window)
 
 void OrdersUi::onQueue()
 {
-    m_board.apply(ordersQueue().value().orders());
+    m_board.follow(ordersQueue().value().orders(), ordersWriteSerial(), lastWrittenOrder());
     ++m_revision;
     Q_EMIT queueChanged();
 }
@@ -297,6 +317,19 @@ void OrdersUi::openAddress(const QString &address)
 QString OrdersUi::remainingText(double milliseconds) const
 {
     return OrderView::remainingText(qint64(milliseconds));
+}
+
+void OrdersUi::countdownShown(bool shown)
+{
+    m_countdowns = std::max(0, m_countdowns + (shown ? 1 : -1));
+    if (m_countdowns > 0 && !m_tick.isActive()) {
+        // A countdown coming back on screen starts from the time it is now.
+        m_clock = double(QDateTime::currentMSecsSinceEpoch());
+        Q_EMIT clockChanged();
+        m_tick.start();
+    } else if (m_countdowns == 0) {
+        m_tick.stop();
+    }
 }
 
 void OrdersUi::toggleOrderPopup()

@@ -39,6 +39,10 @@ class OrdersUi : public QObject
     // Says which marketplaces' orders keep failing to arrive; empty when
     // all is well.
     Q_PROPERTY(QString intakeWarning READ intakeWarning NOTIFY intakeWarningChanged)
+    // The one clock of the countdowns on screen (ms since the epoch): it
+    // moves each second while at least one countdown says it is shown, and
+    // stands still otherwise.
+    Q_PROPERTY(double clock READ clock NOTIFY clockChanged)
 
 public:
     static OrdersUi *instance();
@@ -66,6 +70,9 @@ public:
     bool orderPopup() const;
     bool soundEnabled() const;
     QString intakeWarning() const;
+    double clock() const { return m_clock; }
+    // A countdown came on screen (true) or left it, stopped or ended.
+    Q_INVOKABLE void countdownShown(bool shown);
 
     // The orders page: loads the orders once and refreshes every minute
     // while it is open.
@@ -100,6 +107,7 @@ Q_SIGNALS:
     void queueChanged();
     void alertChanged();
     void intakeWarningChanged();
+    void clockChanged();
     void changeStatusFinished(int request, bool changed);
 
 private:
@@ -110,6 +118,9 @@ private:
 
     OrderBoardModel m_board;
     QTimer m_refresh;
+    QTimer m_tick;
+    int m_countdowns = 0;
+    double m_clock = 0;
     int m_revision = 0;
     int m_nextRequest = 1;
     bool m_dark = false;
