@@ -107,7 +107,8 @@ AbstractButton {
                         Layout.preferredWidth: 16
                         source: card.view.express.logo !== undefined ? card.view.express.logo : ""
                         // Decoded at the size shown (twice, for dense screens).
-                        sourceSize: Qt.size(32, 32)
+                        sourceSize.width: 32
+                        sourceSize.height: 32
                         fillMode: Image.PreserveAspectFit
                     }
                     Text {
