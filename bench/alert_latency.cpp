@@ -10,6 +10,10 @@
 // closes it and, after a short pause, sends the next notice.
 //
 //   build/bin/bench/alert_latency [notices=100]
+//   build/bin/bench/alert_latency --ui-thread-tickets [notices=100]
+//                                    the same, each ticket made on the main
+//                                    thread once per printer, as tickets were
+//                                    made before they had a thread of their own
 //   build/bin/bench/alert_latency --idle SECONDS   the board alone, nothing arriving
 //   build/bin/bench/alert_latency --bare SECONDS   a bare window: a label and a spinner
 //
@@ -26,6 +30,7 @@
 #include "orders_ui.h"
 #include "platform/realtime_client.h"
 #include "printing/impressoras.h"
+#include "printing/order_ticket.h"
 #include "printing/system_printing.h"
 #include "qml_ui_port.h"
 #include "storage/app_state.h"
@@ -182,7 +187,7 @@ public:
     {
         QPromise<QList<SystemPrinter>> promise;
         promise.start();
-        promise.addResult({});
+        promise.addResult(QList<SystemPrinter>());
         promise.finish();
         return promise.future();
     }
@@ -277,7 +282,9 @@ int main(int argc, char **argv)
     monotonic.start();
     QGuiApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const int notices = argc > 1 && !mode.startsWith(QLatin1String("--")) ? mode.toInt() : 100;
+    const bool uiThreadTickets = mode == QLatin1String("--ui-thread-tickets");
+    const QString count = uiThreadTickets ? (argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()) : mode;
+    const int notices = !count.isEmpty() && !count.startsWith(QLatin1String("--")) ? count.toInt() : 100;
     const int seconds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 30;
 
     if (mode == QLatin1String("--bare")) {
@@ -340,6 +347,12 @@ int main(int argc, char **argv)
     OrderAlerting::ports().printOrder = [](Order order) {
         auto printing = Impressoras::instance().printOrder(std::move(order));
     };
+    if (uiThreadTickets) {
+        OrderAlerting::ports().printOrder = [printing](const Order &order) {
+            for (const Impressora &printer : printers().value())
+                printing->submit(printer.printer.url, OrderTicket::generatePdf(order, printer), QString());
+        };
+    }
 
     // A desk of 500 orders.
     {
