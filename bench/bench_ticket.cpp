@@ -110,11 +110,23 @@ BENCHMARK(BM_Ticket80mmWeasyPrint)
 } // namespace
 
 // The ticket needs the fonts of a GUI application; no screen is used.
+// `--write FOLDER` writes the benchmark's ticket on each paper instead
+// (ticket-80mm.pdf, ticket-57mm.pdf, ticket-a4.pdf), to look at.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--write") == 0) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        for (const PageFormatEnum format : PageFormats::all()) {
+            QFile file(folder + QStringLiteral("/ticket-%1.pdf").arg(PageFormats::name(format)));
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(OrderTicket::generatePdf(tenItemOrder(), format)) < 0)
+                return 1;
+        }
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -32,6 +32,14 @@ public:
         Q_EMIT changed();
     }
 
+    // Changes the value where it is and announces it: no copy of a value
+    // nobody else shares (a shared one is copied as it is written).
+    template<class Change> void edit(Change change)
+    {
+        change(m_value);
+        Q_EMIT changed();
+    }
+
 private:
     T m_value;
 };

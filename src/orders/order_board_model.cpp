@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 int OrderColumnModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_orders.size());
@@ -94,6 +96,44 @@ void OrderColumnModel::apply(const QList<Order> &orders)
     }
 }
 
+int OrderColumnModel::rowOf(qint64 id) const
+{
+    for (int row = 0; row < m_orders.size(); ++row) {
+        if (m_orders.at(row).id.value_or(0) == id) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void OrderColumnModel::insertOrder(int row, const Order &order)
+{
+    beginInsertRows({}, row, row);
+    m_orders.insert(row, order);
+    endInsertRows();
+}
+
+void OrderColumnModel::removeOrder(int row)
+{
+    beginRemoveRows({}, row, row);
+    m_orders.removeAt(row);
+    endRemoveRows();
+}
+
+void OrderColumnModel::updateOrder(int from, int to, const Order &order)
+{
+    if (from != to) {
+        // A move down names the row the moved one goes before.
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+        m_orders.move(from, to);
+        endMoveRows();
+    }
+    if (!(m_orders.at(to) == order)) {
+        m_orders[to] = order;
+        Q_EMIT dataChanged(index(to), index(to));
+    }
+}
+
 OrderBoardModel::OrderBoardModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int OrderBoardModel::rowCount(const QModelIndex &parent) const
@@ -114,7 +154,7 @@ QVariant OrderBoardModel::data(const QModelIndex &index, int role) const
     case ColorRole:
         return entry.column.color;
     case CountRole:
-        return int(entry.column.orderIds.size());
+        return entry.model->rowCount();
     case OrdersRole:
         return QVariant::fromValue(static_cast<QObject *>(entry.model.get()));
     default:
@@ -139,6 +179,80 @@ OrderColumnModel *OrderBoardModel::column(int row) const
 void OrderBoardModel::apply(const QList<Order> &queue, const QDateTime &now)
 {
     layOut(queue, now, false);
+}
+
+bool OrderBoardModel::applyChange(const QList<Order> &queue, qint64 orderId, const QDateTime &now)
+{
+    qsizetype at = -1;
+    for (qsizetype i = queue.size() - 1; i >= 0; --i) {
+        if (queue.at(i).id == orderId) {
+            at = i;
+            break;
+        }
+    }
+    if (at < 0) {
+        return false;
+    }
+    const Order &order = queue.at(at);
+    // The scheduled column is sorted by preparation time, and a column that
+    // comes or goes reshapes the board: those are laid out whole.
+    if (order.aguardandoPreparo(now)) {
+        return false;
+    }
+    int target = -1;
+    int source = -1;
+    int sourceRow = -1;
+    for (int c = 0; c < int(m_columns.size()); ++c) {
+        const Entry &entry = m_columns[size_t(c)];
+        if (entry.column.status == order.status) {
+            target = c;
+        }
+        if (sourceRow < 0) {
+            sourceRow = entry.model->rowOf(orderId);
+            source = sourceRow < 0 ? -1 : c;
+        }
+    }
+    if (target < 0 || (source >= 0 && !m_columns[size_t(source)].column.status) ||
+        (source >= 0 && source != target && m_columns[size_t(source)].model->rowCount() == 1)) {
+        return false;
+    }
+
+    for (Entry &entry : m_columns) {
+        entry.model->setView(now, m_dark, false);
+    }
+    // A stage column holds its orders in queue order: the card goes right
+    // after the nearest order before it in the queue that the column holds.
+    OrderColumnModel *column = m_columns[size_t(target)].model.get();
+    int row = 0;
+    for (qsizetype i = at - 1; i >= 0; --i) {
+        const Order &before = queue.at(i);
+        if (before.id && before.status == order.status && *before.id != orderId) {
+            const int found = column->rowOf(*before.id);
+            if (found >= 0) {
+                row = found + 1;
+                break;
+            }
+        }
+    }
+    if (source == target) {
+        column->updateOrder(sourceRow, sourceRow < row ? row - 1 : row, order);
+        return true;
+    }
+    if (source >= 0) {
+        m_columns[size_t(source)].model->removeOrder(sourceRow);
+        Q_EMIT dataChanged(index(source), index(source), {CountRole});
+    }
+    column->insertOrder(row, order);
+    Q_EMIT dataChanged(index(target), index(target), {CountRole});
+    return true;
+}
+
+void OrderBoardModel::follow(const QList<Order> &queue, quint64 writeSerial, qint64 writtenOrder)
+{
+    const quint64 previous = std::exchange(m_writeSerial, writeSerial);
+    if (writeSerial != previous + 1 || !applyChange(queue, writtenOrder)) {
+        apply(queue);
+    }
 }
 
 void OrderBoardModel::refresh(const QList<Order> &queue, const QDateTime &now)
@@ -190,19 +304,19 @@ void OrderBoardModel::layOut(const QList<Order> &queue, const QDateTime &now, bo
         }
         Entry &entry = m_columns[size_t(row)];
         QList<Order> orders;
+        orders.reserve(column.orderIds.size());
         for (qint64 id : column.orderIds) {
             orders.append(*byId.value(id));
         }
+        const int before = entry.model->rowCount();
         entry.model->setView(now, m_dark, false);
         entry.model->apply(orders);
         if (announce) {
             entry.model->setView(now, m_dark, true);
         }
-        if (entry.column.orderIds.size() != column.orderIds.size()) {
-            entry.column = column;
+        entry.column = column;
+        if (entry.model->rowCount() != before) {
             Q_EMIT dataChanged(index(row), index(row), {CountRole});
-        } else {
-            entry.column = column;
         }
     }
 }

@@ -37,6 +37,14 @@ public:
     void apply(const QList<Order> &orders);
     QList<qint64> ids() const;
 
+    // One row at a time, for a change of one order.
+    int rowOf(qint64 id) const;
+    void insertOrder(int row, const Order &order);
+    void removeOrder(int row);
+    // Moves the row to `to` (counted before the move) and gives it the
+    // order's new version.
+    void updateOrder(int from, int to, const Order &order);
+
     // The moment and theme the cards are drawn for; with `announce` every
     // card is told to redraw (times and countdowns move on, colours change).
     void setView(const QDateTime &now, bool dark, bool announce);
@@ -72,6 +80,16 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void apply(const QList<Order> &queue, const QDateTime &now = QDateTime::currentDateTime());
+    // The queue after a change of this one order and nothing else: its card
+    // alone is placed, moved or redrawn, at a cost that does not grow with
+    // the queue. False, with nothing done, when the change reshapes the
+    // columns (apply() then lays them out).
+    bool applyChange(const QList<Order> &queue, qint64 orderId,
+                     const QDateTime &now = QDateTime::currentDateTime());
+    // Follows the published queue: a publish that wrote one order (the
+    // queue's write serial moved on by one) moves that card alone; any other
+    // (a reload, a sign-out) lays the board out again.
+    void follow(const QList<Order> &queue, quint64 writeSerial, qint64 writtenOrder);
     // The periodic refresh: lays the queue out again for the new moment and
     // redraws every card.
     void refresh(const QList<Order> &queue, const QDateTime &now = QDateTime::currentDateTime());
@@ -82,6 +100,7 @@ private:
     void layOut(const QList<Order> &queue, const QDateTime &now, bool announce);
 
     bool m_dark = false;
+    quint64 m_writeSerial = 0;
     struct Entry
     {
         OrderBoard::Column column;

@@ -22,23 +22,34 @@ std::optional<Order> OrdersQueue::getOrderById(qint64 id) const
 
 OrdersQueue OrdersQueue::replacedOrAppended(Order order) const
 {
-    QList<Order> copy = m_orders;
-    const auto found =
-        std::find_if(copy.begin(), copy.end(), [&order](const Order &o) { return sameId(o, order.id); });
-    if (found != copy.end()) {
-        *found = std::move(order);
-    } else {
-        copy.append(std::move(order));
-    }
-    return OrdersQueue(std::move(copy));
+    OrdersQueue copy = *this;
+    copy.replaceOrAppend(std::move(order));
+    return copy;
 }
 
 OrdersQueue OrdersQueue::removedAndAppended(Order order) const
 {
-    QList<Order> copy = m_orders;
-    copy.removeIf([&order](const Order &o) { return sameId(o, order.id); });
-    copy.append(std::move(order));
-    return OrdersQueue(std::move(copy));
+    OrdersQueue copy = *this;
+    copy.removeAndAppend(std::move(order));
+    return copy;
+}
+
+void OrdersQueue::replaceOrAppend(Order order)
+{
+    const auto found = std::find_if(m_orders.cbegin(), m_orders.cend(),
+                                    [&order](const Order &o) { return sameId(o, order.id); });
+    if (found != m_orders.cend()) {
+        m_orders[found - m_orders.cbegin()] = std::move(order);
+    } else {
+        m_orders.append(std::move(order));
+    }
+}
+
+void OrdersQueue::removeAndAppend(Order order)
+{
+    const std::optional<qint64> id = order.id;
+    m_orders.removeIf([&id](const Order &o) { return sameId(o, id); });
+    m_orders.append(std::move(order));
 }
 
 OrdersQueue OrdersQueue::withoutProvider(qint64 providerId) const

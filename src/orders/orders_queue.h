@@ -25,6 +25,9 @@ public:
     // Drops every order with its id and appends it (the card moves to the
     // bottom of its column).
     OrdersQueue removedAndAppended(Order order) const;
+    // The same two changes made to this queue.
+    void replaceOrAppend(Order order);
+    void removeAndAppend(Order order);
     // Drops the orders that came through this connection.
     OrdersQueue withoutProvider(qint64 providerId) const;
 

@@ -33,6 +33,7 @@ namespace {
 struct Writes
 {
     quint64 serial = 0;
+    qint64 lastId = 0;
     QHash<qint64, quint64> last;
 };
 
@@ -46,6 +47,7 @@ void noteWrite(const Order &order)
 {
     if (order.id) {
         writes().last.insert(*order.id, ++writes().serial);
+        writes().lastId = *order.id;
     }
 }
 
@@ -54,6 +56,11 @@ void noteWrite(const Order &order)
 quint64 ordersWriteSerial()
 {
     return writes().serial;
+}
+
+qint64 lastWrittenOrder()
+{
+    return writes().lastId;
 }
 
 quint64 lastWriteOf(qint64 orderId)
@@ -69,13 +76,13 @@ void forgetWritesExcept(const QSet<qint64> &kept)
 void publishReplaceOrAppend(Order order, Observable<OrdersQueue> &queue)
 {
     noteWrite(order);
-    queue.set(queue.value().replacedOrAppended(std::move(order)));
+    queue.edit([&order](OrdersQueue &orders) { orders.replaceOrAppend(std::move(order)); });
 }
 
 void publishRemoveAndAppend(Order order, Observable<OrdersQueue> &queue)
 {
     noteWrite(order);
-    queue.set(queue.value().removedAndAppended(std::move(order)));
+    queue.edit([&order](OrdersQueue &orders) { orders.removeAndAppend(std::move(order)); });
 }
 
 void publishReplaceAll(QList<Order> orders, Observable<OrdersQueue> &queue)

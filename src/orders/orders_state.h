@@ -30,6 +30,8 @@ void publishWithoutProvider(qint64 providerId, Observable<OrdersQueue> &queue = 
 // reload keeps the orders written after its request left.
 quint64 ordersWriteSerial();
 quint64 lastWriteOf(qint64 orderId);
+// The order of the latest write (the one that moved the serial on).
+qint64 lastWrittenOrder();
 // Forgets the writes of orders no longer queued (and all of them at
 // sign-out).
 void forgetWritesExcept(const QSet<qint64> &kept);

@@ -4,13 +4,13 @@
 
 #include "core/ui_port.h"
 #include "printing/cups_printing.h"
-#include "printing/order_ticket.h"
 #include "storage/app_state.h"
 #include "storage/local_storage.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
 #include <QDateTime>
+#include <QHash>
 #include <QTextStream>
 #include <QTimer>
 
@@ -100,21 +100,38 @@ QCoro::Task<> Impressoras::printOrder(Order order)
         co_return;
     // The list as it is now; a change meanwhile applies to the next order.
     const QList<Impressora> configured = printers().value();
+    // One ticket per paper, whatever the number of printers using it; all
+    // of them are being made while the first one prints.
+    QHash<PageFormatEnum, QFuture<TicketRenderer::Result>> tickets;
+    for (const Impressora &printer : configured) {
+        if (!tickets.contains(printer.pageFormat))
+            tickets.insert(printer.pageFormat, m_renderer.render(order, printer.pageFormat));
+    }
     for (const Impressora &printer : configured)
-        co_await printOrderWithPrinter(order, printer, printer.copies > 1, true);
+        co_await printTicket(order, printer, printer.copies > 1, true, tickets.value(printer.pageFormat));
 }
 
 QCoro::Task<bool> Impressoras::printOrderWithPrinter(Order order, Impressora printer, bool useCopies,
                                                      bool automatic)
 {
-    QByteArray pdf;
-    try {
-        pdf = OrderTicket::generatePdf(order, printer);
-    } catch (const OrderTicket::TicketError &error) {
-        QTextStream(stdout) << error.text() << Qt::endl;
+    QFuture<TicketRenderer::Result> ticket = m_renderer.render(order, printer.pageFormat);
+    const bool printed =
+        co_await printTicket(std::move(order), std::move(printer), useCopies, automatic, std::move(ticket));
+    co_return printed;
+}
+
+QCoro::Task<bool> Impressoras::printTicket(Order order, Impressora printer, bool useCopies, bool automatic,
+                                           QFuture<TicketRenderer::Result> ticket)
+{
+    // Tickets are made one after the other in the order asked for, so the
+    // jobs still reach the queue in that order.
+    const TicketRenderer::Result made = co_await ticket;
+    if (!made.error.isEmpty() || made.pdf.isEmpty()) {
+        QTextStream(stdout) << made.error << Qt::endl;
         reportFailure(printer);
         co_return false;
     }
+    const QByteArray pdf = made.pdf;
 
     const int copies = useCopies ? std::max(1, printer.copies) : 1;
     for (int i = 0; i < copies; ++i) {

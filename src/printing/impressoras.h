@@ -4,6 +4,7 @@
 #include "orders/order.h"
 #include "printing/impressora.h"
 #include "printing/print_queue.h"
+#include "printing/ticket_renderer.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -72,8 +73,12 @@ private:
     LocalStorage &storage() const;
     QCoro::Task<> store(QList<Impressora> list);
     void reportFailure(const Impressora &printer) const;
+    // The copies of a ticket being made (or made) for this printer's paper.
+    QCoro::Task<bool> printTicket(Order order, Impressora printer, bool useCopies, bool automatic,
+                                  QFuture<TicketRenderer::Result> ticket);
 
     OrderJournal &m_journal;
     Ports m_ports;
     PrintQueue m_queue;
+    TicketRenderer m_renderer;
 };

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QMutex>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -33,10 +34,14 @@ const QString kEmptyPdf = QStringLiteral("Erro ao gerar PDF: arquivo vazio");
 constexpr qreal kRightPadding = 5;
 constexpr qreal kQuantityColumn = 15;
 
+// Tickets are made on the renderer's thread and, in tests, on the main one.
+QBasicMutex fontsLock;
+
 // The family a font file registers, loaded into the application's fonts
 // once per process (loading a file again would only add a copy).
 QString loadFamily(const QString &path)
 {
+    const QMutexLocker locker(&fontsLock);
     static QHash<QString, QString> loaded;
     if (const auto found = loaded.constFind(path); found != loaded.constEnd())
         return *found;
@@ -514,8 +519,13 @@ Ticket::Ticket(const Order &order, PageFormatEnum format, const QString &fontDir
         m_document->setPageSize(QSizeF(textWidth, m_format.height - 2 * m_format.margin));
     }
 
+    // One edit block: the document is laid out once, when the ticket is
+    // written, rather than again after every piece of it.
+    QTextCursor edit(m_document.get());
+    edit.beginEditBlock();
     TicketWriter writer(*m_document, m_format, fonts);
     writeTicket(writer, order);
+    edit.endEditBlock();
 }
 
 Ticket::~Ticket() = default;

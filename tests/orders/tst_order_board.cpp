@@ -1,7 +1,9 @@
 #include "orders/order_board.h"
 #include "orders/order_board_model.h"
+#include "orders/orders_queue.h"
 
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,6 +27,24 @@ QStringList keys(const QList<OrderBoard::Column> &columns)
     QStringList out;
     for (const auto &c : columns) {
         out.append(c.key() + ":" + QString::number(c.orderIds.size()));
+    }
+    return out;
+}
+
+// The board as its columns' keys and their cards' ids and counts.
+QStringList shown(const OrderBoardModel &board)
+{
+    QStringList out;
+    for (int row = 0; row < board.rowCount(); ++row) {
+        const QModelIndex index = board.index(row);
+        QStringList ids;
+        for (qint64 id : board.column(row)->ids()) {
+            ids.append(QString::number(id));
+        }
+        out.append(QStringLiteral("%1(%2):%3")
+                       .arg(board.data(index, OrderBoardModel::KeyRole).toString())
+                       .arg(board.data(index, OrderBoardModel::CountRole).toInt())
+                       .arg(ids.join(',')));
     }
     return out;
 }
@@ -102,6 +122,51 @@ private Q_SLOTS:
         queue.move(1, 2); // 3 after 1
         board.apply(queue, kNow);
         QCOMPARE(confirmed->ids(), (QList<qint64>{1, 3}));
+    }
+
+    // Following the queue one written order at a time (a notice keeps the
+    // card's place, an event moves it to the end, stages change, columns
+    // come and go, orders get scheduled) shows what laying the whole queue
+    // out shows, with every card's data current.
+    void followingOneChangeAtATime()
+    {
+        const OrderStatusEnum stages[] = {OrderStatusEnum::created, OrderStatusEnum::confirmed,
+                                          OrderStatusEnum::readyPickup, OrderStatusEnum::dispatched};
+        QRandomGenerator random(14);
+        OrdersQueue queue;
+        OrderBoardModel board;
+        QAbstractItemModelTester boardTester(&board, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        quint64 serial = 0;
+        for (int step = 0; step < 400; ++step) {
+            Order next =
+                order(1 + random.bounded(12), stages[random.bounded(4)],
+                      random.bounded(10) == 0
+                          ? std::optional(QDateTime::currentDateTime().addSecs(3600 * random.bounded(1, 9)))
+                          : std::nullopt);
+            next.displayId = QStringLiteral("v%1").arg(step);
+            if (random.bounded(2) == 0) {
+                queue.replaceOrAppend(next);
+            } else {
+                queue.removeAndAppend(next);
+            }
+            // Now and then a publish that is not a single write.
+            if (random.bounded(25) != 0) {
+                ++serial;
+            }
+            board.follow(queue.orders(), serial, *next.id);
+
+            OrderBoardModel fresh;
+            fresh.apply(queue.orders());
+            QCOMPARE(shown(board), shown(fresh));
+            for (int c = 0; c < board.rowCount(); ++c) {
+                OrderColumnModel *column = board.column(c);
+                for (int row = 0; row < column->rowCount(); ++row) {
+                    const qint64 id = column->ids().at(row);
+                    QCOMPARE(column->data(column->index(row), OrderColumnModel::DisplayIdRole),
+                             QVariant(queue.getOrderById(id)->displayId));
+                }
+            }
+        }
     }
 };
 

@@ -214,6 +214,23 @@ private Q_SLOTS:
         QCOMPARE(jobNamesFor("balcao"), QStringList({"0"}));
     }
 
+    // Printers sharing a paper get the same ticket, made once (the very
+    // same bytes); each paper has its own, and each manual print too.
+    void oneTicketPerPaper()
+    {
+        printers().set(
+            {printerAt("balcao"), printerAt("cozinha"), printerAt("escritorio", 1, PageFormatEnum::a4)});
+        runTask(impressoras().printOrder(smallOrder()));
+        QCOMPARE(m_fake->jobs.size(), 3);
+        QCOMPARE(m_fake->jobs[0].pdf.constData(), m_fake->jobs[1].pdf.constData());
+        QVERIFY(m_fake->jobs[2].pdf != m_fake->jobs[0].pdf);
+
+        QVERIFY(runTask(impressoras().printOrderWithPrinter(smallOrder(), printerAt("balcao"), false)));
+        QVERIFY(runTask(impressoras().printOrderWithPrinter(smallOrder(), printerAt("cozinha"), false)));
+        QCOMPARE(m_fake->jobs.size(), 5);
+        QVERIFY(m_fake->jobs[3].pdf.constData() != m_fake->jobs[4].pdf.constData());
+    }
+
     void automaticPrintOff()
     {
         setAutoPrinter(false);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -97,21 +98,28 @@ AbstractButton {
                     font: Theme.price
                 }
             }
-            RowLayout {
-                visible: card.view.express.text !== undefined
-                spacing: 6
+            // Parts most cards lack are made only for the cards that show them.
+            Loader {
+                active: card.view.express.text !== undefined
+                visible: active
+                sourceComponent: RowLayout {
+                    spacing: 6
 
-                Image {
-                    Layout.preferredHeight: 16
-                    Layout.preferredWidth: 16
-                    source: card.view.express.logo !== undefined ? card.view.express.logo : ""
-                    fillMode: Image.PreserveAspectFit
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    text: card.view.express.text !== undefined ? card.view.express.text : ""
-                    color: card.view.express.color !== undefined ? card.view.express.color : Theme.text
-                    font: Theme.caption
+                    Image {
+                        Layout.preferredHeight: 16
+                        Layout.preferredWidth: 16
+                        source: card.view.express.logo !== undefined ? card.view.express.logo : ""
+                        // Decoded at the size shown (twice, for dense screens).
+                        sourceSize.width: 32
+                        sourceSize.height: 32
+                        fillMode: Image.PreserveAspectFit
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        text: card.view.express.text !== undefined ? card.view.express.text : ""
+                        color: card.view.express.color !== undefined ? card.view.express.color : Theme.text
+                        font: Theme.caption
+                    }
                 }
             }
             RowLayout {
@@ -133,9 +141,12 @@ AbstractButton {
                     font: Theme.caption
                 }
             }
-            PrepareCountdown {
-                countdown: card.view.countdown
-                visible: card.view.countdown.text !== undefined
+            Loader {
+                active: card.view.countdown.text !== undefined
+                visible: active
+                sourceComponent: PrepareCountdown {
+                    countdown: card.view.countdown
+                }
             }
             CompactStageButtons {
                 Layout.fillWidth: true

@@ -25,9 +25,14 @@ Item {
     readonly property bool present: view.orderId !== undefined
     // The confirmation deadline, fixed when the card opens.
     property real deadline: NaN
-    property real now: Date.now()
+    // The countdowns' shared clock: it ticks while a countdown is on screen
+    // and the window is up, and stands still otherwise.
+    readonly property real now: OrdersUi.clock
     readonly property bool counting: !isNaN(deadline)
     readonly property bool expired: counting && deadline - now <= 0
+    readonly property bool ticking: counting && !expired && visible && Window.window !== null
+                                    && Window.window.visibility !== Window.Hidden
+                                    && Window.window.visibility !== Window.Minimized
 
     // The chosen stage, an OrderStatus value.
     signal stageChosen(int status)
@@ -40,11 +45,10 @@ Item {
             deadline = Date.now() + view.confirmationRemaining;
     }
 
-    Timer {
-        running: widget.counting && !widget.expired
-        interval: 1000
-        repeat: true
-        onTriggered: widget.now = Date.now()
+    onTickingChanged: OrdersUi.countdownShown(ticking)
+    Component.onDestruction: {
+        if (ticking)
+            OrdersUi.countdownShown(false);
     }
 
     component SectionTitle: Text {

@@ -27,6 +27,8 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QCoro::Task<> loadOrders(QPointer<OrdersUi> ui, OrderController *controller, bool *loading)
@@ -51,6 +53,14 @@ QCoro::Task<> openOrderDialog(QVariantMap args)
     co_await uiPort().openDialog(QStringLiteral("orderDetails"), std::move(args));
 }
 
+bool anyWindowShown()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWindow *window) {
+        return window->isVisible() && !(window->windowStates() & Qt::WindowMinimized);
+    });
+}
+
 } // namespace
 
 OrdersUi::OrdersUi(IntakeLoop &intake, OrderController &controller, OrderAlerting &alerting, Theme &theme,
@@ -68,11 +78,21 @@ OrdersUi::OrdersUi(IntakeLoop &intake, OrderController &controller, OrderAlertin
         // The list is loaded again and merged: notices lost on the way show
         // up, and orders the backend no longer lists leave the board.
         auto reloading = m_intake.reload();
+        // Times and countdowns are redrawn for a window someone can see.
+        if (!anyWindowShown()) {
+            return;
+        }
         m_board.refresh(ordersQueue().value().orders());
         ++m_revision;
         Q_EMIT queueChanged();
     });
-    m_board.apply(ordersQueue().value().orders());
+    m_clock = double(QDateTime::currentMSecsSinceEpoch());
+    m_tick.setInterval(1000);
+    connect(&m_tick, &QTimer::timeout, this, [this] {
+        m_clock = double(QDateTime::currentMSecsSinceEpoch());
+        Q_EMIT clockChanged();
+    });
+    m_board.follow(ordersQueue().value().orders(), ordersWriteSerial(), lastWrittenOrder());
 
     m_intake.ports().showOrder = [&alerting](qint64 id) { auto showing = alerting.showOrder(id); };
     OrderAlerting::Ports &ports = m_alerting.ports();
@@ -136,7 +156,7 @@ bool OrdersUi::bringForward(QWindow *window)
 
 void OrdersUi::onQueue()
 {
-    m_board.apply(ordersQueue().value().orders());
+    m_board.follow(ordersQueue().value().orders(), ordersWriteSerial(), lastWrittenOrder());
     ++m_revision;
     Q_EMIT queueChanged();
 }
@@ -298,6 +318,19 @@ void OrdersUi::openAddress(const QString &address)
 QString OrdersUi::remainingText(double milliseconds) const
 {
     return OrderView::remainingText(qint64(milliseconds));
+}
+
+void OrdersUi::countdownShown(bool shown)
+{
+    m_countdowns = std::max(0, m_countdowns + (shown ? 1 : -1));
+    if (m_countdowns > 0 && !m_tick.isActive()) {
+        // A countdown coming back on screen starts from the time it is now.
+        m_clock = double(QDateTime::currentMSecsSinceEpoch());
+        Q_EMIT clockChanged();
+        m_tick.start();
+    } else if (m_countdowns == 0) {
+        m_tick.stop();
+    }
 }
 
 void OrdersUi::toggleOrderPopup()

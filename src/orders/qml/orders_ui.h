@@ -44,6 +44,10 @@ class OrdersUi : public QObject
     // Says which marketplaces' orders keep failing to arrive; empty when
     // all is well.
     Q_PROPERTY(QString intakeWarning READ intakeWarning NOTIFY intakeWarningChanged)
+    // The one clock of the countdowns on screen (ms since the epoch): it
+    // moves each second while at least one countdown says it is shown, and
+    // stands still otherwise.
+    Q_PROPERTY(double clock READ clock NOTIFY clockChanged)
 
 public:
     // Binds the intake loop's and the alerting's screen ports (pop-up,
@@ -71,6 +75,9 @@ public:
     bool orderPopup() const;
     bool soundEnabled() const;
     QString intakeWarning() const;
+    double clock() const { return m_clock; }
+    // A countdown came on screen (true) or left it, stopped or ended.
+    Q_INVOKABLE void countdownShown(bool shown);
 
     // The orders page: loads the orders once and refreshes every minute
     // while it is open.
@@ -105,6 +112,7 @@ Q_SIGNALS:
     void queueChanged();
     void alertChanged();
     void intakeWarningChanged();
+    void clockChanged();
     void changeStatusFinished(int request, bool changed);
 
 private:
@@ -118,6 +126,9 @@ private:
     Theme &m_theme;
     OrderBoardModel m_board;
     QTimer m_refresh;
+    QTimer m_tick;
+    int m_countdowns = 0;
+    double m_clock = 0;
     int m_revision = 0;
     int m_nextRequest = 1;
     bool m_dark = false;
