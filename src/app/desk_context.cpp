@@ -1,6 +1,7 @@
 #include "desk_context.h"
 
 #include "accounts/current_user.h"
+#include "connections_ui.h"
 #include "core/app_config.h"
 #include "marketplaces/connectors/order_printing.h"
 #include "marketplaces/registry_port.h"
@@ -34,6 +35,7 @@
 struct DeskContext::Parts
 {
     AppConfig config;
+    std::unique_ptr<ConnectionsUi> connections;
 };
 
 namespace {
@@ -86,14 +88,15 @@ DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Par
     ConnectorPrinting::setPrintOrder([](const Order &order) { OrderAlerting::printOnce(order); });
 
     // Feature modules: each builds its objects here, from the services above.
+    m_parts->connections = std::make_unique<ConnectionsUi>();
 }
 
 DeskContext::~DeskContext() = default;
 
 void DeskContext::provideTo(QQmlApplicationEngine *engine)
 {
-    Q_UNUSED(engine);
     // Feature modules: each hands its QML singletons to the engine here.
+    QmlSingletons::provide(engine, m_parts->connections.get());
 }
 
 QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)
