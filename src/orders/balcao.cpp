@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
@@ -32,14 +33,12 @@ std::optional<QString> themeFor(int themeMode)
 
 QCoro::Task<bool> openWindow(QUrl url, QString program)
 {
+    if (!QFileInfo(program).isExecutable()) {
+        co_return false;
+    }
     // The process lives on with its window; it goes when it ends (or with the desk).
     auto *process = new QProcess(QCoreApplication::instance());
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            process->deleteLater();
-        }
-    });
     process->setProcessChannelMode(QProcess::SeparateChannels);
     process->setReadChannel(QProcess::StandardOutput);
     QStringList arguments;
@@ -47,6 +46,9 @@ QCoro::Task<bool> openWindow(QUrl url, QString program)
     process->start(program, arguments);
     const QPointer<QProcess> guard(process);
     if (!co_await qCoro(process).waitForStarted(std::chrono::seconds(10))) {
+        if (guard) {
+            guard->deleteLater();
+        }
         co_return false;
     }
     // The window reports once it shows; an end or a long silence means it did not.

@@ -35,7 +35,9 @@ private:
             request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
         }
         QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000)) {
+            qWarning("no answer from %s", qPrintable(path));
+        }
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         delete reply;
         return answer;
@@ -62,7 +64,7 @@ private Q_SLOTS:
     {
         QFETCH(int, mode);
         QFETCH(QString, tema);
-        m_server.route("POST", "/api/balcao/link", 201, R"({"url":"http://127.0.0.1:1/balcao/abc"})");
+        m_server.route("POST", "/api/balcao/link", 201, "{\"url\":\"http:\/\/127.0.0.1:1\/balcao\/abc\"}");
         OrderService service;
         const QString url = runTask(service.criarLinkBalcao(Balcao::themeFor(mode)));
         QCOMPARE(url, QStringLiteral("http://127.0.0.1:1/balcao/abc"));
@@ -82,7 +84,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         QTest::newRow("refused") << 403 << QByteArray(R"({"message":"Sem permissão"})")
                                  << QStringLiteral("Sem permissão");
-        QTest::newRow("200 is not 201") << 200 << QByteArray(R"({"url":"http://x"})") << QString();
+        QTest::newRow("200 is not 201") << 200 << QByteArray("{\"url\":\"x\"}") << QString();
         QTest::newRow("not JSON") << 201 << QByteArray("oops")
                                   << QStringLiteral("Tente de novo em instantes.");
     }
@@ -143,7 +145,7 @@ private Q_SLOTS:
                  {{"email", BackendFixture::kOwnerEmail}, {"password", BackendFixture::kOwnerPassword}});
         const QString token = login.value("data").toObject().value("api_token").toString();
         QVERIFY(!token.isEmpty());
-        for (const QString theme : {QStringLiteral("claro"), QStringLiteral("escuro")}) {
+        for (const QString &theme : {QStringLiteral("claro"), QStringLiteral("escuro")}) {
             const QString url =
                 call(backend, "/api/balcao/link", {{"tema", theme}}, token).value("url").toString();
             QVERIFY(!url.isEmpty());

@@ -24,29 +24,10 @@ AlertDialog {
             property bool validatedToken: false
             property bool testing: false
             property bool saving: false
-            property int request: 0
 
             signal done(var answer)
 
             spacing: 12
-
-            Connections {
-                target: ProvidersUi
-
-                function onTestFinished(request: int, valid: bool) {
-                    if (request !== form.request)
-                        return;
-                    form.validatedToken = valid;
-                    form.testing = false;
-                }
-                function onSaveFinished(request: int, saved: bool) {
-                    if (request !== form.request)
-                        return;
-                    form.saving = false;
-                    if (saved)
-                        form.done(true);
-                }
-            }
 
             LabeledField {
                 Layout.fillWidth: true
@@ -83,7 +64,10 @@ AlertDialog {
                         return;
                     token.save();
                     form.testing = true;
-                    form.request = ProvidersUi.testExpressToken(token.text);
+                    ProvidersUi.testExpressToken(token.text, valid => {
+                        form.validatedToken = valid;
+                        form.testing = false;
+                    });
                 }
             }
             CustomButtonWidget {
@@ -97,7 +81,11 @@ AlertDialog {
                         return;
                     token.save();
                     form.saving = true;
-                    form.request = ProvidersUi.saveExpressToken(token.text);
+                    ProvidersUi.saveExpressToken(token.text, saved => {
+                        form.saving = false;
+                        if (saved)
+                            form.done(true);
+                    });
                 }
             }
             Component {

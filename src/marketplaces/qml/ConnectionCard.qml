@@ -70,6 +70,9 @@ CardFrame {
                 color: Theme.primary
             }
         }
+        Item {
+            Layout.fillHeight: true
+        }
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1

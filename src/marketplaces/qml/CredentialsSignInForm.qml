@@ -23,19 +23,19 @@ ColumnLayout {
         let valid = true;
         const data = {};
         for (let i = 0; i < inputs.count; ++i) {
-            const input = inputs.itemAt(i) as FieldInput;
-            if (!input.field.validate())
+            const input = inputs.itemAt(i);
+            if (!input.validate())
                 valid = false;
-            data[input.spec.key] = input.field.text;
+            data[input.spec.key] = input.text;
         }
         if (valid)
             submitted(data);
     }
     function cancel() {
         for (let i = 0; i < inputs.count; ++i) {
-            const input = inputs.itemAt(i) as FieldInput;
+            const input = inputs.itemAt(i);
             if (!input.spec.locked)
-                input.field.text = "";
+                input.clear();
         }
         cancelled();
     }
@@ -47,8 +47,15 @@ ColumnLayout {
 
         required property var modelData
         readonly property var spec: modelData
-        readonly property alias field: field
+        readonly property string text: field.text
         property bool shown: false
+
+        function validate(): bool {
+            return field.validate();
+        }
+        function clear() {
+            field.text = "";
+        }
 
         Layout.fillWidth: true
         implicitHeight: field.implicitHeight
@@ -109,7 +116,6 @@ ColumnLayout {
             Text {
                 text: "Onde encontrar"
                 font: Theme.subHeader
-                font.underline: true
                 color: Theme.primary
             }
         }

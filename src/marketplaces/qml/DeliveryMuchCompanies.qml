@@ -32,13 +32,12 @@ AlertDialog {
                     uuid: "", name: "Empresa 1", isOnline: false, deliveryTime: 30, pickupTime: 30,
                     cnpj: "", image: "", busy: false
                 })
-            readonly property var placeholders: [placeholder, placeholder, placeholder]
 
             implicitWidth: 700
             implicitHeight: grid.implicitHeight
 
             DeliveryMuchStores {
-                id: stores
+                id: storeList
 
                 connectionId: dialog.connectionId
             }
@@ -49,14 +48,18 @@ AlertDialog {
                 width: parent.width
                 spacing: 12
 
+                // By position, so that a store's change redraws only what changed and
+                // keeps what is typed in the other cards.
                 Repeater {
-                    model: stores.loading ? page.placeholders : stores.stores
+                    model: storeList.loading ? 3 : storeList.stores.length
 
                     StoreCard {
+                        stores: storeList
+                        modelData: !storeList.loading && index < storeList.stores.length ? storeList.stores[index] : page.placeholder
                         width: page.cardWidth
-                        placeholder: stores.loading
-                        onToggled: on => stores.setOnline(index, on)
-                        onSave: (delivery, pickup) => stores.saveTimes(index, delivery, pickup)
+                        placeholder: storeList.loading
+                        onToggled: on => storeList.setOnline(index, on)
+                        onSave: (delivery, pickup) => storeList.saveTimes(index, delivery, pickup)
                     }
                 }
             }
@@ -66,7 +69,8 @@ AlertDialog {
     component StoreCard: CardFrame {
         id: card
 
-        required property var modelData
+        property var modelData: ({})
+        property DeliveryMuchStores stores: null
         required property int index
         property bool placeholder: false
 
@@ -156,7 +160,7 @@ AlertDialog {
                     text: String(card.modelData.deliveryTime)
                     inputMethodHints: Qt.ImhDigitsOnly
                     formatter: edited => edited.replace(/[^0-9]/g, "")
-                    check: text => DeliveryMuchStores.timeError(text)
+                    check: text => card.stores.timeError(text)
                 }
             }
             LabeledField {
@@ -171,7 +175,7 @@ AlertDialog {
                     text: String(card.modelData.pickupTime)
                     inputMethodHints: Qt.ImhDigitsOnly
                     formatter: edited => edited.replace(/[^0-9]/g, "")
-                    check: text => DeliveryMuchStores.timeError(text)
+                    check: text => card.stores.timeError(text)
                 }
             }
             CustomButtonWidget {

@@ -58,7 +58,7 @@ CardFrame {
             verticalAlignment: Text.AlignTop
         }
         Item {
-            implicitHeight: 1
+            Layout.fillHeight: true
         }
         Rectangle {
             Layout.fillWidth: true

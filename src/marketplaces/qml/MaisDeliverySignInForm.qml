@@ -52,12 +52,16 @@ ColumnLayout {
             onConfirm: form.step = 2
         }
     }
-    Loader {
+    ComponentSlot {
         Layout.fillWidth: true
-        active: form.step === 2
-        visible: active
+        visible: form.step === 2
+        component: form.step === 2 ? restaurant : null
+        onLoaded: item.width = Qt.binding(() => width)
+    }
+    Component {
+        id: restaurant
 
-        sourceComponent: CredentialsSignInForm {
+        CredentialsSignInForm {
             provider: "maisdelivery"
             authData: form.authData
             onSubmitted: data => form.submitted(data)

@@ -12,6 +12,8 @@ Item {
 
     readonly property int columns: Math.max(1, Math.min(4, Math.floor(width / 250)))
     readonly property real cardWidth: (width - (columns - 1) * 12) / columns
+    // One height for every card, so that their buttons line up.
+    readonly property real cardHeight: 236
     readonly property var placeholder: ({
             id: 0, provider: "ifood", label: "IFood", logo: "assets/images/icons/ifood.png",
             status: "inactive", badge: "Inativa", color: Theme.mutedText,
@@ -27,15 +29,7 @@ Item {
     Component.onCompleted: {
         if (ProvidersUi.pageOpened())
             // Once the page is drawn: a new iFood connection and its sign-in.
-            Qt.callLater(() => ProvidersUi.create("ifood", false)); // qmllint disable type
-    }
-
-    Connections {
-        target: ProvidersUi
-
-        function onSignInRequested(connection: var) {
-            screen.openSignIn(connection);
-        }
+            Qt.callLater(() => ProvidersUi.create("ifood", false, screen.openSignIn)); // qmllint disable type
     }
 
     ScrollView {
@@ -79,17 +73,17 @@ Item {
 
                 ExpressDeliveryCard {
                     width: screen.cardWidth
-                    height: 190
+                    height: screen.cardHeight
                     onEdit: (express.createObject(screen) as ConfigEntregasExpressasDialog).open()
                 }
                 AddConnectionCard {
                     width: screen.cardWidth
-                    height: 190
+                    height: screen.cardHeight
                     onClicked: {
                         const dialog = newConnection.createObject(screen) as NewConnectionDialog;
                         dialog.finished.connect(answer => {
                             if (answer)
-                                ProvidersUi.create(answer.provider, answer.addToTeams);
+                                ProvidersUi.create(answer.provider, answer.addToTeams, screen.openSignIn);
                         });
                         dialog.open();
                     }
@@ -103,10 +97,10 @@ Item {
 
                         objectName: ProvidersUi.loading ? "connectionPlaceholder" : "connectionCard_" + modelData.provider
                         width: screen.cardWidth
-                        height: Math.max(190, implicitHeight)
+                        height: Math.max(screen.cardHeight, implicitHeight)
                         connection: modelData
                         placeholder: ProvidersUi.loading
-                        onAuthenticate: ProvidersUi.authenticate(modelData.id)
+                        onAuthenticate: ProvidersUi.authenticate(modelData.id, screen.openSignIn)
                         onRemove: ProvidersUi.remove(modelData.id, modelData.status === "active")
                         onShowStores: (stores.createObject(screen, { connectionId: modelData.id }) as DeliveryMuchCompanies).open()
                     }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Layouts
 import Quintova.Kit
 import Quintova.Connections
 
@@ -20,73 +19,8 @@ AlertDialog {
     Component {
         id: body
 
-        ColumnLayout {
-            id: host
-
-            property int request: 0
-
-            signal done(var answer)
-
-            function confirm(data: var) {
-                host.request = ProvidersUi.confirmAuth(dialog.connection.id, data);
-            }
-
-            spacing: 0
-
-            Connections {
-                target: ProvidersUi
-
-                function onConfirmFinished(request: int, ok: bool) {
-                    if (request === host.request && ok)
-                        host.done(true);
-                }
-            }
-
-            Loader {
-                id: form
-
-                Layout.fillWidth: true
-                Layout.maximumWidth: 600
-                sourceComponent: {
-                    switch (dialog.connection.provider) {
-                    case "ifood":
-                        return ifood;
-                    case "maisdelivery":
-                        return maisDelivery;
-                    default:
-                        return credentials;
-                    }
-                }
-            }
-
-            Component {
-                id: ifood
-
-                IfoodSignInForm {
-                    authData: dialog.connection.authData
-                    onSubmitted: data => host.confirm(data)
-                    onCancelled: host.done(undefined)
-                }
-            }
-            Component {
-                id: maisDelivery
-
-                MaisDeliverySignInForm {
-                    authData: dialog.connection.authData
-                    onSubmitted: data => host.confirm(data)
-                    onCancelled: host.done(undefined)
-                }
-            }
-            Component {
-                id: credentials
-
-                CredentialsSignInForm {
-                    provider: dialog.connection.provider
-                    authData: dialog.connection.authData
-                    onSubmitted: data => host.confirm(data)
-                    onCancelled: host.done(undefined)
-                }
-            }
+        SignInBody {
+            connection: dialog.connection
         }
     }
 }

@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QJSEngine>
+#include <QJSValue>
 #include <QJsonDocument>
 #include <QMimeData>
 #include <QPointer>
@@ -91,7 +93,7 @@ QVariantMap ConnectionsUi::card(const Provider &provider, bool dark)
     card.insert(QStringLiteral("logo"), Providers::logoAsset(provider.provider));
     card.insert(QStringLiteral("status"), Providers::statusName(provider.status));
     card.insert(QStringLiteral("badge"), Providers::badge(provider.status));
-    card.insert(QStringLiteral("color"), Providers::color(provider.status, dark));
+    card.insert(QStringLiteral("color"), Providers::color(provider.status, dark).name(QColor::HexArgb));
     card.insert(QStringLiteral("caption"), caption(provider.status));
     card.insert(QStringLiteral("authData"), provider.authData.toVariantMap());
     return card;
@@ -168,7 +170,7 @@ bool ConnectionsUi::pageOpened()
     return openAdd;
 }
 
-void ConnectionsUi::create(const QString &provider, bool addToTeams)
+void ConnectionsUi::create(const QString &provider, bool addToTeams, const QJSValue &onSignIn)
 {
     ProviderForm form;
     try {
@@ -179,35 +181,52 @@ void ConnectionsUi::create(const QString &provider, bool addToTeams)
     form.provider.id = 0;
     form.provider.status = ProviderStatusEnum::pending;
     form.addToTeams = addToTeams;
-    auto running = createFlow(form);
+    auto running = createFlow(form, onSignIn);
 }
 
-QCoro::Task<> ConnectionsUi::createFlow(ProviderForm form)
+QCoro::Task<> ConnectionsUi::createFlow(ProviderForm form, QJSValue onSignIn)
 {
     const QPointer<ConnectionsUi> self(this);
     const QPointer<ProviderController> controller(m_controller);
     const std::optional<Provider> created = co_await controller->doCreateProvider(std::move(form));
     if (self && created) {
         self->m_signingIn.insert(created->id, *created);
-        Q_EMIT self->signInRequested(card(*created, Theme::instance() && Theme::instance()->dark()));
+        self->requestSignIn(*created, onSignIn);
     }
 }
 
-void ConnectionsUi::authenticate(double id)
+void ConnectionsUi::callBack(QJSValue function, const QVariant &value)
+{
+    QJSEngine *engine = qjsEngine(this);
+    if (function.isCallable() && engine) {
+        QJSValueList arguments;
+        arguments << engine->toScriptValue(value);
+        function.call(arguments);
+    }
+}
+
+void ConnectionsUi::requestSignIn(const Provider &provider, QJSValue onSignIn)
+{
+    const QVariantMap shown = card(provider, Theme::instance() && Theme::instance()->dark());
+    Q_EMIT signInRequested(shown);
+    callBack(std::move(onSignIn), shown);
+}
+
+void ConnectionsUi::authenticate(double id, const QJSValue &onSignIn)
 {
     if (const auto provider = find(qint64(id))) {
-        auto running = authenticateFlow(*provider);
+        auto running = authenticateFlow(*provider, onSignIn);
     }
 }
 
-QCoro::Task<> ConnectionsUi::authenticateFlow(Provider provider)
+QCoro::Task<> ConnectionsUi::authenticateFlow(Provider provider, QJSValue onSignIn)
 {
     const QPointer<ConnectionsUi> self(this);
     const QPointer<ProviderController> controller(m_controller);
     const std::optional<Provider> fresh = co_await controller->doGenerateAuth(std::move(provider));
     if (self && fresh) {
         self->m_signingIn.insert(fresh->id, *fresh);
-        Q_EMIT self->signInRequested(card(*fresh, Theme::instance() && Theme::instance()->dark()));
+        self->requestSignIn(*fresh, onSignIn);
     }
 }
 
@@ -231,7 +250,7 @@ QCoro::Task<> ConnectionsUi::removeFlow(Provider provider, bool active)
     }
 }
 
-int ConnectionsUi::confirmAuth(double id, const QVariant &data)
+int ConnectionsUi::confirmAuth(double id, const QVariant &data, const QJSValue &done)
 {
     const int request = m_nextRequest++;
     std::optional<Provider> provider = find(qint64(id));
@@ -241,14 +260,22 @@ int ConnectionsUi::confirmAuth(double id, const QVariant &data)
     }
     if (!provider) {
         QMetaObject::invokeMethod(
-            this, [this, request] { Q_EMIT confirmFinished(request, false); }, Qt::QueuedConnection);
+            this,
+            [this, request, done] {
+                Q_EMIT confirmFinished(request, false);
+                callBack(done, false);
+            },
+            Qt::QueuedConnection);
         return request;
     }
-    auto running = confirmFlow(request, *provider, QJsonValue::fromVariant(data));
+    // A form's map comes from QML as a script value.
+    const QVariant plain =
+        data.userType() == qMetaTypeId<QJSValue>() ? data.value<QJSValue>().toVariant() : data;
+    auto running = confirmFlow(request, *provider, QJsonValue::fromVariant(plain), done);
     return request;
 }
 
-QCoro::Task<> ConnectionsUi::confirmFlow(int request, Provider provider, QJsonValue data)
+QCoro::Task<> ConnectionsUi::confirmFlow(int request, Provider provider, QJsonValue data, QJSValue done)
 {
     const QPointer<ConnectionsUi> self(this);
     const QPointer<ProviderController> controller(m_controller);
@@ -261,6 +288,7 @@ QCoro::Task<> ConnectionsUi::confirmFlow(int request, Provider provider, QJsonVa
     }
     if (self) {
         Q_EMIT self->confirmFinished(request, ok);
+        self->callBack(std::move(done), ok);
     }
 }
 
@@ -307,8 +335,9 @@ QVariantList ConnectionsUi::signInFields(const QString &provider, const QVariant
     QVariantList fields;
     for (const Spec &spec : specs) {
         const QString key = QString::fromLatin1(spec.key);
+        const QJsonValue known = QJsonValue::fromVariant(authData.value(key));
         const QString value =
-            spec.prefill ? JsonRead::textForm(QJsonValue::fromVariant(authData.value(key))) : QString();
+            spec.prefill && !known.isNull() && !known.isUndefined() ? JsonRead::textForm(known) : QString();
         QVariantMap field;
         field.insert(QStringLiteral("key"), key);
         field.insert(QStringLiteral("hint"), QString::fromUtf8(spec.hint));
@@ -359,14 +388,14 @@ QString ConnectionsUi::expressTokenError(const QString &token)
     return !token.isEmpty() && token.size() < 5 ? QStringLiteral("Informe um token válido") : QString();
 }
 
-int ConnectionsUi::testExpressToken(const QString &token)
+int ConnectionsUi::testExpressToken(const QString &token, const QJSValue &done)
 {
     const int request = m_nextRequest++;
-    auto running = testFlow(request, token);
+    auto running = testFlow(request, token, done);
     return request;
 }
 
-QCoro::Task<> ConnectionsUi::testFlow(int request, QString token)
+QCoro::Task<> ConnectionsUi::testFlow(int request, QString token, QJSValue done)
 {
     const QPointer<ConnectionsUi> self(this);
     bool valid = false;
@@ -379,17 +408,18 @@ QCoro::Task<> ConnectionsUi::testFlow(int request, QString token)
     }
     if (self) {
         Q_EMIT self->testFinished(request, valid);
+        self->callBack(std::move(done), valid);
     }
 }
 
-int ConnectionsUi::saveExpressToken(const QString &token)
+int ConnectionsUi::saveExpressToken(const QString &token, const QJSValue &done)
 {
     const int request = m_nextRequest++;
-    auto running = saveFlow(request, token);
+    auto running = saveFlow(request, token, done);
     return request;
 }
 
-QCoro::Task<> ConnectionsUi::saveFlow(int request, QString token)
+QCoro::Task<> ConnectionsUi::saveFlow(int request, QString token, QJSValue done)
 {
     const QPointer<ConnectionsUi> self(this);
     bool saved = false;
@@ -406,5 +436,6 @@ QCoro::Task<> ConnectionsUi::saveFlow(int request, QString token)
     if (self) {
         Q_EMIT self->connectionsChanged();
         Q_EMIT self->saveFinished(request, saved);
+        self->callBack(std::move(done), saved);
     }
 }

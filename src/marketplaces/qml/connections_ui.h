@@ -4,6 +4,7 @@
 #include "marketplaces/provider_controller.h"
 
 #include <QHash>
+#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -55,15 +56,17 @@ public:
     // The page opened: loads the list; answers whether the iFood sign-in
     // should start once the page is drawn (the flag is cleared).
     Q_INVOKABLE bool pageOpened();
-    // A new connection of the marketplace; on success signInRequested.
-    Q_INVOKABLE void create(const QString &provider, bool addToTeams);
-    // Fresh sign-in data for the connection; on success signInRequested.
-    Q_INVOKABLE void authenticate(double id);
+    // A new connection of the marketplace; on success signInRequested, and
+    // onSignIn (a script function) is called with the connection's card.
+    Q_INVOKABLE void create(const QString &provider, bool addToTeams, const QJSValue &onSignIn = {});
+    // Fresh sign-in data for the connection; on success as create.
+    Q_INVOKABLE void authenticate(double id, const QJSValue &onSignIn = {});
     // Asks for confirmation (with the longer message when `active`) and removes.
     Q_INVOKABLE void remove(double id, bool active);
     // Hands the sign-in form's data to the backend; confirmFinished tells
     // the outcome with the returned request number.
-    Q_INVOKABLE int confirmAuth(double id, const QVariant &data);
+    // the outcome with the returned request number, and done(ok) is called.
+    Q_INVOKABLE int confirmAuth(double id, const QVariant &data, const QJSValue &done = {});
 
     // The sign-in form's heading {lead, name} and fields, each {key, hint,
     // value, min, required, locked, password}, pre-filled from the sign-in data.
@@ -82,8 +85,9 @@ public:
 
     // The express-delivery token: testFinished(request, valid), saveFinished(request, saved).
     Q_INVOKABLE static QString expressTokenError(const QString &token);
-    Q_INVOKABLE int testExpressToken(const QString &token);
-    Q_INVOKABLE int saveExpressToken(const QString &token);
+    // Each also calls done(outcome).
+    Q_INVOKABLE int testExpressToken(const QString &token, const QJSValue &done = {});
+    Q_INVOKABLE int saveExpressToken(const QString &token, const QJSValue &done = {});
 
     // The controller behind the page (dropped and built anew at sign-out).
     ProviderController *controller() const { return m_controller.data(); }
@@ -98,13 +102,15 @@ Q_SIGNALS:
 
 private:
     void makeController();
+    void requestSignIn(const Provider &provider, QJSValue onSignIn);
+    void callBack(QJSValue function, const QVariant &value);
     std::optional<Provider> find(qint64 id) const;
-    QCoro::Task<> createFlow(ProviderForm form);
-    QCoro::Task<> authenticateFlow(Provider provider);
+    QCoro::Task<> createFlow(ProviderForm form, QJSValue onSignIn);
+    QCoro::Task<> authenticateFlow(Provider provider, QJSValue onSignIn);
     QCoro::Task<> removeFlow(Provider provider, bool active);
-    QCoro::Task<> confirmFlow(int request, Provider provider, QJsonValue data);
-    QCoro::Task<> testFlow(int request, QString token);
-    QCoro::Task<> saveFlow(int request, QString token);
+    QCoro::Task<> confirmFlow(int request, Provider provider, QJsonValue data, QJSValue done);
+    QCoro::Task<> testFlow(int request, QString token, QJSValue done);
+    QCoro::Task<> saveFlow(int request, QString token, QJSValue done);
 
     QPointer<ProviderController> m_controller;
     // The connections whose sign-in was opened, for a new one not yet in the list.

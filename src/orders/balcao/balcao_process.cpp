@@ -62,12 +62,14 @@ int run(int argc, char *argv[], const QString &address)
         return 3;
     }
     // The desk waits for this line before it counts the window as open.
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(
+    auto told = std::make_shared<bool>(false);
+    QObject::connect(
         window, &QQuickWindow::frameSwapped, &app,
-        [once] {
-            QObject::disconnect(*once);
-            QTextStream(stdout) << Balcao::kReadyLine << Qt::endl;
+        [told] {
+            if (!*told) {
+                *told = true;
+                QTextStream(stdout) << Balcao::kReadyLine << Qt::endl;
+            }
         },
         Qt::QueuedConnection);
     return app.exec();

@@ -3,6 +3,7 @@
 #include "backend_fixture.h"
 #include "connections_ui.h"
 #include "core/app_config.h"
+#include "core/json_reader.h"
 #include "kit/qml/qml_singletons.h"
 #include "kit/qml/qml_ui_port.h"
 #include "kit/qml/theme.h"
@@ -99,7 +100,9 @@ private:
         QVERIFY(input);
         click(input);
         input->forceActiveFocus();
-        QTest::keyClicks(m_window, text);
+        for (const QChar key : text) {
+            QTest::keyClick(m_window, key.toLatin1());
+        }
     }
 
     QString fieldText(QQuickItem *field) const
@@ -126,6 +129,7 @@ private:
         loader->setProperty("active", true);
         QTRY_VERIFY(item(QStringLiteral("providersScreen")));
         QTRY_VERIFY_WITH_TIMEOUT(!m_connections.loading(), 10000);
+        QTest::qWait(200); // the cards follow the list
     }
 
     void signIn(const QString &email, const QString &password)
@@ -135,11 +139,17 @@ private:
         QVERIFY(currentUser().value() && currentUser().value()->authenticated);
     }
 
-    QJsonObject backendGet(const QString &path) const
+    QJsonObject backendGet(const QString &path, const QString &token = {}) const
     {
         QNetworkAccessManager network;
-        QNetworkReply *reply = network.get(QNetworkRequest(QUrl(m_server.baseUrl() + path)));
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+        QNetworkRequest request(QUrl(m_server.baseUrl() + path));
+        if (!token.isEmpty()) {
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        }
+        QNetworkReply *reply = network.get(request);
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000)) {
+            qWarning("no answer from %s", qPrintable(path));
+        }
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         delete reply;
         return answer;
@@ -269,8 +279,12 @@ private Q_SLOTS:
         const bool wasOnline = open->property("value").toBool();
         click(open);
         QTRY_COMPARE(open->property("value").toBool(), !wasOnline);
-        const QJsonObject company = backendGet(QStringLiteral("/deliverymuch/companies/") + uuid);
-        Q_UNUSED(company);
+        QTRY_VERIFY(open->isVisible()); // the spinner went
+        // Delivery Much has it too.
+        QCOMPARE(backendGet(QStringLiteral("/deliverymuch/companies/") + uuid, dm->token.value_or(QString()))
+                     .value("is_online")
+                     .toBool(),
+                 !wasOnline);
 
         QQuickItem *delivery = QuickItems::find(card, QStringLiteral("deliveryTime"));
         QQuickItem *input = QuickItems::find(delivery, QStringLiteral("textInput"));
@@ -281,6 +295,66 @@ private Q_SLOTS:
                  QStringLiteral("Informe um tempo válido em minutos"));
         QMetaObject::invokeMethod(dialog, "reply", Q_ARG(QVariant, QVariant()));
         QTRY_VERIFY(!popup("deliveryMuchCompanies"));
+    }
+
+    // The token of the courier service: empty saves at once, three
+    // characters are refused, a good token is tested, and an edit asks for
+    // a new test.
+    void expressDeliveryToken()
+    {
+        openPage();
+        click(item(QStringLiteral("expressEdit")));
+        QObject *dialog = waitForPopup("configEntregasExpressas");
+        QVERIFY(dialog);
+        QQuickItem *field = inPopup(dialog, QStringLiteral("expressTokenField"));
+        QVERIFY(field);
+        // The shop's token is there; a typed one must be tested, an empty one saves.
+        QCOMPARE(fieldText(field), currentUser().value()->entregasExpressasToken.value_or(QString()));
+        QVERIFY(!fieldText(field).isEmpty());
+        QVERIFY(inPopup(dialog, QStringLiteral("expressTest")));
+        QuickItems::find(field, QStringLiteral("textInput"))->setProperty("text", QString());
+        field->setProperty("text", QString());
+        QTRY_VERIFY(inPopup(dialog, QStringLiteral("expressSave")));
+        QVERIFY(!inPopup(dialog, QStringLiteral("expressTest")));
+
+        typeInto(field, QStringLiteral("abc"));
+        QTRY_VERIFY(inPopup(dialog, QStringLiteral("expressTest")));
+        click(inPopup(dialog, QStringLiteral("expressTest")));
+        QCOMPARE(field->property("errorText").toString(), QStringLiteral("Informe um token válido"));
+
+        QuickItems::find(field, QStringLiteral("textInput"))->setProperty("text", QString());
+        field->setProperty("text", QString());
+        typeInto(field, QStringLiteral("token-que-nao-existe"));
+        click(inPopup(dialog, QStringLiteral("expressTest")));
+        QTest::qWait(1500);
+        QVERIFY(!inPopup(dialog, QStringLiteral("expressValid")));
+        QVERIFY(inPopup(dialog, QStringLiteral("expressTest")));
+
+        // The service knows this one: "Salvar" replaces "Testar" until the next edit.
+        QuickItems::find(field, QStringLiteral("textInput"))->setProperty("text", QString());
+        field->setProperty("text", QString());
+        typeInto(field, QStringLiteral("entregas-demo-4f7d2c9a"));
+        click(inPopup(dialog, QStringLiteral("expressTest")));
+        QTRY_VERIFY_WITH_TIMEOUT(inPopup(dialog, QStringLiteral("expressValid")), 5000);
+        QVERIFY(inPopup(dialog, QStringLiteral("expressSave")));
+        shoot(QStringLiteral("express-light"));
+        typeInto(field, QStringLiteral("x"));
+        QTRY_VERIFY(!inPopup(dialog, QStringLiteral("expressValid")));
+        QVERIFY(inPopup(dialog, QStringLiteral("expressTest")));
+        QuickItems::find(field, QStringLiteral("textInput"))->setProperty("text", QString());
+        field->setProperty("text", QString());
+        typeInto(field, QStringLiteral("entregas-demo-4f7d2c9a"));
+        click(inPopup(dialog, QStringLiteral("expressTest")));
+        QTRY_VERIFY_WITH_TIMEOUT(inPopup(dialog, QStringLiteral("expressSave")), 5000);
+        click(inPopup(dialog, QStringLiteral("expressSave")));
+        QTRY_VERIFY_WITH_TIMEOUT(!popup("configEntregasExpressas"), 10000);
+        QCOMPARE(currentUser().value()->entregasExpressasToken.value_or(QString()),
+                 QStringLiteral("entregas-demo-4f7d2c9a"));
+        QTRY_VERIFY(m_connections.expressActive());
+        QCOMPARE(QuickItems::find(item(QStringLiteral("expressDeliveryCard")), QStringLiteral("pillText"))
+                     ->property("text")
+                     .toString(),
+                 QStringLiteral("Ativa"));
     }
 
     // A shop without connections lands on the banner; each marketplace is
@@ -306,12 +380,12 @@ private Q_SLOTS:
             QList<QPair<QString, QString>> fields; // field key, typed text
         };
         const QList<Case> cases{
+            {ProviderEnum::ifood, {}},
             {ProviderEnum::deliverymuch, {{"username", "padarianova"}, {"password", "segredo"}}},
             {ProviderEnum::anotaai, {{"merchant_id", "66a1f0c2"}, {"merchant_token", "anota-1234"}}},
             {ProviderEnum::aipede, {{"token", "aipede-0123456789"}}},
             {ProviderEnum::maisdelivery, {{"id_restaurante", "4410"}}},
             {ProviderEnum::uairango, {{"token_estabelecimento", "uai-55821"}}},
-            {ProviderEnum::ifood, {}},
         };
         for (const Case &test : cases) {
             const QString name = Providers::name(test.marketplace);
@@ -386,75 +460,39 @@ private Q_SLOTS:
                     ->property("text")
                     .toString(),
                 QStringLiteral("Ativa"));
+            if (test.marketplace != ProviderEnum::deliverymuch) {
+                continue;
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!m_connections.loading(), 10000);
+            QTest::qWait(300);
+            // The Delivery Much connection now knows its user name: signing it
+            // in again shows it locked and sends it unchanged.
+            const std::optional<Provider> dm = connectionOf(ProviderEnum::deliverymuch);
+            QCOMPARE(dm->authData.value("username").toString(), QStringLiteral("padarianova"));
+            // Seen as expired here, its card offers "Reconectar".
+            User seen = *currentUser().value();
+            for (Provider &provider : seen.providers) {
+                if (provider.id == dm->id) {
+                    provider.status = ProviderStatusEnum::expired;
+                }
+            }
+            currentUser().set(seen);
+            QTRY_VERIFY(item(QStringLiteral("connectionCard_deliverymuch")) &&
+                        QuickItems::find(item(QStringLiteral("connectionCard_deliverymuch")),
+                                         QStringLiteral("reconnectButton")));
+            click(QuickItems::find(item(QStringLiteral("connectionCard_deliverymuch")),
+                                   QStringLiteral("reconnectButton")));
+            QObject *again = waitForPopup("signInDialog");
+            QVERIFY(again);
+            QQuickItem *user = inPopup(again, QStringLiteral("signInField_username"));
+            QCOMPARE(fieldText(user), QStringLiteral("padarianova"));
+            QVERIFY(!user->isEnabled());
+            typeInto(inPopup(again, QStringLiteral("signInField_password")), QStringLiteral("outrasenha"));
+            click(inPopup(again, QStringLiteral("signInConfirm")));
+            QTRY_VERIFY_WITH_TIMEOUT(!popup("signInDialog"), 10000);
         }
-        // The Delivery Much connection now knows its user name: signing it
-        // in again shows it locked and sends it unchanged.
-        const std::optional<Provider> dm = connectionOf(ProviderEnum::deliverymuch);
-        QCOMPARE(dm->authData.value("username").toString(), QStringLiteral("padarianova"));
-        Q_EMIT m_connections.signInRequested(ConnectionsUi::card(*dm, false));
-        QObject *dialog = waitForPopup("signInDialog");
-        QVERIFY(dialog);
-        QQuickItem *user = inPopup(dialog, QStringLiteral("signInField_username"));
-        QCOMPARE(fieldText(user), QStringLiteral("padarianova"));
-        QVERIFY(!user->isEnabled());
-        typeInto(inPopup(dialog, QStringLiteral("signInField_password")), QStringLiteral("outrasenha"));
-        click(inPopup(dialog, QStringLiteral("signInConfirm")));
-        QTRY_VERIFY_WITH_TIMEOUT(!popup("signInDialog"), 10000);
         QVERIFY(!item(QStringLiteral("firstConnectionBanner")));
         shoot(QStringLiteral("connected-light"));
-    }
-
-    // The token of the courier service: empty saves at once, three
-    // characters are refused, a good token is tested, and an edit asks for
-    // a new test.
-    void expressDeliveryToken()
-    {
-        openPage();
-        click(item(QStringLiteral("expressEdit")));
-        QObject *dialog = waitForPopup("configEntregasExpressas");
-        QVERIFY(dialog);
-        QQuickItem *field = inPopup(dialog, QStringLiteral("expressTokenField"));
-        QVERIFY(field);
-        QVERIFY(fieldText(field).isEmpty());
-        QVERIFY(inPopup(dialog, QStringLiteral("expressSave")));
-        QVERIFY(!inPopup(dialog, QStringLiteral("expressTest")));
-
-        typeInto(field, QStringLiteral("abc"));
-        QTRY_VERIFY(inPopup(dialog, QStringLiteral("expressTest")));
-        click(inPopup(dialog, QStringLiteral("expressTest")));
-        QCOMPARE(field->property("errorText").toString(), QStringLiteral("Informe um token válido"));
-
-        QuickItems::find(field, QStringLiteral("textInput"))->setProperty("text", QString());
-        field->setProperty("text", QString());
-        typeInto(field, QStringLiteral("token-que-nao-existe"));
-        click(inPopup(dialog, QStringLiteral("expressTest")));
-        QTest::qWait(1500);
-        QVERIFY(!inPopup(dialog, QStringLiteral("expressValid")));
-        QVERIFY(inPopup(dialog, QStringLiteral("expressTest")));
-
-        // The service knows this one: "Salvar" replaces "Testar" until the next edit.
-        QuickItems::find(field, QStringLiteral("textInput"))->setProperty("text", QString());
-        field->setProperty("text", QString());
-        typeInto(field, QStringLiteral("entregas-demo-4f7d2c9a"));
-        click(inPopup(dialog, QStringLiteral("expressTest")));
-        QTRY_VERIFY_WITH_TIMEOUT(inPopup(dialog, QStringLiteral("expressValid")), 5000);
-        QVERIFY(inPopup(dialog, QStringLiteral("expressSave")));
-        shoot(QStringLiteral("express-light"));
-        typeInto(field, QStringLiteral("x"));
-        QTRY_VERIFY(!inPopup(dialog, QStringLiteral("expressValid")));
-        QVERIFY(inPopup(dialog, QStringLiteral("expressTest")));
-        QTest::keyClick(m_window, Qt::Key_Backspace);
-        click(inPopup(dialog, QStringLiteral("expressTest")));
-        QTRY_VERIFY_WITH_TIMEOUT(inPopup(dialog, QStringLiteral("expressSave")), 5000);
-        click(inPopup(dialog, QStringLiteral("expressSave")));
-        QTRY_VERIFY_WITH_TIMEOUT(!popup("configEntregasExpressas"), 10000);
-        QCOMPARE(currentUser().value()->entregasExpressasToken.value_or(QString()),
-                 QStringLiteral("entregas-demo-4f7d2c9a"));
-        QTRY_VERIFY(m_connections.expressActive());
-        QCOMPARE(QuickItems::find(item(QStringLiteral("expressDeliveryCard")), QStringLiteral("pillText"))
-                     ->property("text")
-                     .toString(),
-                 QStringLiteral("Ativa"));
     }
 };
 
