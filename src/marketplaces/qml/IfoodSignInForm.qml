@@ -116,9 +116,8 @@ ColumnLayout {
                 contentItem: RowLayout {
                     spacing: 4
 
-                    Text {
-                        text: "\u2398"
-                        font.pixelSize: 16
+                    CopyGlyph {
+                        Layout.alignment: Qt.AlignVCenter
                         color: Theme.primary
                     }
                     Text {
@@ -187,12 +186,11 @@ ColumnLayout {
                 if (text.length > 0)
                     authCode.takeEdit(text);
             }
-            contentItem: Text {
-                text: "\u{1F4CB}"
-                font.pixelSize: 15
-                color: Theme.mutedText
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
+            contentItem: Item {
+                CopyGlyph {
+                    anchors.centerIn: parent
+                    color: Theme.mutedText
+                }
             }
         }
     }

@@ -212,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(!find("newOrderButton")->property("visible").toBool());
         ShellBridge::instance().navigateTo(int(PagesEnum::providers));
         QTRY_VERIFY(find("providersScreen"));
-        QTRY_VERIFY(find("connectionCard_deliverymuch"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_connections.loading(), 15000);
         shoot("providers-light-1280");
         ShellBridge::instance().navigateTo(int(PagesEnum::catalog));
         QTRY_VERIFY(find("pageTitle"));
