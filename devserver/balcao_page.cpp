@@ -51,7 +51,7 @@ QString page(const Link &link, const QString &content)
     const bool dark = link.theme == QLatin1String("escuro");
     return QStringLiteral(
                "<!doctype html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>Novo pedido</title>"
-               "<style>body{font-family:sans-serif;margin:24px;background:%1;color:%2}"
+               "<style>body{font-family:sans-serif;margin:24px;background:%1;color:%2}label{display:block}"
                "input,select,textarea{font-size:1em;margin:4px 0 "
                "12px;padding:6px;width:100%%;box-sizing:border-box}"
                "td input{width:5em}button{font-size:1em;padding:10px "

@@ -102,6 +102,7 @@ void DeskContext::provideTo(QQmlApplicationEngine *engine)
     // Feature modules: each hands its QML singletons to the engine here.
     QmlSingletons::provide(engine, &m_parts->catalogUi);
     QmlSingletons::provide(engine, &m_parts->store);
+    QmlSingletons::provide(engine, &m_parts->connections);
 }
 
 QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)

@@ -3,6 +3,7 @@
 #include "accounts/user_controller.h"
 #include "accounts/user_repository.h"
 #include "catalog_ui.h"
+#include "connections_ui.h"
 #include "core/app_config.h"
 #include "marketplaces/registry_port.h"
 #include "orders/event_store.h"
@@ -72,6 +73,7 @@ struct DeskParts
     // The screens' objects.
     OrdersUi ordersUi{intake, orderController, alerting, *Theme::instance()};
     PrinterController printerController{impressoras};
+    ConnectionsUi connections;
     CatalogController catalog;
     CatalogUi catalogUi{&catalog};
     // A removed schedule may leave products and categories without theirs.

@@ -2,6 +2,7 @@
 
 #include "catalog_ui.h"
 #include "connections_dialogs.h"
+#include "connections_ui.h"
 #include "orders_ui.h"
 #include "printer_controller.h"
 #include "store_controller.h"
@@ -28,8 +29,6 @@ void placeholder(PagesEnum page, const char *title, const char *label, const cha
 
 void registerShellPages()
 {
-    placeholder(PagesEnum::providers, "Conexões", "Conexões", "assets/images/icons/connections.png",
-                Permissao::gerenciarConexoes, 10);
     placeholder(PagesEnum::teams, "Equipe", "Equipe", "assets/images/icons/team.png",
                 Permissao::gerenciarEquipe, 20);
     for (const auto &[page, title, label, icon, order] :
@@ -62,6 +61,7 @@ void registerAll()
     OrdersUi::registerPages();
     OrdersUi::registerDialogs();
     ConnectionsDialogs::registerDialogs();
+    ConnectionsUi::registerPages();
     StorefrontCancel::registerDialogs();
     PrinterController::registerPages();
     CatalogUi::registerPages();

@@ -3,6 +3,7 @@
 #include "accounts/user_repository.h"
 #include "backend_fixture.h"
 #include "catalog_ui.h"
+#include "connections_ui.h"
 #include "core/app_config.h"
 #include "core/storefront_status.h"
 #include "desk_context.h"
@@ -219,6 +220,10 @@ private Q_SLOTS:
         QTRY_VERIFY(find("printersScreen"));
         QTRY_VERIFY(!find("orderScreen"));
         QVERIFY(!find("newOrderButton")->property("visible").toBool());
+        desk().shell.navigateTo(int(PagesEnum::providers));
+        QTRY_VERIFY(find("providersScreen"));
+        QTRY_VERIFY_WITH_TIMEOUT(!desk().connections.loading(), 15000);
+        shoot("providers-light-1280");
         desk().shell.navigateTo(int(PagesEnum::catalog));
         QTRY_VERIFY(find("catalogScreen"));
         QTRY_VERIFY(!find("printersScreen"));
