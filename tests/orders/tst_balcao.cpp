@@ -2,6 +2,7 @@
 #include "orders/balcao.h"
 #include "orders/order_controller.h"
 #include "orders/order_service.h"
+#include "orders_parts.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
@@ -95,7 +96,8 @@ private Q_SLOTS:
         QFETCH(QString, description);
         RecordingUiPort ui;
         m_server.route("POST", "/api/balcao/link", status, body);
-        OrderController controller;
+        OrdersParts orders;
+        OrderController &controller = orders.orderController;
         runTask(controller.doAbrirBalcao());
         QCOMPARE(ui.events, (QStringList{"open:Abrindo o lançamento de pedido...", "close"}));
         QCOMPARE(ui.toasts.size(), 1);

@@ -317,7 +317,7 @@ void OrdersUi::openAddress(const QString &address)
 
 void OrdersUi::abrirBalcao()
 {
-    auto opening = OrderController::instance().doAbrirBalcao();
+    auto opening = m_controller.doAbrirBalcao();
 }
 
 QString OrdersUi::remainingText(double milliseconds) const
