@@ -2,6 +2,7 @@
 
 #include "accounts/current_user.h"
 #include "core/app_config.h"
+#include "desktop_report_files.h"
 #include "marketplaces/connectors/order_printing.h"
 #include "marketplaces/registry_port.h"
 #include "orders/intake_loop.h"
@@ -17,6 +18,7 @@
 #include "printing/impressoras.h"
 #include "qml_singletons.h"
 #include "qml_ui_port.h"
+#include "report_controller.h"
 #include "shell/app_settings.h"
 #include "shell/desk_window.h"
 #include "shell/navigator.h"
@@ -34,6 +36,7 @@
 struct DeskContext::Parts
 {
     AppConfig config;
+    std::unique_ptr<ReportController> reports;
 };
 
 namespace {
@@ -86,14 +89,15 @@ DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Par
     ConnectorPrinting::setPrintOrder([](const Order &order) { OrderAlerting::printOnce(order); });
 
     // Feature modules: each builds its objects here, from the services above.
+    m_parts->reports = std::make_unique<ReportController>(std::make_shared<DesktopReportFiles>());
 }
 
 DeskContext::~DeskContext() = default;
 
 void DeskContext::provideTo(QQmlApplicationEngine *engine)
 {
-    Q_UNUSED(engine);
     // Feature modules: each hands its QML singletons to the engine here.
+    QmlSingletons::provide(engine, m_parts->reports.get());
 }
 
 QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)
