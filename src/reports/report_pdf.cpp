@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -103,6 +104,18 @@ public:
         return layout;
     }
 
+    // An amount is never broken across lines: a sum too wide for its cell
+    // is set smaller instead, down to 6 points.
+    QFont fitted(const QString &text, const QFont &font, qreal width) const
+    {
+        if (!text.startsWith(QLatin1String("R$")))
+            return font;
+        QFont smaller = font;
+        while (smaller.pointSizeF() > 6 && QFontMetricsF(smaller, &m_writer).horizontalAdvance(text) > width)
+            smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+        return smaller;
+    }
+
     static qreal heightOf(const QTextLayout &layout)
     {
         return layout.lineCount() == 0 ? 0 : layout.boundingRect().height();
@@ -133,14 +146,20 @@ public:
 
     // One row of cells; a row that does not fit starts a new page, which
     // repeats the header when one is given.
+    // With `span`, the first cell's text may run over that many cells (the
+    // ones after it stay empty).
     void row(const QStringList &cells, const QList<qreal> &widths, const QFont &font, const QColor &fill,
-             qreal padY, const std::function<void()> &onNewPage = {})
+             qreal padY, const std::function<void()> &onNewPage = {}, int span = 1)
     {
         std::vector<std::unique_ptr<QTextLayout>> laid;
         laid.reserve(cells.size());
         qreal height = 0;
         for (qsizetype i = 0; i < cells.size(); ++i) {
-            laid.push_back(layout(cells.at(i), font, widths.at(i) - 2 * pt(kCellPadX)));
+            qreal width = widths.at(i);
+            for (qsizetype j = 1; i == 0 && j < std::min<qsizetype>(span, widths.size()); ++j)
+                width += widths.at(j);
+            width -= 2 * pt(kCellPadX);
+            laid.push_back(layout(cells.at(i), fitted(cells.at(i), font, width), width));
             height = std::max(height, heightOf(*laid.back()));
         }
         height += 2 * pt(padY);
@@ -249,8 +268,9 @@ QByteArray render(const QList<OrderReport> &orders, const ReportFilters &filters
             writer.row(cells, widths, cellFont, QColor(), kCellPadY, header);
         }
         writer.space(4);
+        // The count's cell runs over the two empty cells after it, as on screen.
         writer.row(ReportTable::footer(ReportTable::totals(orders), shown), widths, writer.font(9, true),
-                   kTotalsFill, kTotalsPadY);
+                   kTotalsFill, kTotalsPadY, {}, 3);
         writer.finish();
     }
     if (bytes.isEmpty())
