@@ -126,6 +126,7 @@ public:
         auto laid = layout(text, font(points, bold), m_width);
         if (heightOf(*laid) > remaining())
             newPage();
+        m_painter.setPen(Qt::black);
         laid->draw(&m_painter, QPointF(0, m_y));
         m_y += heightOf(*laid);
     }
@@ -171,6 +172,7 @@ public:
         if (fill.isValid())
             m_painter.fillRect(QRectF(0, m_y, m_width, height), fill);
         qreal x = 0;
+        m_painter.setPen(Qt::black);
         for (qsizetype i = 0; i < cells.size(); ++i) {
             laid.at(i)->draw(&m_painter, QPointF(x + pt(kCellPadX), m_y + pt(padY)));
             x += widths.at(i);

@@ -28,7 +28,7 @@ Item {
             spacing: 12
 
             LabeledField {
-                width: 170
+                width: 190
                 label: "Data de Início"
 
                 CustomDatePickerWidget {
@@ -43,7 +43,7 @@ Item {
                 }
             }
             LabeledField {
-                width: 170
+                width: 190
                 label: "Data de Fim"
 
                 CustomDatePickerWidget {
@@ -169,6 +169,8 @@ Item {
                         model: screen.view.charts ?? []
 
                         SectionCard {
+                            id: chartCard
+
                             required property var modelData
 
                             objectName: "breakdown_" + modelData.title
@@ -179,7 +181,7 @@ Item {
 
                             BarEntries {
                                 Layout.fillWidth: true
-                                entries: parent.modelData.entries
+                                entries: chartCard.modelData.entries
                             }
                         }
                     }

@@ -52,7 +52,7 @@ Item {
             spacing: 12
 
             LabeledField {
-                width: 170
+                width: 190
                 label: "Data de Início"
 
                 CustomDatePickerWidget {
@@ -67,7 +67,7 @@ Item {
                 }
             }
             LabeledField {
-                width: 170
+                width: 190
                 label: "Data de Fim"
 
                 CustomDatePickerWidget {
@@ -182,6 +182,7 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
+            Layout.maximumWidth: Reports.tableWidth + 2
             visible: Reports.count > 0
             spacing: 8
 

@@ -45,7 +45,7 @@ ColumnLayout {
                     spacing: 6
 
                     Text {
-                        Layout.fillWidth: true
+                        Layout.maximumWidth: customer.width - 160
                         text: customer.modelData.name
                         font: Theme.caption
                         color: Theme.text
@@ -65,6 +65,9 @@ ColumnLayout {
                         implicitHeight: 16
                         asset: "assets/images/icons/store.png"
                         color: Theme.mutedText
+                    }
+                    Item {
+                        Layout.fillWidth: true
                     }
                 }
                 Text {
