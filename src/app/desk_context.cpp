@@ -1,6 +1,7 @@
 #include "desk_context.h"
 
 #include "accounts/current_user.h"
+#include "connections_ui.h"
 #include "core/app_config.h"
 #include "desktop_report_files.h"
 #include "marketplaces/connectors/order_printing.h"
@@ -36,6 +37,7 @@
 struct DeskContext::Parts
 {
     AppConfig config;
+    std::unique_ptr<ConnectionsUi> connections;
     std::unique_ptr<ReportController> reports;
 };
 
@@ -89,6 +91,7 @@ DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Par
     ConnectorPrinting::setPrintOrder([](const Order &order) { OrderAlerting::printOnce(order); });
 
     // Feature modules: each builds its objects here, from the services above.
+    m_parts->connections = std::make_unique<ConnectionsUi>();
     m_parts->reports = std::make_unique<ReportController>(std::make_shared<DesktopReportFiles>());
 }
 
@@ -97,6 +100,7 @@ DeskContext::~DeskContext() = default;
 void DeskContext::provideTo(QQmlApplicationEngine *engine)
 {
     // Feature modules: each hands its QML singletons to the engine here.
+    QmlSingletons::provide(engine, m_parts->connections.get());
     QmlSingletons::provide(engine, m_parts->reports.get());
 }
 

@@ -1,6 +1,7 @@
 #include "shell/shell_pages.h"
 
 #include "connections_dialogs.h"
+#include "connections_ui.h"
 #include "orders_ui.h"
 #include "printer_controller.h"
 #include "report_controller.h"
@@ -25,8 +26,6 @@ void placeholder(PagesEnum page, const char *title, const char *label, const cha
 
 void registerShellPages()
 {
-    placeholder(PagesEnum::providers, "Conexões", "Conexões", "assets/images/icons/connections.png",
-                Permissao::gerenciarConexoes, 10);
     placeholder(PagesEnum::teams, "Equipe", "Equipe", "assets/images/icons/team.png",
                 Permissao::gerenciarEquipe, 20);
     placeholder(PagesEnum::catalog, "Cardápio", "Cardápio", "assets/images/icons/clipboard-alt.png",
@@ -47,6 +46,7 @@ void registerAll()
     OrdersUi::registerPages();
     OrdersUi::registerDialogs();
     ConnectionsDialogs::registerDialogs();
+    ConnectionsUi::registerPages();
     StorefrontCancel::registerDialogs();
     PrinterController::registerPages();
     ReportController::registerPages();

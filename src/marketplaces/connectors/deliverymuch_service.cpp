@@ -3,6 +3,7 @@
 #include "marketplaces/connectors/cancellation_reason.h"
 
 #include "core/app_config.h"
+#include "core/json_reader.h"
 #include "core/ui_port.h"
 #include "marketplaces/connectors/order_printing.h"
 #include "marketplaces/provider_registry.h"
@@ -113,4 +114,58 @@ QCoro::Task<bool> ProviderDeliveryMuchService::handleChangeStatus(Order order, O
     default:
         co_return false;
     }
+}
+
+DeliveryMuchCompany DeliveryMuchCompany::fromJson(const QJsonObject &json)
+{
+    const auto minutes = [&json](const QString &key) {
+        bool ok = false;
+        const int value = JsonRead::textForm(json.value(key)).toInt(&ok);
+        return ok ? value : 0;
+    };
+    DeliveryMuchCompany company;
+    company.uuid = JsonRead::textForm(json.value(QStringLiteral("uuid")));
+    company.name = JsonRead::textForm(json.value(QStringLiteral("name")));
+    company.isOnline = JsonRead::optBool(json, QStringLiteral("is_online"), false);
+    company.deliveryTime = minutes(QStringLiteral("delivery_time"));
+    company.pickupTime = minutes(QStringLiteral("pickup_time"));
+    company.cnpj = JsonRead::optString(json, QStringLiteral("cnpj"));
+    company.image = JsonRead::optString(json, QStringLiteral("image"));
+    return company;
+}
+
+QCoro::Task<> ProviderDeliveryMuchService::authorize(Provider provider)
+{
+    const QString token = co_await ProviderRegistry::getToken(std::move(provider));
+    setHeader("authorization", "Bearer " + token.toUtf8());
+}
+
+QCoro::Task<DeliveryMuchCompany> ProviderDeliveryMuchService::getCompany(Provider provider, QString uuid)
+{
+    co_await authorize(std::move(provider));
+    const HttpResponse response = co_await get(QStringLiteral("companies/") + segment(uuid));
+    ensureStatus(response, {200});
+    co_return DeliveryMuchCompany::fromJson(
+        JsonRead::object(response.requireJson(), QStringLiteral("empresa")));
+}
+
+QCoro::Task<> ProviderDeliveryMuchService::changeCompanyStatus(Provider provider, QString uuid, bool online)
+{
+    co_await authorize(std::move(provider));
+    const QString path =
+        QStringLiteral("companies/%1/%2")
+            .arg(segment(uuid), online ? QStringLiteral("online") : QStringLiteral("offline"));
+    const HttpResponse response = co_await patch(path);
+    ensureStatus(response, {204});
+}
+
+QCoro::Task<> ProviderDeliveryMuchService::changeCompanyTimes(Provider provider, QString uuid,
+                                                              int deliveryTime, int pickupTime)
+{
+    co_await authorize(std::move(provider));
+    QJsonObject body;
+    body.insert(QStringLiteral("pickup_time"), pickupTime);
+    body.insert(QStringLiteral("delivery_time"), deliveryTime);
+    const HttpResponse response = co_await patch(QStringLiteral("companies/") + segment(uuid), body);
+    ensureStatus(response, {204});
 }

@@ -4,6 +4,23 @@
 #include "orders/order.h"
 #include "orders/order_status_enum.h"
 
+#include <optional>
+
+// One of the shop's Delivery Much stores.
+struct DeliveryMuchCompany
+{
+    QString uuid;
+    QString name;
+    bool isOnline = false;
+    int deliveryTime = 0; // minutes
+    int pickupTime = 0;   // minutes
+    std::optional<QString> cnpj;
+    std::optional<QString> image;
+
+    // Times come as numbers or as their text; anything else reads as 0.
+    static DeliveryMuchCompany fromJson(const QJsonObject &json);
+};
+
 // The desk's client of the Delivery Much API for orders. Each request
 // carries the token of the order's own connection; once Delivery Much has
 // accepted a change, the change is stored with the backend (failures of
@@ -27,7 +44,13 @@ public:
     // Marketplace errors pass to the caller.
     QCoro::Task<bool> handleChangeStatus(Order order, OrderStatusEnum status);
 
+    // The stores of a connection, with its token.
+    QCoro::Task<DeliveryMuchCompany> getCompany(Provider provider, QString uuid);
+    QCoro::Task<> changeCompanyStatus(Provider provider, QString uuid, bool online);
+    QCoro::Task<> changeCompanyTimes(Provider provider, QString uuid, int deliveryTime, int pickupTime);
+
 private:
+    QCoro::Task<> authorize(Provider provider);
     // Sends the PATCH with the connection's token; any status but 204 fails.
     QCoro::Task<> orderAction(Order order, QString action, QString defaultMessage,
                               QJsonValue body = QJsonValue::Undefined);

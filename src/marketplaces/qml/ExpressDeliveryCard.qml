@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Layouts
+import Quintova.Kit
+import Quintova.Connections
+
+// The express-delivery service: its logo (a tap opens its site), whether the link is
+// active, and "Editar" for the token.
+CardFrame {
+    id: card
+
+    signal edit
+
+    objectName: "expressDeliveryCard"
+    implicitHeight: column.implicitHeight + 32
+
+    ColumnLayout {
+        id: column
+
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            Image {
+                objectName: "expressLogo"
+                Layout.preferredHeight: 32
+                Layout.preferredWidth: Math.min(120, implicitWidth * 32 / Math.max(1, implicitHeight))
+                fillMode: Image.PreserveAspectFit
+                horizontalAlignment: Image.AlignLeft
+                source: Kit.assetUrl("assets/images/icons/entregas_expressas.png")
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: ProvidersUi.openExpressSite()
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            StatusPill {
+                objectName: "expressBadge"
+                text: ProvidersUi.expressActive ? "Ativa" : "Inativa"
+                tone: ProvidersUi.expressActive ? (Theme.dark ? "#4ADE80" : "#1B873F")
+                                                : (Theme.dark ? "#9A9899" : "#6B6869")
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Theme.caption.pixelSize * 1.4 * 3
+            text: "Acompanhe e gerencie entregas em tempo real"
+            font: Theme.caption
+            color: Theme.mutedText
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            verticalAlignment: Text.AlignTop
+        }
+        Item {
+            implicitHeight: 1
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.border
+        }
+        CustomButtonWidget {
+            objectName: "expressEdit"
+            outlined: true
+            text: "Editar"
+            callback: () => card.edit()
+        }
+    }
+}
