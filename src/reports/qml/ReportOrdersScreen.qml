@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Quintova.Connections
 import Quintova.Kit
+import Quintova.Orders
 import Quintova.Reports
 
 // The orders report: the filters, then nothing generated yet, nothing found,
@@ -81,35 +83,27 @@ Item {
                 }
             }
             LabeledField {
-                width: 230
+                width: 240
                 label: "Integração"
 
-                // The marketplace picker of the connections module takes this place.
-                CustomSelectWidget {
+                ProviderSelectWidget {
                     objectName: "providerFilter"
-                    options: Reports.providerOptions().map(option => option.value)
                     value: screen.provider === "" ? undefined : screen.provider
                     hint: "Todas as Integrações"
-                    clearable: true
-                    labelOf: value => screen.labelOf(Reports.providerOptions(), value)
-                    onActivated: value => {
-                        screen.provider = value === undefined ? "" : value;
-                        screen.customer = null;
-                    }
+                    optional: true
+                    shrink: true
+                    onActivated: value => screen.provider = value === undefined || value === null ? "" : value
                 }
             }
             LabeledField {
                 width: 250
                 label: "Cliente"
 
-                // The customer search of the orders module takes this place.
-                CustomSelectWidget {
+                CustomerSearchDropdown {
                     objectName: "customerFilter"
-                    options: []
-                    value: screen.customer === null ? undefined : screen.customer.name
-                    hint: "Todos os Clientes"
-                    clearable: true
-                    onActivated: screen.customer = null
+                    customer: screen.customer
+                    provider: screen.provider
+                    onActivated: chosen => screen.customer = chosen === undefined ? null : chosen
                 }
             }
             LabeledField {

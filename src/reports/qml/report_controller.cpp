@@ -113,14 +113,6 @@ QVariantList ReportController::orderTypeOptions() const
     return options(pairs);
 }
 
-QVariantList ReportController::providerOptions() const
-{
-    QList<QPair<QString, QString>> pairs;
-    for (ProviderEnum provider : Providers::conectaveis())
-        pairs.append({Providers::name(provider), Providers::label(provider)});
-    return options(pairs);
-}
-
 int ReportController::cardsPerRow(qreal width) const
 {
     return AnalyticView::cardsPerRow(width);

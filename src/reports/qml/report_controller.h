@@ -71,7 +71,6 @@ public:
     // The filter choices: {value, label} in their fixed order.
     Q_INVOKABLE QVariantList statusOptions() const;
     Q_INVOKABLE QVariantList orderTypeOptions() const;
-    Q_INVOKABLE QVariantList providerOptions() const;
     // Figure cards and breakdown charts per row at that width.
     Q_INVOKABLE int cardsPerRow(qreal width) const;
     Q_INVOKABLE int chartsPerRow(qreal width) const;

@@ -27,6 +27,10 @@
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ReportsPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
 
 // Both report pages clicked through against the reference backend with a
 // filled history, drawn in a private X server. With QUINTOVA_SCREENSHOTS
@@ -206,6 +210,35 @@ private Q_SLOTS:
                                QString::number(pdfPages(pdf)), pdf, m_shots + "/report-orders-pdf-last"});
         }
         QTRY_VERIFY(page.find("exportButton")->property("text").toString() == "Exportar");
+
+        // The marketplace and one of its customers narrow the report.
+        click(page.window, page.find("providerSelect"));
+        QTRY_VERIFY(page.find("providerOption_ifood") && page.find("providerOption_ifood")->isVisible());
+        click(page.window, page.find("providerOption_ifood"));
+        QTRY_COMPARE(page.find("reportOrdersScreen")->property("provider").toString(), "ifood");
+        click(page.window, page.find("customerField"));
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = page.find("customerList")) && list->property("count").toInt() > 0,
+                                 15000);
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first),
+                                              Q_ARG(int, 0)) &&
+                    first);
+        shoot(page.window, "report-orders-customer-menu-light");
+        QTest::qWait(400); // the menu's opening transition
+        click(page.window, first);
+        QTRY_VERIFY(!page.find("reportOrdersScreen")->property("customer").isNull());
+        const QString name =
+            page.find("reportOrdersScreen")->property("customer").toMap().value("name").toString();
+        QVERIFY(!name.isEmpty());
+        click(page.window, page.find("generateButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_reports->loading(), 60000);
+        QVERIFY(m_reports->count() > 0);
+        for (const OrderReport &order : m_reports->orderList()) {
+            QCOMPARE(order.customer.name, name);
+            QCOMPARE(order.provider.provider, ProviderEnum::ifood);
+        }
+        shoot(page.window, "report-orders-customer-light");
     }
 
     void analyticPage()
