@@ -97,6 +97,11 @@ Item {
             message: "Defina os filtros e gere o relatório para visualizar as análises e métricas."
         }
 
+        // Keeps the filters and the card at the top while there is no report.
+        Item {
+            Layout.fillHeight: true
+            visible: !scroll.visible
+        }
         ScrollView {
             id: scroll
 
