@@ -1,3 +1,4 @@
+#include "core/controllers_manager.h"
 #include "core/errors.h"
 #include "fake_report_files.h"
 #include "pdf_text.h"
@@ -265,7 +266,8 @@ private Q_SLOTS:
         runTask(m_controller->doGetOrdersReport(ReportController::filtersFrom(filters()), 0));
         QCOMPARE(m_controller->count(), 1);
 
-        m_controller->reset();
+        // Signing out resets the shared controllers.
+        ControllersManager::resetAll();
         QCOMPARE(m_controller->count(), 0);
         QVERIFY(m_controller->hasMore());
         QCOMPARE(m_controller->hiddenColumns(), ReportTable::defaultHidden());

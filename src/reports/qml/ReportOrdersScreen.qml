@@ -112,7 +112,7 @@ Item {
 
                 CustomSelectWidget {
                     objectName: "statusFilter"
-                    options: [""].concat(Reports.statusOptions().map(option => option.value))
+                    options: ["", ...Array.from(Reports.statusOptions(), option => option.value)]
                     value: screen.status
                     labelOf: value => value === "" ? "Todos" : screen.labelOf(Reports.statusOptions(), value)
                     onActivated: value => screen.status = value === undefined ? "" : value
@@ -124,7 +124,7 @@ Item {
 
                 CustomSelectWidget {
                     objectName: "typeFilter"
-                    options: [""].concat(Reports.orderTypeOptions().map(option => option.value))
+                    options: ["", ...Array.from(Reports.orderTypeOptions(), option => option.value)]
                     value: screen.orderType
                     labelOf: value => value === "" ? "Todos" : screen.labelOf(Reports.orderTypeOptions(), value)
                     onActivated: value => screen.orderType = value === undefined ? "" : value
@@ -230,7 +230,7 @@ Item {
                                 objectName: "column_" + modelData
                                 width: 180
                                 label: modelData
-                                value: !Reports.hiddenColumns.includes(modelData)
+                                value: !Array.from(Reports.hiddenColumns).includes(modelData)
                                 opacity: value ? 1 : 0.5
                                 onToggled: checked => Reports.setColumnHidden(modelData, !checked)
                             }

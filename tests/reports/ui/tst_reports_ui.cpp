@@ -101,6 +101,19 @@ class TestReportsUi : public QObject
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
 
+    // A shown item whose text is exactly this (a drop-down's entry).
+    static QQuickItem *withText(QQuickItem *from, const QString &text)
+    {
+        for (QQuickItem *child : from->childItems()) {
+            if (child->isVisible() && child->inherits("QQuickAbstractButton") &&
+                child->property("text").toString() == text)
+                return child;
+            if (QQuickItem *found = withText(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+
     void shoot(QQuickWindow *window, const QString &name)
     {
         if (m_shots.isEmpty())
@@ -239,6 +252,23 @@ private Q_SLOTS:
             QCOMPARE(order.provider.provider, ProviderEnum::ifood);
         }
         shoot(page.window, "report-orders-customer-light");
+
+        // "Status do Pedido": cancelled orders only, of every marketplace.
+        click(page.window, page.find("providerSelectClear"));
+        QTRY_COMPARE(page.find("reportOrdersScreen")->property("provider").toString(), "");
+        click(page.window, page.find("customerClear"));
+        QTRY_VERIFY(page.find("reportOrdersScreen")->property("customer").isNull());
+        click(page.window, QuickItems::find(page.find("statusFilter"), "selectBox"));
+        QQuickItem *cancelled = nullptr;
+        QTRY_VERIFY((cancelled = withText(page.window->contentItem(), "Cancelado")) != nullptr);
+        QTest::qWait(400); // the list's opening transition
+        click(page.window, cancelled);
+        QTRY_COMPARE(page.find("reportOrdersScreen")->property("status").toString(), "cancelled");
+        click(page.window, page.find("generateButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_reports->loading(), 60000);
+        QVERIFY(m_reports->count() > 0);
+        for (const OrderReport &order : m_reports->orderList())
+            QCOMPARE(order.status, OrderStatusEnum::cancelled);
     }
 
     void analyticPage()
