@@ -9,7 +9,6 @@
 #include "team/page_registry.h"
 
 #include <QCoroTimer>
-#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -32,14 +31,13 @@ QVariantList options(const QList<QPair<QString, QString>> &pairs)
 ReportController::ReportController(std::shared_ptr<ReportFilePort> files, QObject *parent)
     : BaseController(parent), m_files(std::move(files))
 {
-    QPointer<ReportController> self(this);
-    ControllersManager::registerReset(this, [self] {
-        if (self)
-            self->reset();
-    });
+    ControllersManager::registerReset(this, [this] { reset(); });
 }
 
-ReportController::~ReportController() = default;
+ReportController::~ReportController()
+{
+    ControllersManager::unregisterReset(this);
+}
 
 ReportController *ReportController::create(QQmlEngine *engine, QJSEngine *)
 {
