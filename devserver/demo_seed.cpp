@@ -1,6 +1,7 @@
 #include "demo_seed.h"
 
 #include "accounts_store.h"
+#include "customers_seed.h"
 #include "database.h"
 #include "deliverymuch_simulator.h"
 #include "ifood_simulator.h"
@@ -73,6 +74,7 @@ void run(ServerContext &context)
         providers::activate(db, ids[name], {}, {});
     }
 
+    customers_seed::run(db, owner, 45);
     addOrder(context, owner, 0, QStringLiteral("created"));
     addOrder(context, owner, 0, QStringLiteral("confirmed"), 0);
     addOrder(context, owner, dm, QStringLiteral("created"), 1);

@@ -85,8 +85,9 @@ void authenticate(ServerContext &context, qint64 providerId, const QJsonObject &
     activate(db, providerId, {}, {});
 }
 
-ApiReply createConnection(Database &db, const ApiRequest &request)
+ApiReply createConnection(ServerContext &context, const ApiRequest &request)
 {
+    Database &db = *context.db;
     const QJsonObject body = request.jsonObject();
     const QString provider = body.value(QStringLiteral("provider")).toString();
     if (!marketplaces().contains(provider))
@@ -100,6 +101,9 @@ ApiReply createConnection(Database &db, const ApiRequest &request)
         return ApiReply::error(422, QStringLiteral("Já existe uma conexão com este marketplace."),
                                QStringLiteral("provider_already_exists"));
     const qint64 id = create(db, request.user().shopId, provider);
+    // A new iFood connection comes with its activation address and code.
+    if (provider == QLatin1String("ifood"))
+        setAuthData(db, id, context.ifood->startAuthorization(id));
     return ApiReply::json(json(db, id), 201);
 }
 
@@ -260,7 +264,7 @@ void registerRoutes(Router &router, ServerContext &context)
                [&db](ApiRequest &r) { return ApiReply::json(listJson(db, r.user().shopId)); });
     router.add(
         QStringLiteral("POST"), QStringLiteral("/api/providers"), Access::Bearer,
-        [&db](ApiRequest &r) { return createConnection(db, r); }, managePermission);
+        [&context](ApiRequest &r) { return createConnection(context, r); }, managePermission);
     router.add(QStringLiteral("PATCH"), QStringLiteral("/api/providers/{}"), Access::Bearer,
                [&db](ApiRequest &r) { return updateConnection(db, r); });
     router.add(

@@ -1,3 +1,4 @@
+#include "balcao_process.h"
 #include "core/app_config.h"
 #include "desk_context.h"
 #include "platform/single_instance.h"
@@ -36,6 +37,12 @@ void loadFonts()
 
 int main(int argc, char *argv[])
 {
+    // Started as the counter order-entry window: that window alone.
+    const QString balcao = BalcaoProcess::windowAddress(argc, argv);
+    if (!balcao.isEmpty()) {
+        return BalcaoProcess::run(argc, argv, balcao);
+    }
+
     AppConfig config;
     try {
         config = AppConfig::load();

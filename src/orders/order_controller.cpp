@@ -1,10 +1,13 @@
 #include "orders/order_controller.h"
 
 #include "core/controllers_manager.h"
+#include "orders/balcao.h"
 #include "orders/intake_loop.h"
 #include "orders/order_service.h"
 #include "orders/orders_state.h"
+#include "storage/theme_repository.h"
 
+#include <QCoreApplication>
 #include <QCoroTimer>
 #include <QPointer>
 
@@ -48,4 +51,26 @@ QCoro::Task<> OrderController::doGetOrders()
             co_return;
         }
     }
+}
+
+QCoro::Task<> OrderController::doAbrirBalcao()
+{
+    const std::optional<QString> theme = Balcao::themeFor(int(themeMode().value()));
+    uiPort().openOverlay(QStringLiteral("Abrindo o lançamento de pedido..."));
+    QString address;
+    try {
+        OrderService service;
+        address = co_await service.criarLinkBalcao(theme);
+    } catch (const CustomException &error) {
+        uiPort().closeOverlay();
+        toasts.error(QStringLiteral("Não foi possível abrir o balcão"), error.message());
+        co_return;
+    } catch (const std::exception &) {
+        uiPort().closeOverlay();
+        toasts.error(QStringLiteral("Não foi possível abrir o balcão"),
+                     QStringLiteral("Tente de novo em instantes."));
+        co_return;
+    }
+    uiPort().closeOverlay();
+    co_await Balcao::abrirBalcao(QUrl(address), QCoreApplication::applicationFilePath());
 }

@@ -41,3 +41,16 @@ QCoro::Task<bool> OrderService::changeStorefrontStatus(Order order, OrderStatusE
         Order::fromJson(JsonRead::object(response.requireJson(), QStringLiteral("resposta"))));
     co_return true;
 }
+
+QCoro::Task<QString> OrderService::criarLinkBalcao(std::optional<QString> theme)
+{
+    QJsonObject body;
+    if (theme) {
+        body.insert(QStringLiteral("tema"), *theme);
+    }
+    const HttpResponse response = co_await post(QStringLiteral("balcao/link"), body);
+    ensureStatus(response, {201});
+    const QJsonValue json = response.requireJson();
+    co_return JsonRead::requireString(JsonRead::object(json, QStringLiteral("resposta")),
+                                      QStringLiteral("url"));
+}

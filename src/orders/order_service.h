@@ -19,4 +19,6 @@ public:
     // A storefront order's stage change; the answered order replaces the
     // queued one in place.
     QCoro::Task<bool> changeStorefrontStatus(Order order, OrderStatusEnum status);
+    // The address of the counter order-entry page, in the given theme.
+    QCoro::Task<QString> criarLinkBalcao(std::optional<QString> theme);
 };

@@ -126,6 +126,17 @@ private Q_SLOTS:
                  QString("WM_CLASS(STRING) = \"%1\", \"%1\"").arg(kAppId));
     }
 
+    // The counter window's web engine runs in a process of its own: the
+    // desk never maps it.
+    void deskLoadsNoWebEngine()
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_desk.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Quick"));
+        QVERIFY(!mapped.contains("WebEngine"));
+    }
+
     void secondLaunchHandsTheLinkOver()
     {
         const QString link = loginLink("demo@quintova.dev");

@@ -188,6 +188,7 @@ QCoro::Task<> ConnectionsUi::createFlow(ProviderForm form)
     const QPointer<ProviderController> controller(m_controller);
     const std::optional<Provider> created = co_await controller->doCreateProvider(std::move(form));
     if (self && created) {
+        self->m_signingIn.insert(created->id, *created);
         Q_EMIT self->signInRequested(card(*created, Theme::instance() && Theme::instance()->dark()));
     }
 }
@@ -205,6 +206,7 @@ QCoro::Task<> ConnectionsUi::authenticateFlow(Provider provider)
     const QPointer<ProviderController> controller(m_controller);
     const std::optional<Provider> fresh = co_await controller->doGenerateAuth(std::move(provider));
     if (self && fresh) {
+        self->m_signingIn.insert(fresh->id, *fresh);
         Q_EMIT self->signInRequested(card(*fresh, Theme::instance() && Theme::instance()->dark()));
     }
 }
@@ -233,11 +235,14 @@ int ConnectionsUi::confirmAuth(double id, const QVariant &data)
 {
     const int request = m_nextRequest++;
     std::optional<Provider> provider = find(qint64(id));
-    if (!provider) {
+    if (!provider && m_signingIn.contains(qint64(id))) {
         // A connection just created may not be in the list yet.
-        Provider fresh;
-        fresh.id = qint64(id);
-        provider = fresh;
+        provider = m_signingIn.value(qint64(id));
+    }
+    if (!provider) {
+        QMetaObject::invokeMethod(
+            this, [this, request] { Q_EMIT confirmFinished(request, false); }, Qt::QueuedConnection);
+        return request;
     }
     auto running = confirmFlow(request, *provider, QJsonValue::fromVariant(data));
     return request;

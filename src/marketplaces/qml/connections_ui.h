@@ -3,6 +3,7 @@
 #include "core/provider.h"
 #include "marketplaces/provider_controller.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -106,6 +107,8 @@ private:
     QCoro::Task<> saveFlow(int request, QString token);
 
     QPointer<ProviderController> m_controller;
+    // The connections whose sign-in was opened, for a new one not yet in the list.
+    QHash<qint64, Provider> m_signingIn;
     UserController *m_users = nullptr;
     int m_nextRequest = 1;
 };

@@ -294,6 +294,11 @@ void OrdersUi::openAddress(const QString &address)
     }
 }
 
+void OrdersUi::abrirBalcao()
+{
+    auto opening = OrderController::instance().doAbrirBalcao();
+}
+
 QString OrdersUi::remainingText(double milliseconds) const
 {
     return OrderView::remainingText(qint64(milliseconds));

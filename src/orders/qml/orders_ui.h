@@ -89,6 +89,8 @@ public:
     Q_INVOKABLE void openOrder(double orderId);
     // Hands an address (tel:, https:) to the system; says so when it can't.
     Q_INVOKABLE void openAddress(const QString &address);
+    // "Novo pedido": the counter order entry.
+    Q_INVOKABLE void abrirBalcao();
     Q_INVOKABLE QString remainingText(double milliseconds) const;
     Q_INVOKABLE void toggleOrderPopup();
     Q_INVOKABLE void toggleSound();

@@ -41,7 +41,7 @@ CustomScaffold {
         text: "Novo pedido"
         iconSource: Kit.assetUrl("assets/images/icons/plus.png")
         implicitHeight: 48
-        // Opens the counter order entry; it comes with that screen.
-        callback: () => {}
+        // The counter order entry.
+        callback: () => OrdersUi.abrirBalcao()
     }
 }

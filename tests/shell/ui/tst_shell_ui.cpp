@@ -2,6 +2,7 @@
 #include "accounts/session_state.h"
 #include "accounts/user_repository.h"
 #include "backend_fixture.h"
+#include "connections_ui.h"
 #include "core/app_config.h"
 #include "marketplaces/registry_port.h"
 #include "orders/intake_loop.h"
@@ -9,6 +10,7 @@
 #include "orders/order_controller.h"
 #include "orders/orders_state.h"
 #include "orders_ui.h"
+#include "qml_singletons.h"
 #include "qml_ui_port.h"
 #include "shell/app_settings.h"
 #include "shell/navigator.h"
@@ -48,6 +50,7 @@ class TestShellUi : public QObject
 private:
     BackendFixture m_server;
     QTemporaryDir m_home;
+    ConnectionsUi m_connections;
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
     QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
@@ -154,6 +157,7 @@ private Q_SLOTS:
 
         m_engine = new QQmlApplicationEngine(this);
         m_engine->addImportPath("qrc:/qt/qml");
+        QmlSingletons::provide(m_engine, &m_connections);
         m_engine->load(QUrl("qrc:/qt/qml/Quintova/Shell/qml/Main.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
@@ -206,6 +210,10 @@ private Q_SLOTS:
         QTRY_VERIFY(find("printersScreen"));
         QTRY_VERIFY(!find("orderScreen"));
         QVERIFY(!find("newOrderButton")->property("visible").toBool());
+        ShellBridge::instance().navigateTo(int(PagesEnum::providers));
+        QTRY_VERIFY(find("providersScreen"));
+        QTRY_VERIFY(find("connectionCard_deliverymuch"));
+        shoot("providers-light-1280");
         ShellBridge::instance().navigateTo(int(PagesEnum::catalog));
         QTRY_VERIFY(find("pageTitle"));
         QCOMPARE(find("pageTitle")->property("text").toString(), QString("Cardápio"));

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+// The counter window's title bar: "Novo pedido", a ring while the page loads, then
+// "Recarregar" and "Fechar".
+Rectangle {
+    id: bar
+
+    property bool loading: false
+
+    signal reload
+    signal close
+
+    objectName: "balcaoTitleBar"
+    implicitHeight: 40
+    color: "#2B2D2F"
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 8
+        spacing: 10
+
+        Text {
+            objectName: "balcaoTitle"
+            text: "Novo pedido"
+            color: "white"
+            font.pointSize: 13
+            font.weight: Font.DemiBold
+        }
+        BusyIndicator {
+            objectName: "balcaoLoading"
+            visible: bar.loading
+            running: bar.loading
+            implicitWidth: 20
+            implicitHeight: 20
+            palette.dark: "white"
+        }
+        Item {
+            Layout.fillWidth: true
+        }
+        ToolButton {
+            id: reloadButton
+
+            objectName: "balcaoReload"
+            hoverEnabled: true
+            ToolTip.visible: hovered
+            ToolTip.text: "Recarregar"
+            onClicked: bar.reload()
+            contentItem: Text {
+                text: "\u21BB"
+                color: "white"
+                font.pixelSize: 18
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 4
+                color: reloadButton.hovered ? "#44474A" : "transparent"
+            }
+        }
+        ToolButton {
+            id: closeButton
+
+            objectName: "balcaoClose"
+            hoverEnabled: true
+            onClicked: bar.close()
+            contentItem: Text {
+                text: "\u2715  Fechar"
+                color: "white"
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 4
+                color: closeButton.hovered ? "#44474A" : "transparent"
+            }
+        }
+    }
+}

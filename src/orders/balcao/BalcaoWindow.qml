@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Window
+import QtWebEngine
+import Quintova.Balcao
+
+// The counter order-entry page under its title bar, with its own browsing data.
+Window {
+    id: window
+
+    required property url address
+
+    width: 1280
+    height: 800
+    visible: true
+    title: "Novo pedido"
+    color: "#2B2D2F"
+
+    WebEngineProfile {
+        id: profile
+
+        storageName: "balcao_webview"
+        offTheRecord: false
+    }
+
+    BalcaoTitleBar {
+        id: bar
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        loading: view.loading
+        onReload: view.reload()
+        onClose: window.close()
+    }
+    WebEngineView {
+        id: view
+
+        objectName: "balcaoView"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        profile: profile
+        url: window.address
+    }
+}
