@@ -14,6 +14,7 @@
 #include "providers_api.h"
 #include "realtime_hub.h"
 #include "realtime_token.h"
+#include "reports_api.h"
 #include "simulation.h"
 #include "store_api.h"
 #include "storefront_status.h"
@@ -80,6 +81,7 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
     realtime.publicChannels = options.publicChannels;
     m_realtime = std::make_unique<RealtimeHub>(*m_realtimeTokens, realtime);
     m_orders = std::make_unique<OrderStore>(*m_db, *m_realtime);
+    reports_api::createSchema(*m_db);
     m_context.db = m_db.get();
     m_context.realtime = m_realtime.get();
     m_context.orders = m_orders.get();
@@ -108,8 +110,11 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
     m_ifood->registerRoutes(m_router);
     deliverymuch::registerRoutes(m_router, m_context);
     courier::registerRoutes(m_router, m_context);
+    reports_api::registerRoutes(m_router, m_context);
     if (options.devApi)
         control_api::registerRoutes(m_router, *this);
+    if (options.devApi)
+        reports_api::registerControlRoutes(m_router, m_context);
 
     m_http.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         handle(request, std::move(responder));

@@ -4,6 +4,7 @@
 #include "accounts/user_controller.h"
 #include "accounts/user_repository.h"
 #include "core/app_config.h"
+#include "desktop_report_files.h"
 #include "marketplaces/connectors/order_printing.h"
 #include "marketplaces/registry_port.h"
 #include "orders/event_store.h"
@@ -23,6 +24,7 @@
 #include "printing/impressoras.h"
 #include "qml_singletons.h"
 #include "qml_ui_port.h"
+#include "report_controller.h"
 #include "shell/app_settings.h"
 #include "shell/desk_window.h"
 #include "shell/navigator.h"
@@ -103,6 +105,7 @@ void DeskContext::provideTo(QQmlApplicationEngine *engine)
     QmlSingletons::provide(engine, &m_parts->catalogUi);
     QmlSingletons::provide(engine, &m_parts->store);
     QmlSingletons::provide(engine, &m_parts->connections);
+    QmlSingletons::provide(engine, &m_parts->reports);
 }
 
 QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)

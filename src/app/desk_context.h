@@ -16,6 +16,8 @@
 #include "platform/crash_reporter.h"
 #include "platform/realtime_client.h"
 #include "printer_controller.h"
+#include "desktop_report_files.h"
+#include "report_controller.h"
 #include "printing/impressoras.h"
 #include "shell/desk_window.h"
 #include "shell/navigator.h"
@@ -74,6 +76,7 @@ struct DeskParts
     OrdersUi ordersUi{intake, orderController, alerting, *Theme::instance()};
     PrinterController printerController{impressoras};
     ConnectionsUi connections;
+    ReportController reports{std::make_shared<DesktopReportFiles>()};
     CatalogController catalog;
     CatalogUi catalogUi{&catalog};
     // A removed schedule may leave products and categories without theirs.

@@ -20,6 +20,7 @@ Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_ReportsPlugin)
 
 namespace {
 

@@ -23,6 +23,11 @@ void registerReset(const void *key, Callback callback)
     callbacks().append({key, std::move(callback)});
 }
 
+void unregisterReset(const void *key)
+{
+    callbacks().removeIf([key](const auto &entry) { return entry.first == key; });
+}
+
 void resetAll()
 {
     const auto list = callbacks();

@@ -10,6 +10,9 @@ using Callback = std::function<void()>;
 
 // Appends the callback unless one with the same key is already registered.
 void registerReset(const void *key, Callback callback);
+// Drops the callback of that key (an object that registered itself and is
+// going away, so that a later object at the same address can register).
+void unregisterReset(const void *key);
 // Calls every callback in registration order; the list is kept.
 void resetAll();
 

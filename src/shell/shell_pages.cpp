@@ -6,10 +6,9 @@
 #include "orders_ui.h"
 #include "printer_controller.h"
 #include "store_controller.h"
+#include "report_controller.h"
 #include "storefront_cancel.h"
 #include "team/page_registry.h"
-
-#include <tuple>
 
 namespace ShellPages {
 namespace {
@@ -31,22 +30,6 @@ void registerShellPages()
 {
     placeholder(PagesEnum::teams, "Equipe", "Equipe", "assets/images/icons/team.png",
                 Permissao::gerenciarEquipe, 20);
-    for (const auto &[page, title, label, icon, order] :
-         {std::tuple{PagesEnum::reportAnalytic, "Relatório analítico", "Analítico",
-                     "assets/images/icons/chart-pie-alt.png", 50},
-          std::tuple{PagesEnum::reportOrders, "Relatório de pedidos", "Pedidos",
-                     "assets/images/icons/sticky-note.png", 51}}) {
-        PageEntry entry;
-        entry.page = page;
-        entry.title = QString::fromUtf8(title);
-        entry.label = QString::fromUtf8(label);
-        entry.icon = QString::fromLatin1(icon);
-        entry.permission = Permissao::verRelatorios;
-        entry.sideBarOrder = order;
-        entry.group = QStringLiteral("Relatórios");
-        entry.groupIcon = QStringLiteral("assets/images/icons/chart-pie.png");
-        PageRegistry::registerPage(entry);
-    }
 }
 
 } // namespace
@@ -66,6 +49,7 @@ void registerAll()
     PrinterController::registerPages();
     CatalogUi::registerPages();
     StoreController::registerPages();
+    ReportController::registerPages();
     registerShellPages();
 }
 
