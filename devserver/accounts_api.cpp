@@ -2,6 +2,7 @@
 
 #include "accounts_store.h"
 #include "database.h"
+#include "outbox.h"
 #include "providers_api.h"
 #include "router.h"
 #include "security.h"
@@ -19,6 +20,7 @@ namespace accounts {
 namespace {
 constexpr int codeValiditySeconds = 15 * 60;
 constexpr int codeAttempts = 5;
+constexpr int resendAfterSeconds = 55;
 
 bool looksLikeEmail(const QString &email)
 {
@@ -150,12 +152,22 @@ ApiReply forgot(Database &db, const ApiRequest &request)
         return ApiReply::error(422, QStringLiteral("Informe um e-mail válido."));
     // Unknown addresses get the same answer, so the path does not tell which accounts exist.
     if (userByEmail(db, email)) {
+        // One code a minute: a new one replaces the last, and with it its spent attempts.
+        const QDateTime expires = QDateTime::fromString(
+            db.scalar(QStringLiteral("SELECT expires_at FROM password_codes WHERE email = ?"), {email})
+                .toString(),
+            Qt::ISODateWithMs);
+        if (expires.isValid() &&
+            expires.addSecs(resendAfterSeconds - codeValiditySeconds) > QDateTime::currentDateTimeUtc())
+            return ApiReply::error(429, QStringLiteral("Aguarde um minuto para pedir outro código."));
         const QString code = security::digits(6);
         db.exec(QStringLiteral("INSERT OR REPLACE INTO password_codes (email, code, expires_at, attempts) "
                                "VALUES (?, ?, ?, 0)"),
                 {email, code, iso(QDateTime::currentDateTimeUtc().addSecs(codeValiditySeconds))});
-        std::printf("password reset code for %s: %s\n", qPrintable(email), qPrintable(code));
-        std::fflush(stdout);
+        outbox::send(
+            db, email, QStringLiteral("Seu código do Quintova"),
+            QStringLiteral("Use o código %1 para criar uma senha nova. Ele vale por 15 minutos.").arg(code),
+            code);
     }
     return ApiReply::json(
         QJsonObject{{QStringLiteral("message"), QStringLiteral("Código enviado para o seu e-mail.")}});

@@ -125,10 +125,10 @@ const char *const schema[] = {
         token TEXT PRIMARY KEY))",
 };
 
-const char *const tables[] = {"users",        "roles",          "api_tokens",   "password_codes",
-                              "stores",       "providers",      "customers",    "orders",
-                              "balcao_links", "ifood_orders",   "ifood_events", "ifood_tokens",
-                              "ifood_codes",  "ifood_disputes", "dm_companies", "courier_tokens"};
+const char *const tables[] = {
+    "users",       "roles",          "api_tokens",   "password_codes", "stores",       "providers",
+    "customers",   "orders",         "balcao_links", "ifood_orders",   "ifood_events", "ifood_tokens",
+    "ifood_codes", "ifood_disputes", "dm_companies", "courier_tokens", "outbox"};
 } // namespace
 
 Database::Database(const QString &path) : m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces))

@@ -13,6 +13,7 @@
 #include "realtime_hub.h"
 #include "simulation.h"
 #include "storefront_status.h"
+#include "team_api.h"
 
 #include <QDateTime>
 #include <QHttpServerRequest>
@@ -76,6 +77,7 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
     m_simulation = std::make_unique<Simulation>(m_context);
 
     accounts::registerRoutes(m_router, m_context);
+    team_api::registerRoutes(m_router, m_context);
     storefront::registerRoutes(m_router, m_context);
     orders_api::registerRoutes(m_router, m_context);
     providers::registerRoutes(m_router, m_context);

@@ -7,6 +7,7 @@
 #include "orders/intake_loop.h"
 #include "orders/order_alerting.h"
 #include "orders_ui.h"
+#include "password_reset_controller.h"
 #include "platform/crash_reporter.h"
 #include "platform/desktop_integration.h"
 #include "platform/desktop_paths.h"
@@ -25,6 +26,8 @@
 #include "storage/app_state.h"
 #include "storage/setting_repository.h"
 #include "storage/theme_repository.h"
+#include "team/team_controller.h"
+#include "team_page.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -34,6 +37,9 @@
 struct DeskContext::Parts
 {
     AppConfig config;
+    std::unique_ptr<TeamController> teamController;
+    std::unique_ptr<TeamPage> teamPage;
+    std::unique_ptr<PasswordResetController> passwordReset;
 };
 
 namespace {
@@ -86,14 +92,18 @@ DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Par
     ConnectorPrinting::setPrintOrder([](const Order &order) { OrderAlerting::printOnce(order); });
 
     // Feature modules: each builds its objects here, from the services above.
+    m_parts->teamController = std::make_unique<TeamController>();
+    m_parts->teamPage = std::make_unique<TeamPage>(m_parts->teamController.get());
+    m_parts->passwordReset = std::make_unique<PasswordResetController>();
 }
 
 DeskContext::~DeskContext() = default;
 
 void DeskContext::provideTo(QQmlApplicationEngine *engine)
 {
-    Q_UNUSED(engine);
     // Feature modules: each hands its QML singletons to the engine here.
+    QmlSingletons::provide(engine, m_parts->teamPage.get());
+    QmlSingletons::provide(engine, m_parts->passwordReset.get());
 }
 
 QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)

@@ -17,6 +17,8 @@ Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_TeamPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_AccountsPlugin)
 
 namespace {
 

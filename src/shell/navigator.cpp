@@ -38,4 +38,6 @@ void bindNavigationPort()
     port.toSplash = [] { Navigator::instance().replaceAll(Navigator::Screen::Splash); };
     port.toHome = [] { Navigator::instance().replace(Navigator::Screen::Home); };
     port.toPage = [](PagesEnum page) { AppSettings::navigateTo(page); };
+    port.toHomeAlone = [] { Navigator::instance().replaceAll(Navigator::Screen::Home); };
+    port.back = [] { Navigator::instance().pop(); };
 }

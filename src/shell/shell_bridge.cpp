@@ -7,6 +7,7 @@
 #include "core/app_config.h"
 #include "core/controllers_manager.h"
 #include "core/enum_names.h"
+#include "core/ui_port.h"
 #include "orders/intake_loop.h"
 #include "platform/desktop_paths.h"
 #include "platform/launch_at_login.h"
@@ -38,6 +39,7 @@ ShellBridge *ShellBridge::create(QQmlEngine *, QJSEngine *)
 ShellBridge::ShellBridge()
 {
     connect(&currentUser(), &ObservableNotifier::changed, this, &ShellBridge::userChanged);
+    connect(&currentUser(), &ObservableNotifier::changed, this, &ShellBridge::leavePageNoLongerAllowed);
     connect(&AppSettings::currentScreen(), &ObservableNotifier::changed, this,
             &ShellBridge::currentPageChanged);
     connect(&AppSettings::drawerVisible(), &ObservableNotifier::changed, this,
@@ -168,6 +170,34 @@ void ShellBridge::startSplash()
 void ShellBridge::splashDrawn()
 {
     AppSettings::onHomeScreen().set(false);
+}
+
+void ShellBridge::leavePageNoLongerAllowed()
+{
+    // A role that lost a permission (seen at a heartbeat) takes its page
+    // away at once; the user is told why rather than left on an empty page.
+    // Only a change of the same user's permissions: another user signing in
+    // goes through the splash and lands on a page of its own.
+    const qint64 userId = currentUser().value() ? currentUser().value()->id : 0;
+    const bool sameUser = userId == m_pageUserId;
+    m_pageUserId = userId;
+    if (!currentUser().value() || !sameUser || !AppSettings::onHomeScreen().value()) {
+        return;
+    }
+    const PagesEnum page = AppSettings::currentScreen().value();
+    if (AppSettings::podeAcessar(page)) {
+        return;
+    }
+    const QString title = pageTitle(int(page));
+    AppSettings::currentScreen().set(AppSettings::landingPage());
+    Toast toast;
+    toast.kind = Toast::Kind::Error;
+    toast.title = QStringLiteral("Sua função mudou");
+    toast.description =
+        QStringLiteral("Você não tem mais acesso a \"%1\". Se precisar dela, fale com o dono da loja.")
+            .arg(title);
+    toast.id = QStringLiteral("page-access");
+    uiPort().showToast(toast);
 }
 
 void ShellBridge::homeStarted()

@@ -103,9 +103,11 @@ Q_SIGNALS:
 
 private:
     ShellBridge();
+    void leavePageNoLongerAllowed();
     QCoro::Task<> takePendingTokens();
 
     SideBarModel m_sideBar;
     std::unique_ptr<SplashController> m_splash;
     bool m_takingTokens = false;
+    qint64 m_pageUserId = 0;
 };

@@ -5,6 +5,7 @@
 #include "printer_controller.h"
 #include "storefront_cancel.h"
 #include "team/page_registry.h"
+#include "team_page.h"
 
 #include <tuple>
 
@@ -28,8 +29,6 @@ void registerShellPages()
 {
     placeholder(PagesEnum::providers, "Conexões", "Conexões", "assets/images/icons/connections.png",
                 Permissao::gerenciarConexoes, 10);
-    placeholder(PagesEnum::teams, "Equipe", "Equipe", "assets/images/icons/team.png",
-                Permissao::gerenciarEquipe, 20);
     placeholder(PagesEnum::catalog, "Cardápio", "Cardápio", "assets/images/icons/clipboard-alt.png",
                 Permissao::verCardapio, 30);
     placeholder(PagesEnum::storeSettings, "Minha loja", "Minha loja", "assets/images/icons/settings.png",
@@ -66,6 +65,8 @@ void registerAll()
     ConnectionsDialogs::registerDialogs();
     StorefrontCancel::registerDialogs();
     PrinterController::registerPages();
+    TeamPage::registerPages();
+    TeamPage::registerDialogs();
     registerShellPages();
 }
 
