@@ -127,7 +127,10 @@ ColumnLayout {
             color: Theme.primary
             opacity: paste.hovered ? 0.12 : 0
         }
+        // Deferred or not, the id stays: this template has no default content item to replace.
+        // qmllint disable deferred-property-id
         contentItem: Item {
+        // qmllint enable deferred-property-id
             RowLayout {
                 id: pasteRow
 

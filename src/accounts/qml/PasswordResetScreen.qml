@@ -144,7 +144,10 @@ Rectangle {
                         color: Theme.primary
                         opacity: resend.enabled && resend.hovered ? 0.1 : 0
                     }
+                    // Deferred or not, the id stays: this template has no default content item to replace.
+                    // qmllint disable deferred-property-id
                     contentItem: Label {
+                    // qmllint enable deferred-property-id
                         id: resendLabel
 
                         text: PasswordReset.resendLabel

@@ -166,7 +166,8 @@ void PasswordResetController::submitCode(const QString &code)
 QCoro::Task<> PasswordResetController::checkCode(QString code)
 {
     const Step before = m_step;
-    if (!co_await confirmCode(code) && m_step == before) {
+    const bool accepted = co_await confirmCode(std::move(code));
+    if (!accepted && m_step == before) {
         setCodeError(QStringLiteral("Código incorreto. Confira e digite de novo."));
         Q_EMIT codeRefused();
     }
@@ -207,7 +208,8 @@ void PasswordResetController::savePassword(const QString &password)
 
 QCoro::Task<> PasswordResetController::savePasswordFlow(QString password)
 {
-    if (co_await changePassword(password) && navigationPort().toHomeAlone) {
+    const bool changed = co_await changePassword(std::move(password));
+    if (changed && navigationPort().toHomeAlone) {
         navigationPort().toHomeAlone();
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Quintova.Kit
 
 // A bordered box with one line of explanation, where a list is empty.

@@ -275,7 +275,11 @@ QCoro::Task<> TeamPage::confirmDeleteRole(Funcao role)
     const QString title = QStringLiteral("Apagar a função \"%1\"?").arg(role.name);
     const std::optional<bool> confirmed =
         co_await uiPort().confirm(QStringLiteral("Apagar"), message, title, true);
-    if (confirmed.value_or(false) && co_await m_controller->doDeleteFuncao(role.id)) {
+    if (!confirmed.value_or(false)) {
+        co_return;
+    }
+    const bool deleted = co_await m_controller->doDeleteFuncao(role.id);
+    if (deleted) {
         co_await reloadAll();
     }
 }
