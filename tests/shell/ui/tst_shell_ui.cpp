@@ -9,12 +9,16 @@
 #include "orders/order_controller.h"
 #include "orders/orders_state.h"
 #include "orders_ui.h"
+#include "password_reset_controller.h"
+#include "qml_singletons.h"
 #include "qml_ui_port.h"
 #include "shell/app_settings.h"
 #include "shell/navigator.h"
 #include "shell/shell_bridge.h"
 #include "shell/shell_pages.h"
 #include "storage/app_state.h"
+#include "team/team_controller.h"
+#include "team_page.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -36,6 +40,8 @@ Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_TeamPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_AccountsPlugin)
 
 // The desk's screens against the reference backend, offscreen: sign-in,
 // the frame by role and window width, theme and sign-out. With
@@ -51,6 +57,9 @@ private:
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
     QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
+    TeamController m_teamController;
+    TeamPage m_teamPage{&m_teamController};
+    PasswordResetController m_passwordReset;
 
     // Screens live in the root stack, whose items are not QObject children
     // of the window's content item; search from the current screen too.
@@ -153,6 +162,8 @@ private Q_SLOTS:
         installSessionBearer();
 
         m_engine = new QQmlApplicationEngine(this);
+        QmlSingletons::provide(m_engine, &m_teamPage);
+        QmlSingletons::provide(m_engine, &m_passwordReset);
         m_engine->addImportPath("qrc:/qt/qml");
         m_engine->load(QUrl("qrc:/qt/qml/Quintova/Shell/qml/Main.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());
