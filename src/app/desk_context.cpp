@@ -94,7 +94,7 @@ DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Par
     // Feature modules: each builds its objects here, from the services above.
     m_parts->teamController = std::make_unique<TeamController>();
     m_parts->teamPage = std::make_unique<TeamPage>(m_parts->teamController.get());
-    m_parts->passwordReset = std::make_unique<PasswordResetController>();
+    m_parts->passwordReset = std::make_unique<PasswordResetController>(std::make_unique<QtSecondTicker>());
 }
 
 DeskContext::~DeskContext() = default;

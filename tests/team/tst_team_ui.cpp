@@ -50,7 +50,7 @@ private:
     QTemporaryDir m_home;
     TeamController m_teamController;
     std::unique_ptr<TeamPage> m_teamPage;
-    PasswordResetController m_reset;
+    PasswordResetController m_reset{std::make_unique<QtSecondTicker>()};
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
     QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
@@ -65,9 +65,27 @@ private:
         return nullptr;
     }
 
+    // Scrolls the flickable around the item until the item is in view.
+    static void scrollTo(QQuickItem *item)
+    {
+        for (QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
+            if (parent->inherits("QQuickFlickable")) {
+                QQuickItem *content = parent->property("contentItem").value<QQuickItem *>();
+                const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+                const qreal top = parent->property("contentY").toReal();
+                if (y < top || y + item->height() > top + parent->height())
+                    parent->setProperty("contentY",
+                                        std::max<qreal>(0, y + item->height() - parent->height() + 8));
+                return;
+            }
+        }
+    }
+
     void click(QQuickItem *item, QPointF at = QPointF(-1, -1))
     {
         QVERIFY(item);
+        scrollTo(item);
+        QTest::qWait(50);
         const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
         QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(local).toPoint());
     }
@@ -96,6 +114,9 @@ private:
         delete reply;
         return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
     }
+
+    // Clicks wait until the screen has come in: the stack's transition is over.
+    void settle() { QTRY_VERIFY(!m_window->findChild<QQuickItem *>("rootStack")->property("busy").toBool()); }
 
     void setText(const QString &field, const QString &text)
     {
@@ -150,8 +171,11 @@ private Q_SLOTS:
         for (QQuickItem *item : QuickItems::findAll(login, QString()))
             if (item->property("text").toString() == QStringLiteral("Esqueci minha senha"))
                 link = item;
+        QVERIFY(link);
+        settle();
         click(link);
         QTRY_VERIFY(visible("passwordResetScreen"));
+        settle();
         QCOMPARE(visible("resetTitle")->property("text").toString(), QStringLiteral("Esqueceu sua senha?"));
 
         // Nothing is sent for a wrong address.
@@ -159,6 +183,7 @@ private Q_SLOTS:
         click(visible("sendCodeButton"));
         QVERIFY(!visible("resetEmailField")->property("errorText").toString().isEmpty());
         setText("resetEmailField", BackendFixture::kOwnerEmail);
+        QMetaObject::invokeMethod(visible("resetEmailField"), "validate");
         shoot("reset-email");
         click(visible("sendCodeButton"));
         QTRY_COMPARE(m_reset.step(), PasswordResetController::Step::Code);
@@ -172,7 +197,9 @@ private Q_SLOTS:
         QQuickItem *input = nullptr;
         QTRY_VERIFY((input = visible("codeInput")));
         input->forceActiveFocus();
-        QTest::keyClicks(m_window, code == QLatin1String("000000") ? "111111" : "000000");
+        for (QChar digit :
+             code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000"))
+            QTest::keyClick(m_window, digit.toLatin1());
         QTRY_COMPARE(m_reset.codeError(), QStringLiteral("Código incorreto. Confira e digite de novo."));
         QTRY_COMPARE(input->property("text").toString(), QString());
 

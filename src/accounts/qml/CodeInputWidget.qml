@@ -26,7 +26,6 @@ ColumnLayout {
     Component.onCompleted: {
         root.entry.length = root.digits;
         root.entry.checkClipboard();
-        input.forceActiveFocus();
     }
 
     Connections {

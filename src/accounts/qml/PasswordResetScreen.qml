@@ -46,6 +46,13 @@ Rectangle {
         function onCodeRefused() {
             codeEntry.clear();
         }
+        // The code entry appears: the clipboard is read then.
+        function onStepChanged() {
+            if (PasswordReset.step === PasswordReset.Code) {
+                codeEntry.checkClipboard();
+                codeInput.focusEntry();
+            }
+        }
     }
 
     Flickable {
@@ -110,20 +117,19 @@ Rectangle {
                 visible: screen.step === PasswordReset.Code
                 spacing: 12
 
-                Loader {
+                CodeInputWidget {
+                    id: codeInput
+
+                    objectName: "codeInputWidget"
                     Layout.alignment: Qt.AlignHCenter
-                    // Built when the step shows, so the clipboard is read then.
-                    active: screen.step === PasswordReset.Code
-                    sourceComponent: CodeInputWidget {
-                        objectName: "codeInputWidget"
-                        digits: 6
-                        entry: codeEntry
-                        errorText: PasswordReset.codeError
-                        onSubmit: code => PasswordReset.submitCode(code)
-                    }
+                    digits: 6
+                    entry: codeEntry
+                    errorText: PasswordReset.codeError
+                    onSubmit: code => PasswordReset.submitCode(code)
                 }
                 Label {
-                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
                     text: "Verificamos o código automaticamente."
                     font: Theme.caption
                     color: Theme.mutedText

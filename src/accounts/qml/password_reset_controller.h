@@ -42,8 +42,8 @@ public:
 
     static constexpr int kCooldownSeconds = 60;
 
-    explicit PasswordResetController(
-        std::unique_ptr<SecondTicker> ticker = std::make_unique<QtSecondTicker>(), QObject *parent = nullptr);
+    // Not default-constructible, so that QML takes the object from create().
+    explicit PasswordResetController(std::unique_ptr<SecondTicker> ticker, QObject *parent = nullptr);
     static PasswordResetController *create(QQmlEngine *engine, QJSEngine *);
 
     Step step() const { return m_step; }

@@ -36,7 +36,7 @@ Rectangle {
             Label {
                 anchors.centerIn: parent
                 text: card.initial
-                font: Theme.itemLabel
+                font: Theme.button
                 color: Theme.onPrimary
             }
         }
@@ -47,7 +47,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 text: card.name
-                font: Theme.itemLabel
+                font: Theme.price
                 color: Theme.text
                 elide: Text.ElideRight
             }

@@ -29,7 +29,7 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             text: card.name
-            font: Theme.itemLabel
+            font: Theme.price
             color: Theme.text
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -38,7 +38,8 @@ ColumnLayout {
             id: nameField
 
             objectName: "roleNameField"
-            text: TeamPage.roleFormName
+            // Set once: a permission switched later must not undo what was typed.
+            Component.onCompleted: text = TeamPage.roleFormName
             hint: "Gerente, Atendente, Cozinha…"
             autofocus: true
             check: text => text.trim().length === 0 ? "O nome da função é obrigatório" : ""

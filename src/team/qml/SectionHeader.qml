@@ -37,6 +37,7 @@ RowLayout {
     }
     CustomButtonWidget {
         objectName: header.buttonName
+        Layout.alignment: Qt.AlignTop
         visible: header.action !== null
         text: header.buttonText
         iconSource: Kit.assetUrl(header.buttonIcon)

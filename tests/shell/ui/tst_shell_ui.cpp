@@ -59,7 +59,7 @@ private:
     QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
     TeamController m_teamController;
     TeamPage m_teamPage{&m_teamController};
-    PasswordResetController m_passwordReset;
+    PasswordResetController m_passwordReset{std::make_unique<QtSecondTicker>()};
 
     // Screens live in the root stack, whose items are not QObject children
     // of the window's content item; search from the current screen too.
