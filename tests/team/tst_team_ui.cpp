@@ -229,6 +229,10 @@ private Q_SLOTS:
 
     void ownerGivesTheCashierARoleWithoutOrders()
     {
+        // The toasts of the sign-in cover the page's top right until they go.
+        QObject *toasts = m_window->findChild<QObject *>("toastHost");
+        QVERIFY(toasts);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts->property("count").toInt(), 0, 10000);
         ShellBridge::instance().navigateTo(int(PagesEnum::teams));
         QTRY_VERIFY(visible("teamsScreen"));
         QTRY_VERIFY(visible("roleCard0"));

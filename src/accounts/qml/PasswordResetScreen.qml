@@ -51,6 +51,8 @@ Rectangle {
             if (PasswordReset.step === PasswordReset.Code) {
                 codeEntry.checkClipboard();
                 codeInput.focusEntry();
+            } else if (PasswordReset.step === PasswordReset.Password) {
+                passwordField.forceActiveFocus();
             }
         }
     }
@@ -180,7 +182,6 @@ Rectangle {
 
                         objectName: "newPasswordField"
                         password: !screen.showPassword
-                        autofocus: screen.step === PasswordReset.Password
                         check: text => Validators.minLength(text, 8)
                         endIcon: eyeButton
                     }

@@ -2,6 +2,7 @@
 
 #include "accounts/current_user.h"
 #include "accounts/password_reset_service.h"
+#include "accounts/session_state.h"
 #include "accounts/user_repository.h"
 #include "core/navigation_port.h"
 #include "qml_singletons.h"
@@ -9,6 +10,9 @@
 PasswordResetController::PasswordResetController(std::unique_ptr<SecondTicker> ticker, QObject *parent)
     : BaseController(parent), m_ticker(std::move(ticker))
 {
+    // Nothing of a reset outlives the session that follows it.
+    connect(&SessionEvents::instance(), &SessionEvents::sessionCleared, this,
+            &PasswordResetController::reset);
 }
 
 PasswordResetController *PasswordResetController::create(QQmlEngine *engine, QJSEngine *)
