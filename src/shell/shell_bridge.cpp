@@ -9,6 +9,7 @@
 #include "core/enum_names.h"
 #include "core/ui_port.h"
 #include "orders/intake_loop.h"
+#include "orders/orders_state.h"
 #include "platform/desktop_paths.h"
 #include "platform/launch_at_login.h"
 #include "shell/app_settings.h"
@@ -184,18 +185,29 @@ void ShellBridge::leavePageNoLongerAllowed()
     if (!currentUser().value() || !sameUser || !AppSettings::onHomeScreen().value()) {
         return;
     }
+    std::optional<QString> lost;
     const PagesEnum page = AppSettings::currentScreen().value();
-    if (AppSettings::podeAcessar(page)) {
+    if (!AppSettings::podeAcessar(page)) {
+        lost = QStringLiteral("Você não tem mais acesso a \"%1\". Se precisar dela, fale com o dono da loja.")
+                   .arg(pageTitle(int(page)));
+        AppSettings::currentScreen().set(AppSettings::landingPage());
+    }
+    // A new order's pop-up needs the orders too: it closes, and the next
+    // waiting order no longer pops up.
+    if (newOrderPopupOpen().value() && !AppSettings::pode(Permissao::verPedidos)) {
+        uiPort().dismissAllDialogs();
+        if (!lost) {
+            lost =
+                QStringLiteral("Você não tem mais acesso aos pedidos. Se precisar, fale com o dono da loja.");
+        }
+    }
+    if (!lost) {
         return;
     }
-    const QString title = pageTitle(int(page));
-    AppSettings::currentScreen().set(AppSettings::landingPage());
     Toast toast;
     toast.kind = Toast::Kind::Error;
     toast.title = QStringLiteral("Sua função mudou");
-    toast.description =
-        QStringLiteral("Você não tem mais acesso a \"%1\". Se precisar dela, fale com o dono da loja.")
-            .arg(title);
+    toast.description = lost;
     toast.id = QStringLiteral("page-access");
     uiPort().showToast(toast);
 }

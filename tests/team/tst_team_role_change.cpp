@@ -2,6 +2,7 @@
 #include "accounts/user_controller.h"
 #include "accounts/user_repository.h"
 #include "backend_fixture.h"
+#include "orders/orders_state.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
 #include "shell/app_settings.h"
@@ -92,9 +93,12 @@ private Q_SLOTS:
             runTask(owner<TeamService>()->updateMemberRole(teams.first().id, cashierId, created.id));
         QCOMPARE(changed.roleName(created.id), std::optional<QString>(QStringLiteral("Cozinha")));
 
-        // Nothing changes on this desk before its heartbeat.
+        // Nothing changes on this desk before its heartbeat. A new order's
+        // pop-up is open meanwhile.
         QVERIFY(AppSettings::podeAcessar(PagesEnum::orders));
+        newOrderPopupOpen().set(true);
         runTask(userHeartbeat());
+        QCOMPARE(m_ui.dismissals, 1);
 
         QCOMPARE(currentUser().value()->permissions, QStringList{QStringLiteral("catalog.view")});
         QVERIFY(!AppSettings::podeAcessar(PagesEnum::orders));
