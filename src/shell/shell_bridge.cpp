@@ -188,7 +188,8 @@ void ShellBridge::leavePageNoLongerAllowed()
     std::optional<QString> lost;
     const PagesEnum page = AppSettings::currentScreen().value();
     if (!AppSettings::podeAcessar(page)) {
-        lost = QStringLiteral("Você não tem mais acesso a \"%1\". Se precisar desta página, fale com o dono da loja.")
+        lost = QStringLiteral(
+                   "Você não tem mais acesso a \"%1\". Se precisar desta página, fale com o dono da loja.")
                    .arg(pageTitle(int(page)));
         AppSettings::currentScreen().set(AppSettings::landingPage());
     }
