@@ -23,7 +23,8 @@ build: configure
 # qmllint fails on any warning, in every QML module.
 QML_LINT_TARGETS = quintova_kit_qml_qmllint quintova_printing_qml_qmllint \
 	quintova_storefront_qml_qmllint quintova_connections_qml_qmllint quintova_orders_qml_qmllint \
-	quintova_catalog_qml_qmllint quintova_store_qml_qmllint quintova_reports_qml_qmllint quintova_shell_qmllint
+	quintova_catalog_qml_qmllint quintova_store_qml_qmllint quintova_reports_qml_qmllint \
+	quintova_team_qml_qmllint quintova_accounts_qml_qmllint quintova_shell_qmllint
 
 test: build
 	ninja -C $(BUILD_DIR) $(QML_LINT_TARGETS)

@@ -7,6 +7,7 @@
 #include "ifood_simulator.h"
 #include "order_factory.h"
 #include "order_store.h"
+#include "outbox.h"
 #include "providers_api.h"
 #include "realtime_hub.h"
 #include "security.h"
@@ -236,6 +237,11 @@ void registerRoutes(Router &router, DevServer &server)
                                               {QStringLiteral("code"), row.value(1).toString()},
                                               {QStringLiteral("expires_at"), row.value(2).toString()}});
         });
+    // The e-mail the backend "sent" (password codes, team invitations), newest first.
+    router.add(QStringLiteral("GET"), QStringLiteral("/dev/outbox"), Access::Public, [&db](ApiRequest &r) {
+        return ApiReply::json(
+            outbox::list(db, r.query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded).trimmed()));
+    });
     router.add(QStringLiteral("POST"), QStringLiteral("/dev/login-token"), Access::Public,
                [&db](ApiRequest &r) {
                    const auto userId =

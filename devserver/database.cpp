@@ -146,7 +146,8 @@ const char *const tables[] = {"users",
                               "catalog_option_groups",
                               "catalog_options",
                               "catalog_item_groups",
-                              "catalog_images"};
+                              "catalog_images",
+                              "outbox"};
 } // namespace
 
 Database::Database(const QString &path) : m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces))

@@ -18,6 +18,7 @@
 #include "simulation.h"
 #include "store_api.h"
 #include "storefront_status.h"
+#include "team_api.h"
 #include "throttle.h"
 
 #include <QDateTime>
@@ -100,6 +101,7 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
     m_simulation = std::make_unique<Simulation>(m_context);
 
     accounts::registerRoutes(m_router, m_context);
+    team_api::registerRoutes(m_router, m_context);
     storefront::registerRoutes(m_router, m_context);
     catalog_api::registerRoutes(m_router, m_context);
     store_api::createSchema(*m_db);

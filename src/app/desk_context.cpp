@@ -14,6 +14,7 @@
 #include "orders/order_journal.h"
 #include "orders/order_ledger.h"
 #include "orders_ui.h"
+#include "password_reset_controller.h"
 #include "platform/crash_reporter.h"
 #include "platform/desktop_integration.h"
 #include "platform/desktop_paths.h"
@@ -106,6 +107,8 @@ void DeskContext::provideTo(QQmlApplicationEngine *engine)
     QmlSingletons::provide(engine, &m_parts->store);
     QmlSingletons::provide(engine, &m_parts->connections);
     QmlSingletons::provide(engine, &m_parts->reports);
+    QmlSingletons::provide(engine, &m_parts->teamPage);
+    QmlSingletons::provide(engine, &m_parts->passwordReset);
 }
 
 QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)

@@ -5,6 +5,7 @@
 #include "catalog_ui.h"
 #include "connections_ui.h"
 #include "core/app_config.h"
+#include "desktop_report_files.h"
 #include "marketplaces/registry_port.h"
 #include "orders/event_store.h"
 #include "orders/intake_loop.h"
@@ -13,17 +14,19 @@
 #include "orders/order_journal.h"
 #include "orders/order_ledger.h"
 #include "orders_ui.h"
+#include "password_reset_controller.h"
 #include "platform/crash_reporter.h"
 #include "platform/realtime_client.h"
 #include "printer_controller.h"
-#include "desktop_report_files.h"
-#include "report_controller.h"
 #include "printing/impressoras.h"
+#include "report_controller.h"
 #include "shell/desk_window.h"
 #include "shell/navigator.h"
 #include "shell/shell_bridge.h"
 #include "store_controller.h"
 #include "storefront/catalog/catalog_controller.h"
+#include "team/team_controller.h"
+#include "team_page.h"
 #include "theme.h"
 
 #include <QCoroTask>
@@ -77,6 +80,9 @@ struct DeskParts
     PrinterController printerController{impressoras};
     ConnectionsUi connections;
     ReportController reports{std::make_shared<DesktopReportFiles>()};
+    TeamController teamController;
+    TeamPage teamPage{&teamController};
+    PasswordResetController passwordReset{std::make_unique<QtSecondTicker>()};
     CatalogController catalog;
     CatalogUi catalogUi{&catalog};
     // A removed schedule may leave products and categories without theirs.

@@ -21,6 +21,8 @@ Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ReportsPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_TeamPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_AccountsPlugin)
 
 namespace {
 

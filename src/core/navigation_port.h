@@ -12,6 +12,10 @@ struct NavigationPort
     std::function<void()> toSplash;
     std::function<void()> toHome;
     std::function<void(PagesEnum page)> toPage;
+    // The home screen in place of every screen (after a password reset).
+    std::function<void()> toHomeAlone;
+    // Closes the screen opened over another one.
+    std::function<void()> back;
 };
 
 NavigationPort &navigationPort();

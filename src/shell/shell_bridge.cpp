@@ -7,7 +7,9 @@
 #include "core/app_config.h"
 #include "core/controllers_manager.h"
 #include "core/enum_names.h"
+#include "core/ui_port.h"
 #include "orders/intake_loop.h"
+#include "orders/orders_state.h"
 #include "platform/desktop_paths.h"
 #include "platform/launch_at_login.h"
 #include "qml_singletons.h"
@@ -34,6 +36,7 @@ ShellBridge::ShellBridge(Navigator &navigator, UserController &users, IntakeLoop
     : QObject(parent), m_navigator(navigator), m_users(users), m_intake(intake), m_window(window)
 {
     connect(&currentUser(), &ObservableNotifier::changed, this, &ShellBridge::userChanged);
+    connect(&currentUser(), &ObservableNotifier::changed, this, &ShellBridge::leavePageNoLongerAllowed);
     connect(&AppSettings::currentScreen(), &ObservableNotifier::changed, this,
             &ShellBridge::currentPageChanged);
     connect(&AppSettings::drawerVisible(), &ObservableNotifier::changed, this,
@@ -165,6 +168,46 @@ void ShellBridge::startSplash()
 void ShellBridge::splashDrawn()
 {
     AppSettings::onHomeScreen().set(false);
+}
+
+void ShellBridge::leavePageNoLongerAllowed()
+{
+    // A role that lost a permission (seen at a heartbeat) takes its page
+    // away at once; the user is told why rather than left on an empty page.
+    // Only a change of the same user's permissions: another user signing in
+    // goes through the splash and lands on a page of its own.
+    const qint64 userId = currentUser().value() ? currentUser().value()->id : 0;
+    const bool sameUser = userId == m_pageUserId;
+    m_pageUserId = userId;
+    if (!currentUser().value() || !sameUser || !AppSettings::onHomeScreen().value()) {
+        return;
+    }
+    std::optional<QString> lost;
+    const PagesEnum page = AppSettings::currentScreen().value();
+    if (!AppSettings::podeAcessar(page)) {
+        lost = QStringLiteral(
+                   "Você não tem mais acesso a \"%1\". Se precisar desta página, fale com o dono da loja.")
+                   .arg(pageTitle(int(page)));
+        AppSettings::currentScreen().set(AppSettings::landingPage());
+    }
+    // A new order's pop-up needs the orders too: it closes, and the next
+    // waiting order no longer pops up.
+    if (newOrderPopupOpen().value() && !AppSettings::pode(Permissao::verPedidos)) {
+        uiPort().dismissAllDialogs();
+        if (!lost) {
+            lost =
+                QStringLiteral("Você não tem mais acesso aos pedidos. Se precisar, fale com o dono da loja.");
+        }
+    }
+    if (!lost) {
+        return;
+    }
+    Toast toast;
+    toast.kind = Toast::Kind::Error;
+    toast.title = QStringLiteral("Sua função mudou");
+    toast.description = lost;
+    toast.id = QStringLiteral("page-access");
+    uiPort().showToast(toast);
 }
 
 void ShellBridge::homeStarted()

@@ -107,6 +107,7 @@ Q_SIGNALS:
     void screenPopped();
 
 private:
+    void leavePageNoLongerAllowed();
     QCoro::Task<> takePendingTokens();
 
     Navigator &m_navigator;
@@ -117,4 +118,5 @@ private:
     SideBarModel m_sideBar;
     std::unique_ptr<SplashController> m_splash;
     bool m_takingTokens = false;
+    qint64 m_pageUserId = 0;
 };

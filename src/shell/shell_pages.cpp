@@ -5,34 +5,13 @@
 #include "connections_ui.h"
 #include "orders_ui.h"
 #include "printer_controller.h"
-#include "store_controller.h"
 #include "report_controller.h"
+#include "store_controller.h"
 #include "storefront_cancel.h"
 #include "team/page_registry.h"
+#include "team_page.h"
 
 namespace ShellPages {
-namespace {
-
-void placeholder(PagesEnum page, const char *title, const char *label, const char *icon, Permissao permission,
-                 int sideBarOrder)
-{
-    PageEntry entry;
-    entry.page = page;
-    entry.title = QString::fromUtf8(title);
-    entry.label = QString::fromUtf8(label);
-    entry.icon = QString::fromLatin1(icon);
-    entry.permission = permission;
-    entry.sideBarOrder = sideBarOrder;
-    PageRegistry::registerPage(entry);
-}
-
-void registerShellPages()
-{
-    placeholder(PagesEnum::teams, "Equipe", "Equipe", "assets/images/icons/team.png",
-                Permissao::gerenciarEquipe, 20);
-}
-
-} // namespace
 
 void registerAll()
 {
@@ -50,7 +29,8 @@ void registerAll()
     CatalogUi::registerPages();
     StoreController::registerPages();
     ReportController::registerPages();
-    registerShellPages();
+    TeamPage::registerPages();
+    TeamPage::registerDialogs();
 }
 
 } // namespace ShellPages

@@ -23,6 +23,8 @@ public:
         co_return answers.isEmpty() ? QVariant() : answers.takeFirst();
     }
 
+    void dismissAllDialogs() override { ++dismissals; }
+
     struct Dialog
     {
         QString name;
@@ -33,4 +35,5 @@ public:
     QStringList events; // overlay "open:{text}" and "close", in order
     QList<Dialog> dialogs;
     QList<QVariant> answers; // the next dialogs' answers; an invalid QVariant dismisses
+    int dismissals = 0;      // times every open dialog was closed at once
 };

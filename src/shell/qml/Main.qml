@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quintova.Kit
 import Quintova.Shell
+import Quintova.Accounts
 
 ApplicationWindow {
     id: window
@@ -103,10 +104,7 @@ ApplicationWindow {
     Component {
         id: passwordResetScreen
 
-        PlaceholderScreen {
-            title: "Recuperar senha"
-            showBack: true
-        }
+        PasswordResetScreen {}
     }
 
     ToastHost {

@@ -22,6 +22,8 @@
 #include "storage/app_state.h"
 #include "store_controller.h"
 #include "storefront/catalog/catalog_controller.h"
+#include "team/team_controller.h"
+#include "team_page.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -45,6 +47,8 @@ Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_TeamPlugin)
+Q_IMPORT_QML_PLUGIN(Quintova_AccountsPlugin)
 
 // The desk's screens against the reference backend, offscreen: sign-in,
 // the frame by role and window width, theme and sign-out. With
