@@ -32,6 +32,6 @@ void bindNavigationPort(Navigator &navigator)
     port.toSplash = [&navigator] { navigator.replaceAll(Navigator::Screen::Splash); };
     port.toHome = [&navigator] { navigator.replace(Navigator::Screen::Home); };
     port.toPage = [](PagesEnum page) { AppSettings::navigateTo(page); };
-    port.toHomeAlone = [] { Navigator::instance().replaceAll(Navigator::Screen::Home); };
-    port.back = [] { Navigator::instance().pop(); };
+    port.toHomeAlone = [&navigator] { navigator.replaceAll(Navigator::Screen::Home); };
+    port.back = [&navigator] { navigator.pop(); };
 }

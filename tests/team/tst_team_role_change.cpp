@@ -2,6 +2,7 @@
 #include "accounts/user_controller.h"
 #include "accounts/user_repository.h"
 #include "backend_fixture.h"
+#include "desk_context.h"
 #include "orders/orders_state.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
@@ -36,6 +37,7 @@ class TestTeamRoleChange : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<DeskParts> m_desk;
     BackendFixture m_server;
     QTemporaryDir m_dir;
     std::unique_ptr<LocalStorage> m_storage;
@@ -56,7 +58,8 @@ private Q_SLOTS:
             QSKIP("the reference backend is not built");
         }
         m_server.pointAppConfig();
-        bindNavigationPort();
+        m_desk = std::make_unique<DeskParts>(AppConfig::current());
+        bindNavigationPort(m_desk->navigator);
         installSessionBearer();
         m_storage = std::make_unique<LocalStorage>(std::make_unique<UnavailableKeyring>(),
                                                    m_dir.filePath("app/storage.json"));
@@ -69,15 +72,16 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        m_desk.reset();
         LocalStorage::setInstance(nullptr);
         m_server.stop();
     }
 
     void cashierLosesTheOrdersPageAtTheNextHeartbeat()
     {
-        ShellBridge &shell = ShellBridge::instance();
-        QVERIFY(runTask(UserController::instance().doLogin(QStringLiteral("caixa@quintova.dev"),
-                                                           QStringLiteral("caixa1234"))));
+        ShellBridge &shell = m_desk->shell;
+        QVERIFY(runTask(
+            m_desk->users.doLogin(QStringLiteral("caixa@quintova.dev"), QStringLiteral("caixa1234"))));
         AppSettings::onHomeScreen().set(true);
         AppSettings::currentScreen().set(PagesEnum::orders);
         QVERIFY(AppSettings::podeAcessar(PagesEnum::orders));

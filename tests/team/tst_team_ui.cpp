@@ -1,5 +1,6 @@
 #include "accounts/current_user.h"
 #include "backend_fixture.h"
+#include "desk_context.h"
 #include "marketplaces/registry_port.h"
 #include "password_reset_controller.h"
 #include "qml_singletons.h"
@@ -48,9 +49,9 @@ class TestTeamUi : public QObject
 private:
     BackendFixture m_server;
     QTemporaryDir m_home;
-    TeamController m_teamController;
-    std::unique_ptr<TeamPage> m_teamPage;
-    PasswordResetController m_reset{std::make_unique<QtSecondTicker>()};
+    std::unique_ptr<DeskContext> m_desk;
+
+    DeskParts &desk() const { return m_desk->parts(); }
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
     QString m_shots = qEnvironmentVariable("QUINTOVA_SCREENSHOTS");
@@ -97,11 +98,11 @@ private:
             return;
         QDir().mkpath(m_shots);
         for (const char *mode : {"light", "dark"}) {
-            ShellBridge::instance().setThemeMode(QString::fromLatin1(mode));
+            desk().shell.setThemeMode(QString::fromLatin1(mode));
             QTest::qWait(450);
             QVERIFY(m_window->grabWindow().save(m_shots + "/" + name + "-" + mode + ".png"));
         }
-        ShellBridge::instance().setThemeMode("light");
+        desk().shell.setThemeMode("light");
         QTest::qWait(250);
     }
 
@@ -128,8 +129,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        RegistryPort::bind();
-        bindNavigationPort();
         if (!m_server.start(QStringLiteral(QUINTOVA_DEVSERVER_BIN)))
             QSKIP("the reference backend is not built");
         AppConfig config = m_server.config();
@@ -141,14 +140,11 @@ private Q_SLOTS:
         while (fonts.hasNext())
             QFontDatabase::addApplicationFont(fonts.next());
         QGuiApplication::setFont(QFont("Inter", 16));
-        setUiPort(QmlUiPort::instance());
-        ShellPages::registerAll();
-        installSessionBearer();
-
-        m_teamPage = std::make_unique<TeamPage>(&m_teamController);
+        // The whole desk, as main builds it.
+        m_desk = std::make_unique<DeskContext>(config);
+        desk().intake.ports().showOrder = {};
         m_engine = new QQmlApplicationEngine(this);
-        QmlSingletons::provide(m_engine, m_teamPage.get());
-        QmlSingletons::provide(m_engine, &m_reset);
+        m_desk->provideTo(m_engine);
         m_engine->addImportPath("qrc:/qt/qml");
         m_engine->load(QUrl("qrc:/qt/qml/Quintova/Shell/qml/Main.qml"));
         QVERIFY(!m_engine->rootObjects().isEmpty());
@@ -160,6 +156,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         delete m_engine;
+        m_desk.reset();
         m_server.stop();
     }
 
@@ -186,7 +183,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(visible("resetEmailField"), "validate");
         shoot("reset-email");
         click(visible("sendCodeButton"));
-        QTRY_COMPARE(m_reset.step(), PasswordResetController::Step::Code);
+        QTRY_COMPARE(desk().passwordReset.step(), PasswordResetController::Step::Code);
 
         const QJsonArray outbox =
             getJson(QStringLiteral("/dev/outbox?email=") + BackendFixture::kOwnerEmail).toArray();
@@ -200,7 +197,8 @@ private Q_SLOTS:
         for (QChar digit :
              code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000"))
             QTest::keyClick(m_window, digit.toLatin1());
-        QTRY_COMPARE(m_reset.codeError(), QStringLiteral("Código incorreto. Confira e digite de novo."));
+        QTRY_COMPARE(desk().passwordReset.codeError(),
+                     QStringLiteral("Código incorreto. Confira e digite de novo."));
         QTRY_COMPARE(input->property("text").toString(), QString());
 
         // The mail's code, copied: when the desk comes back to the foreground
@@ -213,7 +211,7 @@ private Q_SLOTS:
         QTRY_VERIFY(visible("pasteCode"));
         shoot("reset-code");
         click(visible("pasteCode"));
-        QTRY_COMPARE(m_reset.step(), PasswordResetController::Step::Password);
+        QTRY_COMPARE(desk().passwordReset.step(), PasswordResetController::Step::Password);
 
         setText("newPasswordField", "nova-1234");
         setText("confirmPasswordField", "nova-1235");
@@ -233,7 +231,7 @@ private Q_SLOTS:
         QObject *toasts = m_window->findChild<QObject *>("toastHost");
         QVERIFY(toasts);
         QTRY_COMPARE_WITH_TIMEOUT(toasts->property("count").toInt(), 0, 10000);
-        ShellBridge::instance().navigateTo(int(PagesEnum::teams));
+        desk().shell.navigateTo(int(PagesEnum::teams));
         QTRY_VERIFY(visible("teamsScreen"));
         QTRY_VERIFY(visible("roleCard0"));
         QTRY_VERIFY(visible("memberCard0"));
