@@ -32,7 +32,6 @@ constexpr int codeRequestsPerHour = 5;
 
 const QString tooManyLogins = QStringLiteral("Muitas tentativas de entrar. Tente novamente mais tarde.");
 const QString tooManyCodes = QStringLiteral("Muitas solicitações de código. Tente novamente mais tarde.");
-constexpr int resendAfterSeconds = 55;
 
 bool looksLikeEmail(const QString &email)
 {
@@ -216,14 +215,6 @@ ApiReply forgot(const ServerContext &context, const ApiRequest &request)
     context.throttle->count(key);
     // Unknown addresses get the same answer, so the path does not tell which accounts exist.
     if (userByEmail(db, email)) {
-        // One code a minute: a new one replaces the last, and with it its spent attempts.
-        const QDateTime expires = QDateTime::fromString(
-            db.scalar(QStringLiteral("SELECT expires_at FROM password_codes WHERE email = ?"), {email})
-                .toString(),
-            Qt::ISODateWithMs);
-        if (expires.isValid() &&
-            expires.addSecs(resendAfterSeconds - codeValiditySeconds) > QDateTime::currentDateTimeUtc())
-            return ApiReply::error(429, QStringLiteral("Aguarde um minuto para pedir outro código."));
         const QString code = security::digits(6);
         const QString now = isoNow();
         // A new code keeps the wrong tries of the one it replaces; a code whose tries ran out stays

@@ -206,12 +206,13 @@ private Q_SLOTS:
                          .status,
                      422);
         }
-        // Five wrong tries spent it: the right code no longer opens anything.
+        // Five wrong tries spent it: the right code no longer opens anything
+        // (429 until it expires).
         QCOMPARE(m_server
                      .call("POST", QStringLiteral("/api/password/verify"),
                            body({{"email", email}, {"code", code}}))
                      .status,
-                 422);
+                 429);
 
         const QString email2 = QStringLiteral("demo@quintova.dev");
         QCOMPARE(
