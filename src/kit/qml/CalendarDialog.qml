@@ -109,6 +109,8 @@ Popup {
 
                 implicitHeight: 36
                 enabled: allowed
+                Accessible.role: Accessible.Button
+                Accessible.name: Formats.date(localDay)
                 opacity: model.month === dialog.month ? 1 : 0.4
                 onClicked: {
                     dialog.chosen(localDay);

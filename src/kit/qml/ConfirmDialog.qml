@@ -35,6 +35,9 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 24
     onClosed: reply(undefined)
+    // Enter presses the focused button: the confirm one, or "Cancelar" when confirming
+    // destroys something. Esc closes; Tab moves between the two.
+    onOpened: (destructive ? cancelButton : acceptButton).forceActiveFocus(Qt.TabFocusReason)
 
     background: Rectangle {
         color: Theme.surface
@@ -68,12 +71,16 @@ Popup {
             spacing: 12
 
             CustomButtonWidget {
+                id: cancelButton
+
                 objectName: "confirmCancel"
                 text: "Cancelar"
                 outlined: true
                 callback: () => dialog.reply(false)
             }
             CustomButtonWidget {
+                id: acceptButton
+
                 objectName: "confirmAccept"
                 text: dialog.confirmLabel
                 color: dialog.destructive ? Theme.danger : undefined

@@ -31,6 +31,12 @@ ColumnLayout {
             for (let i = 0; i < children.length; ++i) {
                 const child = children[i];
                 child.width = Qt.binding(() => slot.width);
+                // A field without a name of its own is named by the label above it.
+                // The field is named by the label above it; the helper text describes it.
+                if (child.accessibleName !== undefined && root.label !== "")
+                    child.accessibleName = Qt.binding(() => root.label);
+                if (child.accessibleDescription !== undefined && child.accessibleDescription === "")
+                    child.accessibleDescription = Qt.binding(() => root.helper);
             }
         }
     }
