@@ -64,14 +64,7 @@ OrdersUi::OrdersUi(IntakeLoop &intake, OrderController &controller, OrderAlertin
     m_dark = m_theme.dark();
     m_board.setDark(m_dark);
     m_refresh.setInterval(60000);
-    connect(&m_refresh, &QTimer::timeout, this, [this] {
-        // The list is loaded again and merged: notices lost on the way show
-        // up, and orders the backend no longer lists leave the board.
-        auto reloading = m_intake.reload();
-        m_board.refresh(ordersQueue().value().orders());
-        ++m_revision;
-        Q_EMIT queueChanged();
-    });
+    connect(&m_refresh, &QTimer::timeout, this, &OrdersUi::refreshNow);
     m_board.apply(ordersQueue().value().orders());
 
     m_intake.ports().showOrder = [&alerting](qint64 id) { auto showing = alerting.showOrder(id); };
@@ -86,6 +79,16 @@ OrdersUi::OrdersUi(IntakeLoop &intake, OrderController &controller, OrderAlertin
         }
     };
     ports.homeScreenAlive = [this] { return homeAlive(); };
+}
+
+void OrdersUi::refreshNow()
+{
+    // The list is loaded again and merged: notices lost on the way show
+    // up, and orders the backend no longer lists leave the board.
+    auto reloading = m_intake.reload();
+    m_board.refresh(ordersQueue().value().orders());
+    ++m_revision;
+    Q_EMIT queueChanged();
 }
 
 OrdersUi::~OrdersUi()
