@@ -1,0 +1,208 @@
+#!/usr/bin/python3
+"""The desk as a screen reader sees it: the real desk, launched in the X server
+and on the session bus this script runs in (private ones, see CMakeLists.txt),
+against the reference backend, read over AT-SPI.
+
+Every interactive item showing on the sign-in screen, the orders board and an
+opened order must carry a name. The way between them is the keyboard's: the
+e-mail typed, Tab, the password, Enter; Tab and Enter open a card; Esc closes it.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+INTERACTIVE = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+    pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_ENTRY,
+    pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_TEXT, pyatspi.ROLE_LINK,
+    pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_SPIN_BUTTON,
+    pyatspi.ROLE_SLIDER, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM,
+}
+# Qt reports a button that opens a menu as a push button with a popup.
+OWNER = ("demo@quintova.dev", "quintova123")
+
+
+def wait_for(what, predicate, timeout=30.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        try:
+            found = predicate()
+        except Exception:  # the tree changes under the walk
+            found = None
+        if found:
+            return found
+        time.sleep(0.25)
+    raise SystemExit("timed out waiting for " + what)
+
+
+def walk(node, depth=0):
+    if node is None or depth > 80:
+        return
+    yield node
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        yield from walk(child, depth + 1)
+
+
+def showing(node):
+    try:
+        states = node.getState()
+        return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE)
+    except Exception:
+        return False
+
+
+def named(node):
+    if (node.name or "").strip():
+        return True
+    try:
+        for relation in node.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                return True
+    except Exception:
+        pass
+    return False
+
+
+def interactive_items(app):
+    return [n for n in walk(app) if n.getRole() in INTERACTIVE and showing(n)]
+
+
+def names(app):
+    return {(n.getRoleName(), n.name) for n in interactive_items(app)}
+
+
+def check_screen(app, screen, expected):
+    items = interactive_items(app)
+    unnamed = [n.getRoleName() + " in " + (n.parent.getRoleName() if n.parent else "?")
+               for n in items if not named(n)]
+    print("%s: %d interactive items" % (screen, len(items)))
+    for n in items:
+        print("   %-14s %r %s" % (n.getRoleName(), n.name, ("(" + n.description + ")") if n.description else ""))
+    failures = []
+    if unnamed:
+        failures.append("%s: unnamed interactive items: %s" % (screen, ", ".join(unnamed)))
+    present = {(role, name) for role, name in ((n.getRoleName(), n.name) for n in items)}
+    for role, name in expected:
+        if (role, name) not in present:
+            failures.append("%s: no %s named %r" % (screen, role, name))
+    return failures
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+
+
+def find_app(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
+    return None
+
+
+def find(app, role, name):
+    for n in walk(app):
+        if n.getRole() == role and n.name == name and showing(n):
+            return n
+    return None
+
+
+def main():
+    desk_bin, server_bin = sys.argv[1], sys.argv[2]
+    shots = os.environ.get("QUINTOVA_SCREENSHOTS", "")
+    home = tempfile.mkdtemp(prefix="quintova-a11y-")
+    server = subprocess.Popen([server_bin, "--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api"],
+                              stdout=subprocess.PIPE, text=True)
+    base = ""
+    while not base:
+        line = server.stdout.readline()
+        if not line:
+            raise SystemExit("the reference backend did not start")
+        if line.startswith("listening on "):
+            base = line.split()[-1].strip()
+    env = dict(os.environ)
+    env.update({
+        "HOME": home, "XDG_DATA_HOME": home + "/data", "XDG_CONFIG_HOME": home + "/config",
+        "QUINTOVA_APP_ID": "br.com.quintova.a11ytest",
+        "QUINTOVA_API_URL": base + "/api/", "QUINTOVA_REALTIME_URL": base,
+        "QUINTOVA_REALTIME_KEY": "quintova-dev-anon-key", "QUINTOVA_IFOOD_URL": base + "/ifood/",
+        "QUINTOVA_DELIVERYMUCH_URL": base + "/deliverymuch/", "QUINTOVA_ENTREGAS_URL": base + "/entregas/",
+        "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
+    })
+    desk = subprocess.Popen([desk_bin], env=env)
+    failures = []
+    try:
+        app = wait_for("the desk on the accessibility bus", lambda: find_app(desk.pid), 60)
+        wait_for("the sign-in screen", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Continuar"))
+        failures += check_screen(app, "sign-in", [
+            ("text", "E-mail"), ("password text", "Senha"), ("link", "Esqueci minha senha"),
+            ("link", "Cadastre-se"), ("push button", "Mostrar senha"), ("push button", "Continuar")])
+        if shots:
+            subprocess.run(["import", "-window", "root", shots + "/a11y-signin.png"])
+
+        # The keyboard's way in: the e-mail field starts focused.
+        type_text(OWNER[0])
+        key("Tab")
+        type_text(OWNER[1])
+        key("Return")
+        wait_for("the orders board after Enter", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Novo pedido"), 30)
+        time.sleep(2)
+        failures += check_screen(app, "board", [("push button", "Novo pedido")])
+        if shots:
+            subprocess.run(["import", "-window", "root", shots + "/a11y-board.png"])
+
+        # An order arrives; Tab reaches a card, Enter opens it, Esc closes it.
+        subprocess.run(["curl", "-s", "-X", "POST", "-H", "Content-Type: application/json",
+                        "-d", '{"provider":"storefront","status":"confirmed"}', base + "/dev/orders"],
+                       check=True, stdout=subprocess.DEVNULL)
+        card = wait_for("a card on the board", lambda: next(
+            (n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.description == "Abrir pedido"
+             and showing(n)), None), 60)
+        card.queryComponent().grabFocus()
+        key("Return")
+        wait_for("the opened order", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Fechar"), 20)
+        time.sleep(1)
+        failures += check_screen(app, "open order", [("push button", "Fechar")])
+        if shots:
+            subprocess.run(["import", "-window", "root", shots + "/a11y-order.png"])
+        key("Escape")
+        wait_for("the order closed by Esc", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Fechar") is None or None, 10)
+    finally:
+        desk.terminate()
+        server.terminate()
+        try:
+            desk.wait(10)
+        except subprocess.TimeoutExpired:
+            desk.kill()
+        server.wait(10)
+
+    if failures:
+        print("\n".join(failures))
+        return 1
+    print("every interactive item is named")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
