@@ -10,6 +10,6 @@ out="$(realpath -m "${1:-screenshots}")"
 build_dir="${BUILD_DIR:-build}"
 make build BUILD_DIR="$build_dir" >/dev/null
 mkdir -p "$out"
-QUINTOVA_SCREENSHOTS="$out" ctest --test-dir "$build_dir" -R '^tst_shell_ui$' --output-on-failure
+QUINTOVA_SCREENSHOTS="$out" ctest --test-dir "$build_dir" -R '^(tst_shell_ui|tst_a11y_tree|tst_a11y_tree_150)$' --output-on-failure
 echo "Capturas em $out:"
 ls "$out"

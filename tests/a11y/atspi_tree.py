@@ -131,6 +131,9 @@ def find(app, role, name):
 def main():
     desk_bin, server_bin = sys.argv[1], sys.argv[2]
     shots = os.environ.get("QUINTOVA_SCREENSHOTS", "")
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+        shots = os.path.join(shots, os.environ.get("QUINTOVA_SHOT_PREFIX", ""))
     home = tempfile.mkdtemp(prefix="quintova-a11y-")
     server = subprocess.Popen([server_bin, "--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api"],
                               stdout=subprocess.PIPE, text=True)
@@ -159,7 +162,7 @@ def main():
             ("text", "E-mail"), ("password text", "Senha"), ("link", "Esqueci minha senha"),
             ("link", "Cadastre-se"), ("push button", "Mostrar senha"), ("push button", "Continuar")])
         if shots:
-            subprocess.run(["import", "-window", "root", shots + "/a11y-signin.png"])
+            subprocess.run(["import", "-window", "root", shots + "a11y-signin.png"])
 
         # The keyboard's way in: the e-mail field starts focused.
         type_text(OWNER[0])
@@ -170,7 +173,7 @@ def main():
         time.sleep(2)
         failures += check_screen(app, "board", [("push button", "Novo pedido")])
         if shots:
-            subprocess.run(["import", "-window", "root", shots + "/a11y-board.png"])
+            subprocess.run(["import", "-window", "root", shots + "a11y-board.png"])
 
         # An order arrives; Tab reaches a card, Enter opens it, Esc closes it.
         subprocess.run(["curl", "-s", "-X", "POST", "-H", "Content-Type: application/json",
@@ -185,7 +188,7 @@ def main():
         time.sleep(1)
         failures += check_screen(app, "open order", [("push button", "Fechar")])
         if shots:
-            subprocess.run(["import", "-window", "root", shots + "/a11y-order.png"])
+            subprocess.run(["import", "-window", "root", shots + "a11y-order.png"])
         key("Escape")
         wait_for("the order closed by Esc", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Fechar") is None or None, 10)
     finally:
