@@ -42,6 +42,9 @@ ColumnLayout {
         }
         return -1;
     }
+    function forceActiveFocus() {
+        box.forceActiveFocus(Qt.TabFocusReason);
+    }
     function choose(option: var) {
         activated(option);
         if (validated)
