@@ -58,6 +58,7 @@ Popup {
                 text: "\u2039"
                 font.pixelSize: 20
                 onClicked: dialog.step(-1)
+                Accessible.name: "Mês anterior"
             }
             Text {
                 Layout.fillWidth: true
@@ -70,6 +71,7 @@ Popup {
                 text: "\u203A"
                 font.pixelSize: 20
                 onClicked: dialog.step(1)
+                Accessible.name: "Próximo mês"
             }
         }
         // Qt 6.4 gives QML no type info for QLocale, and the delegates of DayOfWeekRow
