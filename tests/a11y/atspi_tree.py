@@ -1,29 +1,37 @@
 #!/usr/bin/python3
 """The desk as a screen reader sees it: the real desk, launched in the X server
-and on the session bus this script runs in (private ones, see CMakeLists.txt),
-against the reference backend, read over AT-SPI.
+this script runs in (a private one, see CMakeLists.txt) and on a session bus
+of its own, against the reference backend, read over AT-SPI. The bus starts
+the accessibility bus and nothing else: no keyring, so the desk keeps its
+session in its private file.
 
 Every interactive item showing on the sign-in screen, the orders board and an
 opened order must carry a name. The way between them is the keyboard's: the
 e-mail typed, Tab, the password, Enter; Tab and Enter open a card; Esc closes it.
 """
 
+import importlib
 import os
 import subprocess
 import sys
 import tempfile
 import time
 
-import pyatspi
+# Imported once the private session bus runs: the library reads its address.
+pyatspi = None
+INTERACTIVE = set()
 
-INTERACTIVE = {
-    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
-    pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_ENTRY,
-    pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_TEXT, pyatspi.ROLE_LINK,
-    pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_SPIN_BUTTON,
-    pyatspi.ROLE_SLIDER, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM,
-}
-# Qt reports a button that opens a menu as a push button with a popup.
+
+def interactive_roles():
+    return {
+        pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+        pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_ENTRY,
+        pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_TEXT, pyatspi.ROLE_LINK,
+        pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_SPIN_BUTTON,
+        pyatspi.ROLE_SLIDER, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM,
+    }
+
+
 OWNER = ("demo@quintova.dev", "quintova123")
 
 
@@ -64,8 +72,18 @@ def showing(node):
         return False
 
 
-def named(node):
-    if (node.name or "").strip():
+def spoken_name(node, label=""):
+    """What a screen reader announces the item as. Qt Quick (6.4) puts no
+    name on a password field; a screen reader reads the label showing just
+    before it instead, which the kit's labelled fields expose."""
+    name = (node.name or "").strip()
+    if not name and node.getRole() == pyatspi.ROLE_PASSWORD_TEXT:
+        name = label
+    return name
+
+
+def named(node, label=""):
+    if spoken_name(node, label):
         return True
     try:
         for relation in node.getRelationSet():
@@ -77,24 +95,30 @@ def named(node):
 
 
 def interactive_items(app):
-    return [n for n in walk(app) if n.getRole() in INTERACTIVE and showing(n)]
-
-
-def names(app):
-    return {(n.getRoleName(), n.name) for n in interactive_items(app)}
+    """The showing interactive items, each with the label showing last before it."""
+    items, label = [], ""
+    for n in walk(app):
+        if not showing(n):
+            continue
+        if n.getRole() == pyatspi.ROLE_LABEL:
+            label = (n.name or "").strip()
+        elif n.getRole() in INTERACTIVE:
+            items.append((n, label))
+    return items
 
 
 def check_screen(app, screen, expected):
     items = interactive_items(app)
     unnamed = [n.getRoleName() + " in " + (n.parent.getRoleName() if n.parent else "?")
-               for n in items if not named(n)]
+               for n, label in items if not named(n, label)]
     print("%s: %d interactive items" % (screen, len(items)))
-    for n in items:
-        print("   %-14s %r %s" % (n.getRoleName(), n.name, ("(" + n.description + ")") if n.description else ""))
+    for n, label in items:
+        print("   %-14s %r %s" % (n.getRoleName(), spoken_name(n, label),
+                                  ("(" + n.description + ")") if n.description else ""))
     failures = []
     if unnamed:
         failures.append("%s: unnamed interactive items: %s" % (screen, ", ".join(unnamed)))
-    present = {(role, name) for role, name in ((n.getRoleName(), n.name) for n in items)}
+    present = {(n.getRoleName(), spoken_name(n, label)) for n, label in items}
     for role, name in expected:
         if (role, name) not in present:
             failures.append("%s: no %s named %r" % (screen, role, name))
@@ -128,6 +152,45 @@ def find(app, role, name):
     return None
 
 
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=%(dir)s</listen>
+  <servicedir>%(dir)s/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+def start_bus(home):
+    """A session bus whose only service is the accessibility bus."""
+    os.makedirs(home + "/bus/services")
+    with open(home + "/bus/services/org.a11y.Bus.service", "w") as f:
+        f.write("[D-BUS Service]\nName=org.a11y.Bus\nExec=/usr/libexec/at-spi-bus-launcher\n")
+    with open(home + "/bus/session.conf", "w") as f:
+        f.write(BUS_CONFIG % {"dir": home + "/bus"})
+    bus = subprocess.Popen(["dbus-daemon", "--config-file=" + home + "/bus/session.conf", "--nofork",
+                            "--print-address=1"], stdout=subprocess.PIPE, text=True)
+    address = bus.stdout.readline().strip()
+    if not address:
+        raise SystemExit("the session bus did not start")
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+    return bus
+
+
+def dump(app):
+    for n in walk(app):
+        try:
+            print("   ", n.getRoleName(), repr(n.name), repr(n.description), "showing" if showing(n) else "")
+        except Exception:
+            pass
+
+
 def main():
     desk_bin, server_bin = sys.argv[1], sys.argv[2]
     shots = os.environ.get("QUINTOVA_SCREENSHOTS", "")
@@ -135,6 +198,11 @@ def main():
         os.makedirs(shots, exist_ok=True)
         shots = os.path.join(shots, os.environ.get("QUINTOVA_SHOT_PREFIX", ""))
     home = tempfile.mkdtemp(prefix="quintova-a11y-")
+    bus = start_bus(home)
+    # pyatspi reads the bus address when first used.
+    global pyatspi, INTERACTIVE
+    pyatspi = importlib.import_module("pyatspi")
+    INTERACTIVE = interactive_roles()
     server = subprocess.Popen([server_bin, "--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api"],
                               stdout=subprocess.PIPE, text=True)
     base = ""
@@ -157,19 +225,34 @@ def main():
     failures = []
     try:
         app = wait_for("the desk on the accessibility bus", lambda: find_app(desk.pid), 60)
-        wait_for("the sign-in screen", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Continuar"))
+        try:
+            wait_for("the sign-in screen", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Continuar"))
+        except SystemExit:
+            dump(app)
+            raise
         failures += check_screen(app, "sign-in", [
             ("text", "E-mail"), ("password text", "Senha"), ("link", "Esqueci minha senha"),
             ("link", "Cadastre-se"), ("push button", "Mostrar senha"), ("push button", "Continuar")])
         if shots:
             subprocess.run(["import", "-window", "root", shots + "a11y-signin.png"])
 
-        # The keyboard's way in: the e-mail field starts focused.
+        # The keyboard's way in: the e-mail field starts focused. With no
+        # window manager, the X focus is handed to the desk's window first.
+        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(desk.pid)],
+                                 capture_output=True, text=True).stdout.split()
+        if windows:
+            subprocess.run(["xdotool", "windowfocus", "--sync", windows[-1]])
         type_text(OWNER[0])
         key("Tab")
         type_text(OWNER[1])
         key("Return")
-        wait_for("the orders board after Enter", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Novo pedido"), 30)
+        try:
+            wait_for("the orders board after Enter", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Novo pedido"), 30)
+        except SystemExit:
+            if shots:
+                subprocess.run(["import", "-window", "root", shots + "a11y-signin-failed.png"])
+            dump(app)
+            raise
         time.sleep(2)
         failures += check_screen(app, "board", [("push button", "Novo pedido")])
         if shots:
@@ -182,15 +265,20 @@ def main():
         card = wait_for("a card on the board", lambda: next(
             (n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.description == "Abrir pedido"
              and showing(n)), None), 60)
+        # The new order's own pop-up may be open already: the card adds a dialog.
+        def closers():
+            return len([n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Fechar"
+                        and showing(n)])
+        before = closers()
         card.queryComponent().grabFocus()
         key("Return")
-        wait_for("the opened order", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Fechar"), 20)
+        wait_for("the opened order", lambda: closers() > before, 20)
         time.sleep(1)
         failures += check_screen(app, "open order", [("push button", "Fechar")])
         if shots:
             subprocess.run(["import", "-window", "root", shots + "a11y-order.png"])
         key("Escape")
-        wait_for("the order closed by Esc", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Fechar") is None or None, 10)
+        wait_for("the order closed by Esc", lambda: closers() == before, 10)
     finally:
         desk.terminate()
         server.terminate()
@@ -199,6 +287,7 @@ def main():
         except subprocess.TimeoutExpired:
             desk.kill()
         server.wait(10)
+        bus.terminate()
 
     if failures:
         print("\n".join(failures))

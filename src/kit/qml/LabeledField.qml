@@ -16,6 +16,9 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         text: root.label
+        // Screen readers read it out before a password field, which Qt Quick leaves unnamed.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: Theme.itemLabel
         color: Theme.mutedText
         wrapMode: Text.Wrap

@@ -1,38 +1,51 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Quintova.Kit
 
 // A text that does something when clicked; Tab reaches it and Enter or Space presses it.
-AbstractButton {
+// Screen readers meet it as a link.
+Text {
     id: link
 
-    property color color: Theme.primary
     property string accessibleDescription
 
-    padding: 0
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
+    signal clicked
+
+    color: Theme.primary
     font: Theme.caption
+    elide: Text.ElideRight
+    verticalAlignment: Text.AlignVCenter
+    activeFocusOnTab: true
 
     Accessible.role: Accessible.Link
     Accessible.name: text
     Accessible.description: accessibleDescription
+    Accessible.focusable: true
+    Accessible.onPressAction: link.clicked()
 
-    Keys.onReturnPressed: event => {
-        link.clicked();
-        event.accepted = true;
-    }
-    Keys.onEnterPressed: event => {
-        link.clicked();
-        event.accepted = true;
-    }
+    Keys.onReturnPressed: link.clicked()
+    Keys.onEnterPressed: link.clicked()
+    Keys.onSpacePressed: link.clicked()
 
     HoverHandler {
+        id: hover
+
         cursorShape: Qt.PointingHandCursor
     }
+    TapHandler {
+        onTapped: link.clicked()
+    }
 
-    background: Rectangle {
+    Rectangle {
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        width: link.contentWidth
+        height: 1
+        color: link.color
+        visible: hover.hovered
+    }
+    // The keyboard focus ring.
+    Rectangle {
         objectName: "focusRing"
         anchors.fill: parent
         anchors.margins: -3
@@ -40,13 +53,6 @@ AbstractButton {
         color: "transparent"
         border.width: 2
         border.color: Theme.secondary
-        visible: link.visualFocus
-    }
-    contentItem: Text {
-        text: link.text
-        font: link.font
-        color: link.color
-        elide: Text.ElideRight
-        verticalAlignment: Text.AlignVCenter
+        visible: link.activeFocus
     }
 }

@@ -40,12 +40,9 @@ Rectangle {
     objectName: "loginScreen"
     color: Theme.background
 
-    Component.onCompleted: {
-        if (Shell.hasPendingToken)
-            Shell.loginWithPendingToken();
-        else
-            emailField.forceActiveFocus();
-    }
+    Component.onCompleted: if (Shell.hasPendingToken) Shell.loginWithPendingToken()
+    // Shown, the screen puts the keyboard in the e-mail field.
+    StackView.onActivated: emailField.forceActiveFocus()
 
     SequentialAnimation {
         id: switchAnimation

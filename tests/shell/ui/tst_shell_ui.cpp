@@ -120,6 +120,14 @@ private:
         return labels;
     }
 
+    // Typed key by key into whatever holds the focus.
+    void typeText(const char *text)
+    {
+        for (const char *c = text; *c; ++c) {
+            QTest::keyClick(m_window, *c);
+        }
+    }
+
     // The visible order cards on the board, by walking the scene.
     QList<QQuickItem *> cards() const
     {
@@ -237,10 +245,10 @@ private Q_SLOTS:
         QTest::qWait(300);
         QVERIFY(find("loginScreen"));
 
-        QTest::keyClicks(m_window, BackendFixture::kOwnerEmail);
+        typeText(BackendFixture::kOwnerEmail);
         QTest::keyClick(m_window, Qt::Key_Tab);
         QCOMPARE(m_window->activeFocusItem(), passwordInput);
-        QTest::keyClicks(m_window, BackendFixture::kOwnerPassword);
+        typeText(BackendFixture::kOwnerPassword);
         QCOMPARE(email->property("text").toString(), QString(BackendFixture::kOwnerEmail));
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY2_WITH_TIMEOUT(find("homeScreen") && find("sideBar"), qPrintable(describe()), 15000);
