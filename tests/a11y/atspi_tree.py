@@ -197,6 +197,8 @@ def main():
     if shots:
         os.makedirs(shots, exist_ok=True)
         shots = os.path.join(shots, os.environ.get("QUINTOVA_SHOT_PREFIX", ""))
+    # The X server may still be starting.
+    wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0, 20)
     home = tempfile.mkdtemp(prefix="quintova-a11y-")
     bus = start_bus(home)
     # pyatspi reads the bus address when first used.
