@@ -244,6 +244,7 @@ def main():
                                  capture_output=True, text=True).stdout.split()
         if windows:
             subprocess.run(["xdotool", "windowfocus", "--sync", windows[-1]])
+            time.sleep(1)
         type_text(OWNER[0])
         key("Tab")
         type_text(OWNER[1])

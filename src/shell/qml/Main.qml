@@ -7,10 +7,12 @@ import Quintova.Shell
 ApplicationWindow {
     id: window
 
-    width: 1280
-    height: 720
-    minimumWidth: 800
-    minimumHeight: 600
+    // Opens within the screen: on a small screen or with the text scaled up, the
+    // window takes what there is instead of running off its edges.
+    width: Math.max(minimumWidth, Math.min(1280, Screen.desktopAvailableWidth))
+    height: Math.max(minimumHeight, Math.min(720, Screen.desktopAvailableHeight))
+    minimumWidth: Math.min(800, Screen.desktopAvailableWidth)
+    minimumHeight: Math.min(600, Screen.desktopAvailableHeight)
     visible: true
     title: "Quintova"
     color: Theme.background
