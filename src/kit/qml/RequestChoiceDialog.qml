@@ -46,7 +46,10 @@ Popup {
         border.color: Theme.border
     }
 
+    // Deferred or not, the ids stay: the dialog focuses its buttons when it opens.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
+    // qmllint enable deferred-property-id
         spacing: 12
 
         Image {
