@@ -107,14 +107,36 @@ def interactive_items(app):
     return items
 
 
-def check_screen(app, screen, expected):
+def check_screen(app, screen, expected, settle=10.0):
+    """The screen's failures, once the tree has settled (names are set while
+    a screen builds itself) or the time is up."""
+    end = time.monotonic() + settle
+    while True:
+        try:
+            failures = check_once(app, screen, expected, quiet=time.monotonic() < end)
+        except Exception:  # the tree changed under the walk
+            failures = ["%s: the tree kept changing" % screen]
+        if not failures or time.monotonic() >= end:
+            if not failures:
+                check_once(app, screen, expected, quiet=False)
+            return failures
+        time.sleep(0.5)
+
+
+def check_once(app, screen, expected, quiet):
     items = interactive_items(app)
-    unnamed = [n.getRoleName() + " in " + (n.parent.getRoleName() if n.parent else "?")
-               for n, label in items if not named(n, label)]
+    if quiet:
+        return failures_of(screen, items, expected)
     print("%s: %d interactive items" % (screen, len(items)))
     for n, label in items:
         print("   %-14s %r %s" % (n.getRoleName(), spoken_name(n, label),
                                   ("(" + n.description + ")") if n.description else ""))
+    return failures_of(screen, items, expected)
+
+
+def failures_of(screen, items, expected):
+    unnamed = [n.getRoleName() + " in " + (n.parent.getRoleName() if n.parent else "?")
+               for n, label in items if not named(n, label)]
     failures = []
     if unnamed:
         failures.append("%s: unnamed interactive items: %s" % (screen, ", ".join(unnamed)))

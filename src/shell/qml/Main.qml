@@ -9,10 +9,14 @@ ApplicationWindow {
 
     // Opens within the screen: on a small screen or with the text scaled up, the
     // window takes what there is instead of running off its edges.
-    width: Math.max(minimumWidth, Math.min(1280, Screen.desktopAvailableWidth))
-    height: Math.max(minimumHeight, Math.min(720, Screen.desktopAvailableHeight))
-    minimumWidth: Math.min(800, Screen.desktopAvailableWidth)
-    minimumHeight: Math.min(600, Screen.desktopAvailableHeight)
+    // (Before the window knows its screen, the sizes read as 0.)
+    readonly property int screenWidth: Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : 1280
+    readonly property int screenHeight: Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight : 720
+
+    width: Math.min(1280, screenWidth)
+    height: Math.min(720, screenHeight)
+    minimumWidth: Math.min(800, screenWidth)
+    minimumHeight: Math.min(600, screenHeight)
     visible: true
     title: "Quintova"
     color: Theme.background
