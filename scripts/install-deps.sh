@@ -24,6 +24,8 @@ PACKAGES=(
   fonts-inter
   # tests: keyring, virtual display, pdf tools, benchmarks
   dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth poppler-utils
+  # the accessibility test reads the desk over AT-SPI
+  at-spi2-core python3-pyatspi
   # the window class check of the launch test (xprop)
   x11-utils
   # desktop integration: URL scheme registration

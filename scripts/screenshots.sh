@@ -12,6 +12,6 @@ out="$(realpath -m "${1:-screenshots}")"
 build_dir="${BUILD_DIR:-build}"
 make build BUILD_DIR="$build_dir" >/dev/null
 mkdir -p "$out"
-QUINTOVA_SCREENSHOTS="$out" ctest --test-dir "$build_dir" -R '^(tst_shell_ui|tst_store_ui|tst_catalog_page|tst_connections_ui|tst_orders_balcao|tst_reports_ui|tst_team_ui)$' --output-on-failure
+QUINTOVA_SCREENSHOTS="$out" ctest --test-dir "$build_dir" -R '^(tst_shell_ui|tst_store_ui|tst_catalog_page|tst_connections_ui|tst_orders_balcao|tst_reports_ui|tst_team_ui|tst_a11y_tree|tst_a11y_tree_150)$' --output-on-failure
 echo "Capturas em $out:"
 ls "$out"

@@ -103,6 +103,38 @@ void SideBarModel::refresh()
     endResetModel();
 }
 
+int SideBarModel::rowOfNumber(int number) const
+{
+    int seen = 0;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].kind != Kind::Child && ++seen == number) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+bool SideBarModel::activateNumber(int number)
+{
+    const int row = rowOfNumber(number);
+    if (row < 0) {
+        return false;
+    }
+    if (m_rows[row].kind != Kind::Group) {
+        activate(row);
+        return true;
+    }
+    // A group is a page switch too: its first page, with the group open.
+    if (!m_reportsOpen) {
+        m_reportsOpen = true;
+        refresh();
+    }
+    if (row + 1 < m_rows.size() && m_rows[row + 1].kind == Kind::Child && !m_rows[row].marked) {
+        activate(row + 1);
+    }
+    return true;
+}
+
 int SideBarModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -124,6 +156,16 @@ QVariant SideBarModel::data(const QModelIndex &index, int role) const
         return kindName(row.kind);
     case MarkedRole:
         return row.marked;
+    case ShortcutRole: {
+        if (row.kind == Kind::Child) {
+            return QString();
+        }
+        int number = 0;
+        for (qsizetype i = 0; i <= index.row(); ++i) {
+            number += m_rows[i].kind != Kind::Child ? 1 : 0;
+        }
+        return number <= 9 ? QStringLiteral("Ctrl+%1").arg(number) : QString();
+    }
     case ErrorMarkRole:
         return row.errorMark;
     default:
@@ -133,8 +175,9 @@ QVariant SideBarModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SideBarModel::roleNames() const
 {
-    return {{LabelRole, "label"}, {IconRole, "asset"},    {PageRole, "page"},
-            {KindRole, "kind"},   {MarkedRole, "marked"}, {ErrorMarkRole, "errorMark"}};
+    return {{LabelRole, "label"},      {IconRole, "asset"},    {PageRole, "page"},
+            {KindRole, "kind"},        {MarkedRole, "marked"}, {ErrorMarkRole, "errorMark"},
+            {ShortcutRole, "shortcut"}};
 }
 
 void SideBarModel::activate(int row)

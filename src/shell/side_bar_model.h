@@ -20,7 +20,8 @@ public:
         PageRole,
         KindRole,
         MarkedRole,
-        ErrorMarkRole
+        ErrorMarkRole,
+        ShortcutRole
     };
     Q_ENUM(Role)
 
@@ -52,6 +53,11 @@ public:
 
     // What a tap does: navigate, toggle the group or open the support page.
     Q_INVOKABLE void activate(int row);
+    // Ctrl+1…9: the entry at that place among the top-level rows, counted from 1; the
+    // reports group opens and shows its first page. False when there is none.
+    Q_INVOKABLE bool activateNumber(int number);
+    // The top-level row a number reaches, or -1.
+    int rowOfNumber(int number) const;
     bool reportsOpen() const { return m_reportsOpen; }
 
     // The rows for the current state, as the side bar shows them.

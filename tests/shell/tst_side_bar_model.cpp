@@ -98,6 +98,39 @@ private Q_SLOTS:
         QCOMPARE(bar.rows().size(), rows.size());
     }
 
+    // Ctrl+1…9 count the rows the side bar shows at its top level: a group's
+    // pages are not counted, the group itself opens on its first page, and a
+    // number past the last row does nothing.
+    void numberedShortcuts()
+    {
+        currentUser().set(signedInUser(RoleEnum::cashier, {"orders.view", "reports.view", "catalog.view"}));
+        SideBarModel bar;
+        QAbstractItemModelTester tester(&bar);
+        QCOMPARE(shown(bar), (QStringList{"Pedidos*", "Cardápio", "Relatórios", "Impressoras"}));
+        const auto shortcuts = [&bar] {
+            QStringList out;
+            for (int row = 0; row < bar.rowCount(); ++row) {
+                out.append(bar.index(row).data(SideBarModel::ShortcutRole).toString());
+            }
+            return out;
+        };
+        QCOMPARE(shortcuts(), (QStringList{"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4"}));
+
+        QVERIFY(bar.activateNumber(3));
+        QCOMPARE(shown(bar),
+                 (QStringList{"Pedidos", "Cardápio", "Relatórios*", "Analítico*", "Pedidos", "Impressoras"}));
+        // The open group's pages take no number; the printers keep theirs.
+        QCOMPARE(shortcuts(), (QStringList{"Ctrl+1", "Ctrl+2", "Ctrl+3", "", "", "Ctrl+4"}));
+        QVERIFY(bar.activateNumber(4));
+        QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::printers);
+        QVERIFY(bar.activateNumber(1));
+        QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::orders);
+        QVERIFY(!bar.activateNumber(5));
+        QVERIFY(!bar.activateNumber(0));
+        QCOMPARE(AppSettings::currentScreen().value(), PagesEnum::orders);
+        currentUser().set(std::nullopt);
+    }
+
     // Permissions change under a watched model (as a heartbeat brings them):
     // rows come and go by a reset, marks change in place.
     void permissionsChangeWhileWatched()

@@ -43,7 +43,9 @@ Popup {
     parent: T.Overlay.overlay
     modal: true
     focus: true
-    closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
+    // Esc closes whatever the close button could close; a dialog with neither stays.
+    closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+                             : showCloseButton ? Popup.CloseOnEscape : Popup.NoAutoClose
     padding: 0
     width: sheet ? windowWidth
                  : Math.min(Math.max(implicitWidth, 320), maxWidth, windowWidth - 80)
@@ -115,6 +117,11 @@ Popup {
                 implicitWidth: 32
                 implicitHeight: 32
                 onClicked: dialog.reply(undefined)
+                Accessible.role: Accessible.Button
+                Accessible.name: "Fechar"
+                ToolTip.visible: hovered
+                ToolTip.text: "Fechar (Esc)"
+                ToolTip.delay: 500
 
                 background: Rectangle {
                     radius: Theme.radiusFull

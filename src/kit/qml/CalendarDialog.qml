@@ -58,6 +58,7 @@ Popup {
                 text: "\u2039"
                 font.pixelSize: 20
                 onClicked: dialog.step(-1)
+                Accessible.name: "Mês anterior"
             }
             Text {
                 textFormat: Text.PlainText
@@ -71,6 +72,7 @@ Popup {
                 text: "\u203A"
                 font.pixelSize: 20
                 onClicked: dialog.step(1)
+                Accessible.name: "Próximo mês"
             }
         }
         // Qt 6.4 gives QML no type info for QLocale, and the delegates of DayOfWeekRow
@@ -111,6 +113,8 @@ Popup {
 
                 implicitHeight: 36
                 enabled: allowed
+                Accessible.role: Accessible.Button
+                Accessible.name: Formats.date(localDay)
                 opacity: model.month === dialog.month ? 1 : 0.4
                 onClicked: {
                     dialog.chosen(localDay);

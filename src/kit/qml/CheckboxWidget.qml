@@ -23,6 +23,10 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         padding: 0
         checked: root.value
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: root.label
+        Accessible.description: root.description
         onClicked: {
             checked = Qt.binding(() => root.value);
             root.toggled(!root.value);
@@ -35,6 +39,17 @@ RowLayout {
             color: root.value ? Theme.primary : "transparent"
             border.width: root.value ? 0 : 1.5
             border.color: Theme.outline
+
+            // The keyboard focus ring.
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -3
+                radius: parent.radius + 3
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.secondary
+                visible: box.visualFocus
+            }
 
             Text {
                 textFormat: Text.PlainText

@@ -35,6 +35,9 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 24
     onClosed: reply(undefined)
+    // Enter presses the focused button: the confirm one, or "Cancelar" when confirming
+    // destroys something. Esc closes; Tab moves between the two.
+    onOpened: (destructive ? cancelButton : acceptButton).forceActiveFocus(Qt.TabFocusReason)
 
     background: Rectangle {
         color: Theme.surface
@@ -44,7 +47,10 @@ Popup {
         border.color: Theme.border
     }
 
+    // Deferred or not, the ids stay: the dialog focuses its buttons when it opens.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
+    // qmllint enable deferred-property-id
         spacing: 16
 
         Text {
@@ -70,12 +76,16 @@ Popup {
             spacing: 12
 
             CustomButtonWidget {
+                id: cancelButton
+
                 objectName: "confirmCancel"
                 text: "Cancelar"
                 outlined: true
                 callback: () => dialog.reply(false)
             }
             CustomButtonWidget {
+                id: acceptButton
+
                 objectName: "confirmAccept"
                 text: dialog.confirmLabel
                 color: dialog.destructive ? Theme.danger : undefined

@@ -12,9 +12,24 @@ Rectangle {
     property bool compact: false
     readonly property bool copied: copiedTimer.running
 
+    function copy() {
+        Kit.copyLink(link.text);
+        copiedTimer.restart();
+    }
+
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + (compact ? 8 : 12)
     radius: Theme.radiusSm
+    activeFocusOnTab: true
+    border.width: activeFocus ? 2 : 0
+    border.color: Theme.secondary
+    Accessible.role: Accessible.Link
+    Accessible.name: text
+    Accessible.description: copied ? "Link copiado!" : "Copiar link"
+    Accessible.onPressAction: copy()
+    Keys.onSpacePressed: copy()
+    Keys.onReturnPressed: copy()
+    Keys.onEnterPressed: copy()
     color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, hover.hovered ? 0.18 : 0.08)
 
     RowLayout {
@@ -35,6 +50,7 @@ Rectangle {
         }
         Item {
             objectName: "copyMark"
+            Accessible.ignored: true
             implicitWidth: link.compact ? 14 : 16
             implicitHeight: implicitWidth
 
@@ -78,9 +94,6 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
-        onTapped: {
-            Kit.copyLink(link.text);
-            copiedTimer.restart();
-        }
+        onTapped: link.copy()
     }
 }

@@ -21,6 +21,11 @@ AbstractButton {
     property bool tintIcon: true
     // Replaces the label and icon when set.
     property Component content: null
+    // Shown on hover; an icon-only button is named by it for screen readers.
+    property string toolTip
+    // What a screen reader says; the label, or the tooltip without one.
+    property string accessibleName: text !== "" ? text : toolTip
+    property string accessibleDescription
 
     readonly property color background_: !enabled ? Theme.disabled
                                                   : outlined ? "transparent"
@@ -38,6 +43,27 @@ AbstractButton {
     verticalPadding: 0
     font: Theme.button
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.description: accessibleDescription
+
+    ToolTip.visible: hovered && toolTip !== ""
+    ToolTip.text: toolTip
+    ToolTip.delay: 500
+
+    // Space presses the button (the template's own); Enter does too.
+    Keys.onReturnPressed: event => {
+        if (enabled)
+            clicked();
+        event.accepted = true;
+    }
+    Keys.onEnterPressed: event => {
+        if (enabled)
+            clicked();
+        event.accepted = true;
+    }
 
     // The callback is a function the caller hands in; Qt 6.4 QML has no function-typed property.
     onClicked: if (callback) callback() // qmllint disable type
@@ -53,6 +79,17 @@ AbstractButton {
             radius: parent.radius
             color: button.labelColor
             opacity: button.pressed ? 0.16 : button.hovered ? 0.08 : 0
+        }
+        // The keyboard focus ring.
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: parent.radius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.secondary
+            visible: button.visualFocus
         }
     }
 
@@ -83,6 +120,7 @@ AbstractButton {
 
             Item {
                 visible: String(button.iconSource) !== ""
+                Accessible.ignored: true
                 Layout.preferredHeight: 20
                 Layout.preferredWidth: 20
 

@@ -38,6 +38,8 @@ CustomTextFieldWidget {
             implicitWidth: 22
             implicitHeight: 22
             onClicked: picker.openCalendar()
+            Accessible.role: Accessible.Button
+            Accessible.name: "Abrir calendário"
 
             // Deferred or not, the id stays: this template has no default content item to replace.
             // qmllint disable deferred-property-id
@@ -76,6 +78,9 @@ CustomTextFieldWidget {
             implicitWidth: 22
             implicitHeight: 22
             onClicked: picker.openCalendar()
+            // The calendar button at the start already opens it for the keyboard and screen readers.
+            focusPolicy: Qt.NoFocus
+            Accessible.ignored: true
 
             contentItem: Text {
                 textFormat: Text.PlainText

@@ -21,6 +21,9 @@ ColumnLayout {
     property bool clearable: false
     property string errorText
     property bool validated: false
+    // What a screen reader calls the choice; LabeledField hands in its label, else the hint.
+    property string accessibleName: hint
+    property string accessibleDescription
     readonly property bool hasValue: value !== undefined && value !== null
 
     signal activated(var value)
@@ -38,6 +41,9 @@ ColumnLayout {
                 return i;
         }
         return -1;
+    }
+    function forceActiveFocus() {
+        box.forceActiveFocus(Qt.TabFocusReason);
     }
     function choose(option: var) {
         activated(option);
@@ -60,6 +66,9 @@ ColumnLayout {
         displayText: root.hasValue ? root.labelOf(root.value) : root.hint // qmllint disable type
         font: Theme.subHeader
         onActivated: index => root.choose(root.options[index])
+        Accessible.role: Accessible.ComboBox
+        Accessible.name: root.accessibleName
+        Accessible.description: root.errorText !== "" ? root.errorText : root.accessibleDescription
 
         delegate: ItemDelegate {
             required property var modelData
@@ -70,6 +79,8 @@ ColumnLayout {
             text: root.labelOf(modelData) // qmllint disable type
             font: Theme.subHeader
             highlighted: box.highlightedIndex === index
+            Accessible.role: Accessible.ListItem
+            Accessible.name: text
         }
 
         contentItem: Text {
@@ -91,6 +102,11 @@ ColumnLayout {
             implicitHeight: 24
             enabled: root.clearable && root.hasValue
             onClicked: root.choose(undefined)
+            // The arrow is decoration; the cross clears the choice.
+            focusPolicy: Qt.NoFocus
+            Accessible.ignored: !enabled
+            Accessible.role: Accessible.Button
+            Accessible.name: "Limpar"
 
             contentItem: Text {
                 objectName: root.clearable && root.hasValue ? "selectClear" : "selectArrow"
@@ -107,7 +123,7 @@ ColumnLayout {
             implicitWidth: 160
             radius: Theme.radiusSm
             color: Theme.surface
-            border.width: root.errorText.length > 0 ? 1 : root.thinBorder ? 0.5 : 1
+            border.width: box.visualFocus ? 2 : root.errorText.length > 0 ? 1 : root.thinBorder ? 0.5 : 1
             border.color: root.errorText.length > 0 ? Theme.danger : box.activeFocus ? Theme.secondary : Theme.border
         }
     }

@@ -29,11 +29,16 @@ ColumnLayout {
     // Once validated, the field checks itself again on every edit.
     property bool validated: false
     property string errorText
+    // What a screen reader calls the field; LabeledField hands in its label, else the hint.
+    property string accessibleName: hint
+    property string accessibleDescription
     readonly property bool fieldFocused: field.activeFocus || area.activeFocus
     readonly property bool hasError: errorText.length > 0
 
     signal edited(string text)
     signal saved(string text)
+    // Enter pressed in a one-line field.
+    signal accepted
     signal clickedOutside
     signal clicked
 
@@ -85,7 +90,7 @@ ColumnLayout {
         color: root.enabled ? Theme.surface
                             : Qt.rgba(Theme.disabled.r, Theme.disabled.g, Theme.disabled.b, 150 / 255)
         border.color: root.hasError ? Theme.danger : root.fieldFocused ? Theme.secondary : Theme.disabled
-        border.width: root.hasError && root.fieldFocused ? 1.5 : root.hasError ? 1 : 0.5
+        border.width: root.fieldFocused ? 2 : root.hasError ? 1 : 0.5
 
         RowLayout {
             id: row
@@ -129,7 +134,15 @@ ColumnLayout {
                         cursorPosition = shown.length;
                 }
                 onActiveFocusChanged: if (!activeFocus) root.clickedOutside()
-                onAccepted: root.save()
+                onAccepted: {
+                    root.save();
+                    root.accepted();
+                }
+
+                Accessible.role: Accessible.EditableText
+                Accessible.name: root.accessibleName
+                Accessible.description: root.errorText !== "" ? root.errorText : root.accessibleDescription
+                Accessible.passwordEdit: root.password
 
                 TextMetrics {
                     id: placeholder
@@ -156,6 +169,9 @@ ColumnLayout {
                 placeholderTextColor: Theme.hintText
                 wrapMode: TextEdit.Wrap
                 readOnly: root.readOnly
+                Accessible.role: Accessible.EditableText
+                Accessible.name: root.accessibleName
+                Accessible.description: root.errorText !== "" ? root.errorText : root.accessibleDescription
                 enabled: root.enabled
                 onTextChanged: {
                     if (!activeFocus || text === root.text)
@@ -201,6 +217,7 @@ ColumnLayout {
         id: lockIcon
 
         Item {
+            Accessible.ignored: true
             implicitWidth: 16
             implicitHeight: 18
 

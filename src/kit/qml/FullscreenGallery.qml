@@ -104,6 +104,8 @@ Popup {
             implicitWidth: 40
             implicitHeight: 40
             onClicked: gallery.close()
+            Accessible.role: Accessible.Button
+            Accessible.name: "Fechar"
             background: Rectangle {
                 radius: Theme.radiusFull
                 color: Qt.rgba(1, 1, 1, 0.15)
@@ -133,6 +135,8 @@ Popup {
                 implicitWidth: 75
                 implicitHeight: 75
                 onClicked: list.currentIndex += modelData
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData < 0 ? "Foto anterior" : "Próxima foto"
 
                 background: Rectangle {
                     radius: Theme.radiusFull

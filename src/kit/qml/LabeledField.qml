@@ -17,6 +17,9 @@ ColumnLayout {
         textFormat: Text.PlainText
         Layout.fillWidth: true
         text: root.label
+        // Screen readers read it out before a password field, which Qt Quick leaves unnamed.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: Theme.itemLabel
         color: Theme.mutedText
         wrapMode: Text.Wrap
@@ -32,6 +35,12 @@ ColumnLayout {
             for (let i = 0; i < children.length; ++i) {
                 const child = children[i];
                 child.width = Qt.binding(() => slot.width);
+                // A field without a name of its own is named by the label above it.
+                // The field is named by the label above it; the helper text describes it.
+                if (child.accessibleName !== undefined && root.label !== "")
+                    child.accessibleName = Qt.binding(() => root.label);
+                if (child.accessibleDescription !== undefined && child.accessibleDescription === "")
+                    child.accessibleDescription = Qt.binding(() => root.helper);
             }
         }
     }

@@ -35,6 +35,8 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 24
     onClosed: reply(undefined)
+    // The confirm button is the destructive one: Enter starts on "Cancelar".
+    onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
 
     background: Rectangle {
         color: Theme.surface
@@ -44,10 +46,14 @@ Popup {
         border.color: Theme.border
     }
 
+    // Deferred or not, the ids stay: the dialog focuses its buttons when it opens.
+    // qmllint disable deferred-property-id
     contentItem: ColumnLayout {
+    // qmllint enable deferred-property-id
         spacing: 12
 
         Image {
+            Accessible.ignored: true
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredHeight: 40
             visible: status === Image.Ready
@@ -82,6 +88,8 @@ Popup {
             spacing: 12
 
             CustomButtonWidget {
+                id: cancelButton
+
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "Cancelar"

@@ -12,10 +12,25 @@ Item {
     property real padding: 0
     property string label
 
+    // What a screen reader calls the switch; the label by default.
+    property string accessibleName: label
+    property string accessibleDescription
+
     signal toggled(bool value)
 
     implicitWidth: row.implicitWidth + 2 * padding
     implicitHeight: row.implicitHeight + 2 * padding
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: accessibleName
+    Accessible.description: accessibleDescription
+    Accessible.checkable: true
+    Accessible.checked: value
+    Accessible.onToggleAction: root.toggled(!root.value)
+    Accessible.onPressAction: root.toggled(!root.value)
+
+    Keys.onSpacePressed: root.toggled(!root.value)
 
     RowLayout {
         id: row
@@ -30,6 +45,8 @@ Item {
             implicitHeight: root.trackHeight
             radius: height / 2
             color: root.value ? Theme.primary : Theme.outline
+            border.width: root.activeFocus ? 2 : 0
+            border.color: Theme.secondary
 
             Behavior on color {
                 ColorAnimation {

@@ -9,6 +9,8 @@ Item {
     property string asset
     property color color: Theme.text
 
+    // A drawn icon is decoration; the control that holds it carries the name.
+    Accessible.ignored: true
     implicitWidth: 20
     implicitHeight: 20
 

@@ -9,6 +9,7 @@ Item {
     id: grid
 
     property var buttons: []
+    property string orderTitle
     readonly property int spacing: 8
     readonly property real cellWidth: (width - spacing) / 2
     readonly property int rows: Math.ceil(buttons.length / 2)
@@ -26,6 +27,7 @@ Item {
             readonly property bool lonely: index === grid.buttons.length - 1 && grid.buttons.length % 2 === 1
 
             stage: modelData
+            orderTitle: grid.orderTitle
             width: grid.cellWidth
             x: lonely ? (grid.width - width) / 2 : (index % 2) * (grid.cellWidth + grid.spacing)
             y: Math.floor(index / 2) * (48 + grid.spacing)

@@ -32,6 +32,8 @@ AbstractButton {
 
     ToolTip.visible: hovered && !menu.visible
     ToolTip.text: OrdersUi.alertTooltip
+    Accessible.role: Accessible.ButtonMenu
+    Accessible.name: OrdersUi.alertTooltip
 
 
     onAssetChanged: swap.restart()
@@ -106,6 +108,10 @@ AbstractButton {
         implicitWidth: entryRow.implicitWidth + 24
         hoverEnabled: true
         onClicked: wobbleAnimation.restart()
+        Accessible.role: Accessible.MenuItem
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: ticked
 
         background: Rectangle {
             radius: Theme.radiusSm

@@ -12,15 +12,37 @@ AbstractButton {
     // OrderView's compact card.
     required property var view
 
+    // Arrow keys: the neighbouring card (dx across columns, dy along this one).
+    signal navigate(int dx, int dy)
+
     objectName: "orderCard_" + view.orderId
     implicitHeight: column.implicitHeight + 24
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
     onClicked: OrdersUi.openOrder(view.orderId)
+
+    Accessible.role: Accessible.Button
+    Accessible.name: [view.title, view.customerName, view.total].filter(part => part !== undefined && part !== "").join(", ")
+    Accessible.description: "Abrir pedido"
+
+    Keys.onReturnPressed: event => {
+        card.clicked();
+        event.accepted = true;
+    }
+    Keys.onEnterPressed: event => {
+        card.clicked();
+        event.accepted = true;
+    }
+    Keys.onLeftPressed: card.navigate(-1, 0)
+    Keys.onRightPressed: card.navigate(1, 0)
+    Keys.onUpPressed: card.navigate(0, -1)
+    Keys.onDownPressed: card.navigate(0, 1)
 
     background: Rectangle {
         radius: Theme.radiusMd
         color: Theme.surface
-        border.color: card.hovered ? Theme.outline : Theme.border
+        border.color: card.visualFocus ? Theme.secondary : card.hovered ? Theme.outline : Theme.border
+        border.width: card.visualFocus ? 2 : 1
     }
 
     // Deferred or not, the id stays: this template has no default content item to replace.
@@ -153,6 +175,7 @@ AbstractButton {
                 Layout.topMargin: 4
                 visible: card.view.buttons.length > 0
                 buttons: card.view.buttons
+                orderTitle: card.view.title
                 onChosen: status => OrdersUi.changeStatus(card.view.orderId, status)
             }
         }

@@ -15,6 +15,22 @@ Item {
     required property int count
     required property var orders
 
+    // Arrow keys left the column: dx columns over, near card `row`.
+    signal navigateOut(int dx, int row)
+
+    // Gives the keyboard focus to the card at `row` (or the last); false when empty.
+    function focusCard(row: int): bool {
+        if (cards.count === 0)
+            return false;
+        const target = Math.max(0, Math.min(row, cards.count - 1));
+        cards.positionViewAtIndex(target, ListView.Contain);
+        const item = cards.itemAtIndex(target);
+        if (item === null)
+            return false;
+        item.forceActiveFocus(Qt.TabFocusReason);
+        return true;
+    }
+
     objectName: "column_" + key
     width: 300
 
@@ -69,6 +85,8 @@ Item {
             }
         }
         ListView {
+            id: cards
+
             objectName: "columnList"
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -80,9 +98,16 @@ Item {
 
             delegate: OrderCard {
                 required property var card
+                required property int index
 
                 width: ListView.view.width
                 view: card
+                onNavigate: (dx, dy) => {
+                    if (dx !== 0)
+                        column.navigateOut(dx, index);
+                    else
+                        column.focusCard(Math.max(0, index + dy));
+                }
             }
         }
     }

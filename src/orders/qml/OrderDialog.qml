@@ -13,15 +13,20 @@ AlertDialog {
     // The order itself, when the caller has it (it may not be on the desk).
     property var order: undefined
     property int pendingRequest: 0
+    // The card shown, once loaded.
+    property Item card: null
 
     objectName: "orderDialog"
     responsive: true
     maxWidth: Math.min(windowWidth * 0.9, 1200)
     maxHeight: windowHeight * 0.8
-    content: card
+    content: cardComponent
+    // The dialog takes the keyboard focus on its card, not on a button: Enter typed for
+    // something else never confirms; Tab reaches the first stage action, Esc closes.
+    onOpened: if (card) card.forceActiveFocus()
 
     Component {
-        id: card
+        id: cardComponent
 
         OrderWidget {
             id: widget
@@ -31,6 +36,11 @@ AlertDialog {
 
             orderId: dialog.orderId
             fallback: dialog.order
+            Component.onCompleted: {
+                dialog.card = widget;
+                if (dialog.opened)
+                    widget.forceActiveFocus();
+            }
             actions: true
             windowWidth: dialog.windowWidth
             // Room left by the title row and the margins (and a sheet's grab bar).

@@ -15,15 +15,36 @@ AbstractButton {
     implicitWidth: 48
     implicitHeight: 48
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
     onClicked: dialog.open()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: "Imprimir pedido"
+
     ToolTip.visible: hovered
-    ToolTip.text: "Imprimir pedido"
+    ToolTip.text: "Imprimir pedido (Ctrl+P)"
+
+    Keys.onReturnPressed: event => {
+        button.clicked();
+        event.accepted = true;
+    }
+    Keys.onEnterPressed: event => {
+        button.clicked();
+        event.accepted = true;
+    }
+
+    // The open order's card holds the only print button on screen.
+    Shortcut {
+        sequence: "Ctrl+P"
+        enabled: button.visible && !dialog.visible
+        onActivated: button.clicked()
+    }
 
     background: Rectangle {
         radius: Theme.radiusSm
         color: button.hovered ? Qt.alpha(Theme.text, 0.08) : "transparent"
-        border.color: Theme.outline
+        border.color: button.visualFocus ? Theme.secondary : Theme.outline
+        border.width: button.visualFocus ? 2 : 1
     }
     contentItem: Item {
         TintedIcon {

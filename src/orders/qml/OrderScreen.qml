@@ -76,7 +76,18 @@ Item {
             ScrollBar.horizontal: ScrollBar {}
 
             delegate: OrderColumn {
+                required property int index
+
                 height: ListView.view.height - 12
+                // Across the board, empty columns are skipped.
+                onNavigateOut: (dx, row) => {
+                    for (let i = index + dx; i >= 0 && i < board.count; i += dx) {
+                        board.positionViewAtIndex(i, ListView.Contain);
+                        const next = board.itemAtIndex(i);
+                        if (next !== null && next.focusCard(row))
+                            return;
+                    }
+                }
             }
         }
     }

@@ -37,8 +37,26 @@ Item {
     // The chosen stage, an OrderStatus value.
     signal stageChosen(int status)
 
+    // Gives the keyboard focus to the first stage button; false when none is shown.
+    function focusFirstAction(): bool {
+        for (let i = 0; i < actionFlow.children.length; ++i) {
+            const child = actionFlow.children[i];
+            if (child.stage !== undefined && child.visible && actionFlow.visible) {
+                child.forceActiveFocus(Qt.TabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+
     implicitWidth: 1200
     implicitHeight: body.implicitHeight
+
+    // Holding the focus itself (as an opened card does), the card lets Tab reach its first
+    // stage action in one press; Enter does nothing until a button has the focus.
+    Keys.onTabPressed: event => {
+        event.accepted = widget.Window.activeFocusItem === widget && widget.focusFirstAction();
+    }
 
     Component.onCompleted: {
         if (present && view.confirmationRemaining !== undefined && view.confirmationRemaining !== null)
@@ -389,6 +407,8 @@ Item {
                 font: Theme.header
             }
             Flow {
+                id: actionFlow
+
                 objectName: "actionButtons"
                 visible: widget.present && !widget.view.sending && !widget.expired
                 Layout.fillWidth: true
@@ -399,8 +419,8 @@ Item {
 
                     StageButton {
                         required property var modelData
-
                         stage: modelData
+                        orderTitle: widget.present && widget.view.title !== undefined ? widget.view.title : ""
                         onClicked: widget.stageChosen(modelData.status)
                     }
                 }

@@ -12,11 +12,27 @@ AbstractButton {
     // OrderView's stage entry: status (an OrderStatus value), name, label,
     // color, icon.
     required property var stage
+    // The order it moves, for screen readers ("Pedido #12 de Ana").
+    property string orderTitle
 
     objectName: "stage_" + stage.name
     implicitHeight: 48
     implicitWidth: row.implicitWidth + 20
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+
+    Accessible.role: Accessible.Button
+    Accessible.name: stage.label
+    Accessible.description: orderTitle !== "" ? orderTitle : ""
+
+    Keys.onReturnPressed: event => {
+        button.clicked();
+        event.accepted = true;
+    }
+    Keys.onEnterPressed: event => {
+        button.clicked();
+        event.accepted = true;
+    }
 
     background: Rectangle {
         radius: Theme.radiusSm
@@ -27,6 +43,16 @@ AbstractButton {
             radius: parent.radius
             color: "white"
             opacity: button.pressed ? 0.18 : button.hovered ? 0.1 : 0
+        }
+        // The keyboard focus ring.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: parent.radius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.secondary
+            visible: button.visualFocus
         }
     }
 

@@ -75,16 +75,13 @@ OrdersUi::OrdersUi(IntakeLoop &intake, OrderController &controller, OrderAlertin
     m_board.setDark(m_dark);
     m_refresh.setInterval(60000);
     connect(&m_refresh, &QTimer::timeout, this, [this] {
-        // The list is loaded again and merged: notices lost on the way show
-        // up, and orders the backend no longer lists leave the board.
-        auto reloading = m_intake.reload();
-        // Times and countdowns are redrawn for a window someone can see.
+        // Times and countdowns are redrawn for a window someone can see;
+        // the orders are merged again either way.
         if (!anyWindowShown()) {
+            auto reloading = m_intake.reload();
             return;
         }
-        m_board.refresh(ordersQueue().value().orders());
-        ++m_revision;
-        Q_EMIT queueChanged();
+        refreshNow();
     });
     m_clock = double(QDateTime::currentMSecsSinceEpoch());
     m_tick.setInterval(1000);
@@ -106,6 +103,16 @@ OrdersUi::OrdersUi(IntakeLoop &intake, OrderController &controller, OrderAlertin
         }
     };
     ports.homeScreenAlive = [this] { return homeAlive(); };
+}
+
+void OrdersUi::refreshNow()
+{
+    // The list is loaded again and merged: notices lost on the way show
+    // up, and orders the backend no longer lists leave the board.
+    auto reloading = m_intake.reload();
+    m_board.refresh(ordersQueue().value().orders());
+    ++m_revision;
+    Q_EMIT queueChanged();
 }
 
 OrdersUi::~OrdersUi()

@@ -105,6 +105,8 @@ public:
     Q_INVOKABLE void abrirBalcao();
     Q_INVOKABLE QString remainingText(double milliseconds) const;
     Q_INVOKABLE void toggleOrderPopup();
+    // Loads the orders again now (F5) and lays the board out anew.
+    Q_INVOKABLE void refreshNow();
     Q_INVOKABLE void toggleSound();
 
     // Plays the notification sound once (when there is a sound device).

@@ -12,7 +12,17 @@ Rectangle {
     implicitHeight: 160
     radius: Theme.radiusMd
     color: area.containsMouse ? Theme.surfaceVariant : Theme.surface
-    border.color: Theme.border
+    border.color: activeFocus ? Theme.secondary : Theme.border
+    border.width: activeFocus ? 2 : 1
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: "Adicionar nova impressora"
+    Accessible.focusable: true
+    Accessible.onPressAction: card.clicked()
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
+    Keys.onSpacePressed: card.clicked()
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -27,6 +37,7 @@ Rectangle {
         }
         Text {
             textFormat: Text.PlainText
+            Accessible.ignored: true
             Layout.alignment: Qt.AlignHCenter
             text: "Adicionar nova impressora"
             font: Theme.subHeader

@@ -23,6 +23,7 @@ Popup {
     padding: 24
 
     onAboutToShow: printerSelect.value = Printers.count > 0 ? 0 : undefined
+    onOpened: printerSelect.forceActiveFocus()
 
     background: Rectangle {
         color: Theme.surface
@@ -36,6 +37,9 @@ Popup {
     contentItem: ColumnLayout {
     // qmllint enable deferred-property-id
         spacing: 16
+        // Enter with the printer chosen prints, as "Imprimir" does.
+        Keys.onReturnPressed: printButton.clicked()
+        Keys.onEnterPressed: printButton.clicked()
 
         Text {
             textFormat: Text.PlainText
@@ -55,6 +59,8 @@ Popup {
             onActivated: chosen => value = chosen
         }
         CustomButtonWidget {
+            id: printButton
+
             objectName: "printOrderButton"
             Layout.alignment: Qt.AlignRight
             text: "Imprimir"

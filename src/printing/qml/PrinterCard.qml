@@ -74,6 +74,7 @@ Rectangle {
                 objectName: "editPrinter"
                 Layout.fillWidth: true
                 text: "Editar"
+                accessibleDescription: card.description
                 callback: card.placeholder ? null : () => card.edit()
             }
             AbstractButton {
@@ -86,14 +87,21 @@ Rectangle {
                 hoverEnabled: true
                 text: "Remover"
                 font: Theme.button
+                focusPolicy: Qt.StrongFocus
                 onClicked: card.remove()
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                Accessible.description: card.description
+                Keys.onReturnPressed: removeButton.clicked()
+                Keys.onEnterPressed: removeButton.clicked()
 
                 background: Rectangle {
                     radius: Theme.radiusSm
                     color: removeButton.hovered ? Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.08)
                                                 : "transparent"
-                    border.width: 1
-                    border.color: removeButton.enabled ? Theme.danger : Theme.disabled
+                    border.width: removeButton.visualFocus ? 2 : 1
+                    border.color: removeButton.visualFocus ? Theme.secondary
+                                                           : removeButton.enabled ? Theme.danger : Theme.disabled
                 }
                 contentItem: Text {
                     textFormat: Text.PlainText

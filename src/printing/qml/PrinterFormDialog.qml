@@ -35,6 +35,7 @@ Popup {
         copiesField.validated = false;
         copiesField.errorText = "";
     }
+    onOpened: printerSelect.forceActiveFocus()
 
     function submit() {
         // Every field shows its message, not only the first wrong one.
@@ -59,6 +60,9 @@ Popup {
     contentItem: ColumnLayout {
     // qmllint enable deferred-property-id
         spacing: 16
+        // Enter anywhere in the form (a closed choice passes it on) is "Continuar".
+        Keys.onReturnPressed: dialog.submit()
+        Keys.onEnterPressed: dialog.submit()
 
         Text {
             textFormat: Text.PlainText
@@ -112,6 +116,7 @@ Popup {
                 hint: "Digite a quantidade de cópias"
                 inputMethodHints: Qt.ImhDigitsOnly
                 check: text => Printers.copiesError(text)
+                onAccepted: dialog.submit()
             }
         }
 

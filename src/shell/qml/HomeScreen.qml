@@ -20,6 +20,33 @@ CustomScaffold {
     }
     Component.onDestruction: OrdersUi.homeClosed()
 
+    // Counter shortcuts: F5 reloads the orders, Ctrl+N starts a new order, Ctrl+1…9 open
+    // the side bar's entries in their order. A modal dialog holds them off.
+    Shortcut {
+        sequence: "F5"
+        enabled: Shell.canSeeOrders
+        onActivated: OrdersUi.refreshNow()
+    }
+    Shortcut {
+        sequence: "Ctrl+N"
+        enabled: newOrder.visible && newOrder.enabled
+        onActivated: newOrder.clicked()
+    }
+    Repeater {
+        model: 9
+
+        delegate: Item {
+            id: slot
+
+            required property int index
+
+            Shortcut {
+                sequence: "Ctrl+" + (slot.index + 1)
+                onActivated: Shell.sideBar.activateNumber(slot.index + 1)
+            }
+        }
+    }
+
     body: Item {
         ColumnLayout {
             anchors.fill: parent
@@ -36,7 +63,10 @@ CustomScaffold {
     }
 
     floatingButton: CustomButtonWidget {
+        id: newOrder
+
         objectName: "newOrderButton"
+        toolTip: "Novo pedido (Ctrl+N)"
         visible: Shell.currentPage === Pages.PagesEnum.orders && Shell.canCreateOrder
         text: "Novo pedido"
         iconSource: Kit.assetUrl("assets/images/icons/plus.png")

@@ -41,6 +41,8 @@ Rectangle {
     color: Theme.background
 
     Component.onCompleted: if (Shell.hasPendingToken) Shell.loginWithPendingToken()
+    // Shown, the screen puts the keyboard in the e-mail field.
+    StackView.onActivated: emailField.forceActiveFocus()
 
     SequentialAnimation {
         id: switchAnimation
@@ -83,6 +85,7 @@ Rectangle {
             spacing: 24
 
             Image {
+                Accessible.ignored: true
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredHeight: 75
                 fillMode: Image.PreserveAspectFit
@@ -132,6 +135,7 @@ Rectangle {
 
                             objectName: "nameField"
                             check: text => Validators.minLength(text, 3)
+                            onAccepted: screen.submit()
                         }
                     }
                     LabeledField {
@@ -145,6 +149,7 @@ Rectangle {
                             objectName: "emailField"
                             check: text => Validators.email(text)
                             inputMethodHints: Qt.ImhEmailCharactersOnly
+                            onAccepted: screen.submit()
                         }
                     }
                     LabeledField {
@@ -159,6 +164,7 @@ Rectangle {
                             password: !screen.showPassword
                             check: text => Validators.minLength(text, 6)
                             endIcon: eyeButton
+                            onAccepted: screen.submit()
                         }
                     }
                     LabeledField {
@@ -178,21 +184,15 @@ Rectangle {
                                     return message;
                                 return text === passwordField.text ? "" : "As senhas não conferem";
                             }
+                            onAccepted: screen.submit()
                         }
                     }
 
-                    Label {
-                        textFormat: Text.PlainText
+                    LinkText {
+                        objectName: "forgotPassword"
                         visible: !screen.signUp
                         text: "Esqueci minha senha"
-                        font: Theme.caption
-                        color: Theme.primary
-
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: Shell.openPasswordReset()
-                        }
+                        onClicked: Shell.openPasswordReset()
                     }
 
                     CustomButtonWidget {
@@ -214,20 +214,14 @@ Rectangle {
                             font: Theme.subHeader
                             color: Theme.text
                         }
-                        Label {
+                        LinkText {
                             objectName: "switchMode"
                             textFormat: Text.PlainText
                             text: screen.signUp ? "Entrar" : "Cadastre-se"
                             font.family: Theme.subHeader.family
                             font.pixelSize: Theme.subHeader.pixelSize
                             font.weight: Font.DemiBold
-                            color: Theme.primary
-
-                            MouseArea {
-                                anchors.fill: parent
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: screen.toggleMode()
-                            }
+                            onClicked: screen.toggleMode()
                         }
                     }
                 }
@@ -238,18 +232,15 @@ Rectangle {
     Component {
         id: eyeButton
 
-        TintedIcon {
+        IconButton {
             objectName: "passwordEye"
-            width: 22
-            height: 22
+            iconSize: 22
+            implicitWidth: 26
+            implicitHeight: 26
+            toolTip: screen.showPassword ? "Ocultar senha" : "Mostrar senha"
             asset: screen.showPassword ? "assets/images/icons/eye-off.png" : "assets/images/icons/eye.png"
             color: Theme.mutedText
-
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: screen.showPassword = !screen.showPassword
-            }
+            onClicked: screen.showPassword = !screen.showPassword
         }
     }
 }

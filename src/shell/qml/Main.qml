@@ -8,10 +8,16 @@ import Quintova.Accounts
 ApplicationWindow {
     id: window
 
-    width: 1280
-    height: 720
-    minimumWidth: 800
-    minimumHeight: 600
+    // Opens within the screen: on a small screen or with the text scaled up, the
+    // window takes what there is instead of running off its edges.
+    // (Before the window knows its screen, the sizes read as 0.)
+    readonly property int screenWidth: Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : 1280
+    readonly property int screenHeight: Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight : 720
+
+    width: Math.min(1280, screenWidth)
+    height: Math.min(720, screenHeight)
+    minimumWidth: Math.min(800, screenWidth)
+    minimumHeight: Math.min(600, screenHeight)
     visible: true
     title: "Quintova"
     color: Theme.background

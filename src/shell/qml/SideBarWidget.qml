@@ -72,6 +72,7 @@ Rectangle {
             required property string kind
             required property bool marked
             required property bool errorMark
+            required property string shortcut
 
             objectName: "sideBarEntry_" + label
             width: entries.width
@@ -80,12 +81,20 @@ Rectangle {
             leftPadding: sideBar.iconOnly ? 0 : (kind === "child" ? 44 : 20)
             onClicked: Shell.sideBar.activate(index)
 
-            ToolTip.visible: sideBar.iconOnly && hovered
-            ToolTip.text: label
+            Accessible.role: kind === "group" ? Accessible.ButtonMenu : Accessible.PageTab
+            Accessible.name: label
+            Accessible.description: shortcut
+            Accessible.selected: marked
+
+            ToolTip.visible: hovered
+            ToolTip.delay: sideBar.iconOnly ? 0 : 700
+            ToolTip.text: shortcut !== "" ? label + " (" + shortcut + ")" : label
 
             background: Rectangle {
                 color: entry.marked ? Qt.alpha(Theme.primary, 0.10)
                                     : entry.hovered ? Qt.alpha(Theme.text, 0.05) : "transparent"
+                border.width: entry.visualFocus ? 2 : 0
+                border.color: Theme.secondary
 
                 Rectangle {
                     visible: entry.marked && !sideBar.iconOnly

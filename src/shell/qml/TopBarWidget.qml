@@ -34,6 +34,11 @@ Rectangle {
             objectName: "menuButton"
             visible: topBar.showMenu
             onClicked: Shell.drawerVisible = !Shell.drawerVisible
+            Accessible.role: Accessible.Button
+            Accessible.name: "Menu"
+            ToolTip.visible: hovered
+            ToolTip.text: "Menu"
+            ToolTip.delay: 500
             contentItem: TintedIcon {
                 asset: "assets/images/icons/menu.png"
                 width: 22
@@ -61,6 +66,9 @@ Rectangle {
             implicitHeight: 40
             implicitWidth: userRow.implicitWidth + 12
             onClicked: userMenu.open()
+            Accessible.role: Accessible.ButtonMenu
+            Accessible.name: Shell.firstName !== "" ? Shell.firstName : "Conta"
+            Accessible.description: "Tema e sair"
 
             ToolTip.visible: hovered
             ToolTip.text: Shell.firstName
@@ -68,6 +76,8 @@ Rectangle {
             background: Rectangle {
                 radius: Theme.radiusSm
                 color: userButton.hovered ? Qt.alpha(Theme.text, 0.06) : "transparent"
+                border.width: userButton.visualFocus ? 2 : 0
+                border.color: Theme.secondary
             }
 
             // Deferred or not, the id stays: this template has no default content item to replace.
@@ -156,6 +166,10 @@ Rectangle {
                                 implicitHeight: 30
                                 implicitWidth: choiceLabel.implicitWidth + 16
                                 onClicked: Shell.themeMode = modelData[0]
+                                Accessible.role: Accessible.RadioButton
+                                Accessible.name: modelData[1]
+                                Accessible.checkable: true
+                                Accessible.checked: chosen
 
                                 background: Rectangle {
                                     radius: Theme.radiusSm
@@ -186,6 +200,9 @@ Rectangle {
 
                         objectName: "signOut"
                         Layout.fillWidth: true
+                        text: "Sair"
+                        Accessible.role: Accessible.MenuItem
+                        Accessible.name: "Sair"
                         onClicked: {
                             userMenu.close();
                             Shell.signOut();

@@ -109,6 +109,11 @@ private Q_SLOTS:
         QTest::newRow("outside dismisses") << "outside" << std::optional<bool>();
         QTest::newRow("cancel") << "confirmCancel" << std::optional<bool>(false);
         QTest::newRow("confirm") << "confirmAccept" << std::optional<bool>(true);
+        // From the keyboard: the focus starts on "Cancelar" when confirming destroys.
+        QTest::newRow("Esc dismisses") << "key:Escape" << std::optional<bool>();
+        QTest::newRow("Enter on the first focus cancels") << "key:Return" << std::optional<bool>(false);
+        QTest::newRow("Tab, Enter confirms") << "key:Tab,Return" << std::optional<bool>(true);
+        QTest::newRow("Tab, Space confirms") << "key:Tab,Space" << std::optional<bool>(true);
     }
     void confirmAnswers()
     {
@@ -120,6 +125,14 @@ private Q_SLOTS:
             QTRY_VERIFY(dialog->property("opened").toBool());
             if (click == QLatin1String("outside")) {
                 QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(5, 5));
+            } else if (click.startsWith(QLatin1String("key:"))) {
+                const QHash<QString, Qt::Key> keys{{"Escape", Qt::Key_Escape},
+                                                   {"Return", Qt::Key_Return},
+                                                   {"Tab", Qt::Key_Tab},
+                                                   {"Space", Qt::Key_Space}};
+                for (const QString &name : click.mid(4).split(',')) {
+                    QTest::keyClick(m_window, keys.value(name));
+                }
             } else {
                 auto *button = dialog->findChild<QQuickItem *>(click);
                 QVERIFY(button);

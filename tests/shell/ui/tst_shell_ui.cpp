@@ -15,6 +15,7 @@
 #include "orders_ui.h"
 #include "qml_singletons.h"
 #include "qml_ui_port.h"
+#include "quick_items.h"
 #include "shell/app_settings.h"
 #include "shell/navigator.h"
 #include "shell/shell_bridge.h"
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
@@ -130,6 +132,30 @@ private:
         return labels;
     }
 
+    // Typed key by key into whatever holds the focus.
+    void typeText(const char *text)
+    {
+        for (const char *c = text; *c; ++c) {
+            QTest::keyClick(m_window, *c);
+        }
+    }
+
+    // The visible order cards on the board, by walking the scene.
+    QList<QQuickItem *> cards() const
+    {
+        QList<QQuickItem *> found;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->objectName().startsWith(QLatin1String("orderCard_")) && child->isVisible()) {
+                    found.append(child);
+                }
+                walk(child);
+            }
+        };
+        walk(m_window->contentItem());
+        return found;
+    }
+
     void resize(int width)
     {
         // The desk's window never gets narrower than 800; the layout classes
@@ -207,6 +233,46 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(find("loginScreen"), "toggleMode");
         QTRY_COMPARE(find("loginTitle")->property("text").toString(), QString("Bem vindo novamente"));
         QTRY_COMPARE(find("loginScreen")->property("switching").toBool(), false);
+    }
+
+    // The sign-in from the keyboard alone: the e-mail field holds the focus,
+    // Tab reaches the password, Enter signs in; then Ctrl+number opens the
+    // side bar's entries in their order.
+    void keyboardSignIn()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QQuickItem *email = find("emailField");
+        QQuickItem *password = find("passwordField");
+        email->setProperty("text", QString());
+        password->setProperty("text", QString());
+        QQuickItem *emailInput = QuickItems::find(email, "textInput");
+        QQuickItem *passwordInput = QuickItems::find(password, "textInput");
+        QTRY_COMPARE(m_window->activeFocusItem(), emailInput);
+
+        // Enter on empty fields shows their checks and sends nothing.
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(!email->property("errorText").toString().isEmpty());
+        QTest::qWait(300);
+        QVERIFY(find("loginScreen"));
+
+        typeText(BackendFixture::kOwnerEmail);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), passwordInput);
+        typeText(BackendFixture::kOwnerPassword);
+        QCOMPARE(email->property("text").toString(), QString(BackendFixture::kOwnerEmail));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY2_WITH_TIMEOUT(find("homeScreen") && find("sideBar"), qPrintable(describe()), 15000);
+
+        const int printers = int(sideBarLabels().indexOf("Impressoras")) + 1;
+        QVERIFY(printers > 1 && printers <= 9);
+        QTest::keyClick(m_window, Qt::Key(Qt::Key_0 + printers), Qt::ControlModifier);
+        QTRY_VERIFY(find("printersScreen"));
+        QTest::keyClick(m_window, Qt::Key_1, Qt::ControlModifier);
+        QTRY_VERIFY(find("orderScreen"));
+        desk().shell.signOut();
+        QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
     }
 
     void ownerFrame()
@@ -301,18 +367,48 @@ private Q_SLOTS:
         }
         QVERIFY(created != 0);
         QQuickItem *dialogs = find("dialogHost");
+
+        // The board from the keyboard: the arrow keys move the focus between
+        // cards and across columns, Enter opens the focused card, Esc closes it.
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QList<QQuickItem *> onBoard = cards();
+        QVERIFY(onBoard.size() >= 4);
+        onBoard.first()->forceActiveFocus(Qt::TabFocusReason);
+        QCOMPARE(m_window->activeFocusItem(), onBoard.first());
+        QTest::keyClick(m_window, Qt::Key_Right);
+        QQuickItem *moved = m_window->activeFocusItem();
+        QVERIFY(moved && moved != onBoard.first() && moved->objectName().startsWith("orderCard_"));
+        QVERIFY(moved->mapToScene(QPointF()).x() > onBoard.first()->mapToScene(QPointF()).x());
+        QTest::keyClick(m_window, Qt::Key_Left);
+        QCOMPARE(m_window->activeFocusItem(), onBoard.first());
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE(dialogs->property("openCount").toInt(), 1);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_COMPARE(dialogs->property("openCount").toInt(), 0);
+
         desk().ordersUi.openOrder(double(created));
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 1);
         shoot("order-card-light-1280");
         resize(599); // a bottom sheet with the sections stacked
         shoot("order-card-light-599");
         resize(1280);
-        QMetaObject::invokeMethod(dialogs, "closeTop");
+        QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 0);
 
         auto popup = desk().alerting.showOrder(created);
         QTRY_COMPARE(dialogs->property("openCount").toInt(), 1);
         QVERIFY(newOrderPopupOpen().value());
+        // The pop-up holds the focus on its card: Enter typed for something
+        // else confirms nothing; one Tab reaches the first stage action.
+        QTRY_COMPARE(m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName() : QString(),
+                     QString("orderWidget"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTest::qWait(300);
+        QCOMPARE(dialogs->property("openCount").toInt(), 1);
+        QCOMPARE(ordersQueue().value().getOrderById(created)->status, OrderStatusEnum::created);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QVERIFY(m_window->activeFocusItem()->objectName().startsWith("stage_"));
         shoot("order-popup-light-1280");
         desk().shell.setThemeMode("dark");
         shoot("order-popup-dark-1280");
@@ -345,7 +441,10 @@ private Q_SLOTS:
             }(),
             30000);
         QTRY_VERIFY(find("disputeCountdown"));
+        // While it waits for an answer, Esc does not close the dispute.
+        QTest::keyClick(m_window, Qt::Key_Escape);
         QTest::qWait(300);
+        QCOMPARE(dialogs->property("openCount").toInt(), 1);
         shoot("dispute-light-1280");
         desk().shell.setThemeMode("dark");
         shoot("dispute-dark-1280");
