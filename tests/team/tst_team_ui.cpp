@@ -164,11 +164,9 @@ private Q_SLOTS:
     {
         QTRY_VERIFY_WITH_TIMEOUT(visible("loginScreen"), 15000);
         QQuickItem *login = visible("loginScreen");
-        QQuickItem *link = nullptr;
-        for (QQuickItem *item : QuickItems::findAll(login, QString()))
-            if (item->property("text").toString() == QStringLiteral("Esqueci minha senha"))
-                link = item;
+        QQuickItem *link = login->findChild<QQuickItem *>(QStringLiteral("forgotPassword"));
         QVERIFY(link);
+        QCOMPARE(link->property("text").toString(), QStringLiteral("Esqueci minha senha"));
         settle();
         click(link);
         QTRY_VERIFY(visible("passwordResetScreen"));
