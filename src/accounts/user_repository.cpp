@@ -11,7 +11,22 @@
 
 namespace {
 const QString kUserKey = QStringLiteral("user");
+
+// The backend forgets the token being signed out, so that a copy of it
+// (a backup of the storage, a leaked log) stops working. Sent with the
+// session's own token, whether or not it was checked in this run; the desk
+// signs out locally whatever the backend answers.
+QCoro::Task<> revokeToken(QString token)
+{
+    try {
+        UserService service(BaseService::Options{.addBearer = false});
+        service.setHeader("authorization", "Bearer " + token.toUtf8());
+        co_await service.logout();
+    } catch (const std::exception &error) {
+        QTextStream(stdout) << "Sessão encerrada só nesta máquina: " << error.what() << Qt::endl;
+    }
 }
+} // namespace
 
 UserRepository::UserRepository(LocalStorage *storage) : m_storage(storage) {}
 
@@ -40,6 +55,9 @@ QCoro::Task<> UserRepository::setUserData(std::optional<User> user) const
 {
     LocalStorage *storagePtr = m_storage;
     if (!user) {
+        if (currentUser().value() && !currentUser().value()->apiToken.value_or(QString()).isEmpty()) {
+            auto revoking = revokeToken(*currentUser().value()->apiToken); // not waited for
+        }
         co_await storage().remove(kUserKey);
         SettingRepository settingRepository(storagePtr);
         auto clearing = settingRepository.setSettingData(std::nullopt); // not waited for

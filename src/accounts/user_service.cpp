@@ -72,6 +72,12 @@ QCoro::Task<User> UserService::update(User user)
     co_return userFromData(response);
 }
 
+QCoro::Task<> UserService::logout()
+{
+    const HttpResponse response = co_await post(QStringLiteral("logout"));
+    ensureStatus(response, {200, 204});
+}
+
 QCoro::Task<QList<qint64>> UserService::heartbeat()
 {
     const HttpResponse response = co_await post(QStringLiteral("heartbeat"));

@@ -17,6 +17,8 @@ public:
     // None when the backend answers 401: the session is no longer valid.
     QCoro::Task<std::optional<User>> verify();
     QCoro::Task<User> update(User user);
+    // Ends the session of the token this service carries on the backend.
+    QCoro::Task<> logout();
     // Publishes the storefront status and the permissions the backend sends;
     // answers the ids of the connections this desk must poll.
     QCoro::Task<QList<qint64>> heartbeat();

@@ -281,9 +281,24 @@ private Q_SLOTS:
         QCOMPARE(runTask(splash()->run()), Navigator::Screen::Home);
         QCOMPARE(currentUser().value()->email, email);
         QVERIFY(currentUser().value()->authenticated);
+        // The session a good link replaces ends on the backend too, with
+        // its own token; the sign-out request is not waited for.
+        const auto logoutBearer = [this]() -> QByteArray {
+            for (const auto &request : m_server.requests()) {
+                if (request.path == "/api/logout") {
+                    return request.headers.value("authorization");
+                }
+            }
+            return {};
+        };
+        if (good) {
+            QTRY_COMPARE(logoutBearer(), QByteArray("Bearer tok-1"));
+        }
         QByteArrayList paths;
         for (const auto &request : m_server.requests()) {
-            paths.append(request.path);
+            if (request.path != "/api/logout") {
+                paths.append(request.path);
+            }
         }
         QCOMPARE(paths, calls);
         QCOMPARE(ui.toasts.size(), good ? 0 : 1);

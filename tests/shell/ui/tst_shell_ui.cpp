@@ -32,10 +32,13 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -156,6 +159,21 @@ private:
         return found;
     }
 
+    // The backend's answer to a session check with the token.
+    int verifyStatus(const QString &token)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_server.baseUrl() + "/api/user/verify"));
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply *reply = network.post(request, QByteArray("{}"));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        finished.wait(5000);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status;
+    }
+
     void resize(int width)
     {
         // The desk's window never gets narrower than 800; the layout classes
@@ -271,8 +289,15 @@ private Q_SLOTS:
         QTRY_VERIFY(find("printersScreen"));
         QTest::keyClick(m_window, Qt::Key_1, Qt::ControlModifier);
         QTRY_VERIFY(find("orderScreen"));
+
+        // Signing out ends the session on the backend too: the token it
+        // held is refused afterwards.
+        const QString token = currentUser().value()->apiToken.value_or(QString());
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(verifyStatus(token), 200);
         desk().shell.signOut();
         QTRY_VERIFY_WITH_TIMEOUT(find("loginScreen"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(verifyStatus(token), 401, 10000);
     }
 
     void ownerFrame()
