@@ -336,6 +336,21 @@ void JsonCursor::finish()
     }
 }
 
+bool JsonCursor::nextEntry(char close, bool &first)
+{
+    skipBlanks();
+    if (m_pos < m_text.size() && m_text[m_pos] == close) {
+        ++m_pos;
+        --m_depth;
+        return false;
+    }
+    if (!first) {
+        expect(',');
+    }
+    first = false;
+    return true;
+}
+
 JsonCursor::Members::Members(JsonCursor &cursor) : m_in(cursor)
 {
     m_in.expect('{');
@@ -344,17 +359,9 @@ JsonCursor::Members::Members(JsonCursor &cursor) : m_in(cursor)
 
 bool JsonCursor::Members::next(QByteArrayView &key)
 {
-    m_in.skipBlanks();
-    const bool closing = m_in.m_pos < m_in.m_text.size() && m_in.m_text[m_in.m_pos] == '}';
-    if (closing) {
-        ++m_in.m_pos;
-        --m_in.m_depth;
+    if (!m_in.nextEntry('}', m_first)) {
         return false;
     }
-    if (!m_first) {
-        m_in.expect(',');
-    }
-    m_first = false;
     bool escaped = false;
     key = m_in.scanString(escaped);
     if (escaped) {
@@ -373,16 +380,5 @@ JsonCursor::Elements::Elements(JsonCursor &cursor) : m_in(cursor)
 
 bool JsonCursor::Elements::next()
 {
-    m_in.skipBlanks();
-    const bool closing = m_in.m_pos < m_in.m_text.size() && m_in.m_text[m_in.m_pos] == ']';
-    if (closing) {
-        ++m_in.m_pos;
-        --m_in.m_depth;
-        return false;
-    }
-    if (!m_first) {
-        m_in.expect(',');
-    }
-    m_first = false;
-    return true;
+    return m_in.nextEntry(']', m_first);
 }

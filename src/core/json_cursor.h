@@ -91,6 +91,9 @@ private:
     void skipBlanks();
     void expect(char c);
     void enter();
+    // Past the comma before an object's or array's next entry; false (and
+    // past the closing sign) at its end.
+    bool nextEntry(char close, bool &first);
     // Scans a string from its opening quote; gives its raw contents and
     // whether they hold escapes.
     QByteArrayView scanString(bool &escaped);
