@@ -84,11 +84,12 @@ struct DeskParts
     TeamPage teamPage{&teamController};
     PasswordResetController passwordReset{std::make_unique<QtSecondTicker>()};
     CatalogController catalog;
-    CatalogUi catalogUi{&catalog};
     // A removed schedule may leave products and categories without theirs.
     StoreController store{StoreController::Options{config.storefrontDomain,
                                                    [this] { auto loading = catalog.doGetCatalog(); },
                                                    [] { return userHeartbeat(); }}};
+    // The catalog page reads the store's link and setup notice from its settings.
+    CatalogUi catalogUi{&catalog, &store};
 };
 
 // The desk's one object graph: it builds the state and services in the

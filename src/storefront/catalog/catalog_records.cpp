@@ -1,116 +1,487 @@
 #include "storefront/catalog/catalog_records.h"
 
 #include "core/errors.h"
-#include "core/json_reader.h"
+#include "core/json_cursor.h"
 #include "kit/money.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonParseError>
 
-#include <cmath>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
+
+using Kind = JsonCursor::Kind;
 
 // Strict about the stated types of present values, lenient about absence:
 // absent and null give the default, a value of another type fails the whole
 // document.
-[[noreturn]] void fail(QLatin1StringView key, const char *expected)
+[[noreturn]] void fail(QByteArrayView key, const char *expected)
 {
     throw JsonParseError(QStringLiteral("Campo \"%1\" ausente ou inválido (esperado %2)")
-                             .arg(QString(key), QLatin1String(expected)));
+                             .arg(QString::fromUtf8(key), QLatin1String(expected)));
 }
 
-bool missing(const QJsonValue &value)
+bool takeNull(JsonCursor &in)
 {
-    return value.isUndefined() || value.isNull();
-}
-
-std::optional<qint64> wholeNumber(const QJsonValue &value)
-{
-    if (!value.isDouble()) {
-        return std::nullopt;
+    if (in.peek() != Kind::Null) {
+        return false;
     }
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) > 9.0e15) {
-        return std::nullopt;
-    }
-    return qint64(number);
+    in.readLiteral();
+    return true;
 }
 
-qint64 requiredInt(const QJsonObject &json, QLatin1StringView key)
+qint64 wholeNumber(JsonCursor &in, QByteArrayView key)
 {
-    const auto number = wholeNumber(json.value(key));
+    if (in.peek() != Kind::Number) {
+        fail(key, "um número inteiro");
+    }
+    const auto number = in.readNumber().whole;
     if (!number) {
         fail(key, "um número inteiro");
     }
     return *number;
 }
 
-std::optional<qint64> optionalInt(const QJsonObject &json, QLatin1StringView key)
+std::optional<qint64> optionalInt(JsonCursor &in, QByteArrayView key)
 {
-    const QJsonValue value = json.value(key);
-    if (missing(value)) {
+    if (takeNull(in)) {
         return std::nullopt;
     }
-    const auto number = wholeNumber(value);
-    if (!number) {
-        fail(key, "um número inteiro");
-    }
-    return number;
+    return wholeNumber(in, key);
 }
 
-qint64 intOr(const QJsonObject &json, QLatin1StringView key, qint64 fallback)
+std::optional<QString> optionalText(JsonCursor &in, QByteArrayView key)
 {
-    return optionalInt(json, key).value_or(fallback);
-}
-
-std::optional<QString> optionalText(const QJsonObject &json, QLatin1StringView key)
-{
-    const QJsonValue value = json.value(key);
-    if (missing(value)) {
+    if (takeNull(in)) {
         return std::nullopt;
     }
-    if (!value.isString()) {
+    if (in.peek() != Kind::String) {
         fail(key, "um texto");
     }
-    return value.toString();
+    return in.readString();
 }
 
-QString textOr(const QJsonObject &json, QLatin1StringView key, const QString &fallback = {})
+// Keys that are checked for their type but not kept.
+void ignoreInt(JsonCursor &in, QByteArrayView key)
 {
-    return optionalText(json, key).value_or(fallback);
+    optionalInt(in, key);
 }
 
-QJsonArray listOf(const QJsonObject &json, QLatin1StringView key)
+void ignoreText(JsonCursor &in, QByteArrayView key)
 {
-    const QJsonValue value = json.value(key);
-    if (missing(value)) {
-        return {};
+    if (takeNull(in)) {
+        return;
     }
-    if (!value.isArray()) {
+    if (in.peek() != Kind::String) {
+        fail(key, "um texto");
+    }
+    in.skipValue();
+}
+
+// True only for the JSON value true.
+bool strictBool(JsonCursor &in)
+{
+    if (in.peek() == Kind::True) {
+        in.readLiteral();
+        return true;
+    }
+    in.skipValue();
+    return false;
+}
+
+// A list's elements, each handed to `element` with the cursor on it; null
+// reads as an empty list.
+template<class F> void eachElement(JsonCursor &in, QByteArrayView key, F element)
+{
+    if (takeNull(in)) {
+        return;
+    }
+    if (in.peek() != Kind::Array) {
         fail(key, "uma lista");
     }
-    return value.toArray();
+    for (JsonCursor::Elements elements(in); elements.next();) {
+        element();
+    }
 }
 
-QJsonObject objectIn(const QJsonValue &value, QLatin1StringView key)
+// An object's members, each handed to `member` with its key.
+template<class F> void eachMember(JsonCursor &in, QByteArrayView key, F member)
 {
-    if (!value.isObject()) {
+    if (in.peek() != Kind::Object) {
         fail(key, "um objeto");
     }
-    return value.toObject();
+    QByteArrayView name;
+    for (JsonCursor::Members members(in); members.next(name);) {
+        member(name);
+    }
 }
 
-template<class T> QList<T> recordsOf(const QJsonObject &json, QLatin1StringView key)
+template<class T, class Read> QList<T> recordsOf(JsonCursor &in, QByteArrayView key, Read read)
 {
-    const QJsonArray list = listOf(json, key);
     QList<T> out;
-    out.reserve(list.size());
-    for (const QJsonValue &element : list) {
-        out.append(T::fromJson(objectIn(element, key)));
-    }
+    eachElement(in, key, [&] { out.append(read(in, key)); });
     return out;
+}
+
+// The text form of a list element: numbers without a fraction as integers.
+QString textForm(JsonCursor &in)
+{
+    switch (in.peek()) {
+    case Kind::String:
+        return in.readString();
+    case Kind::Number: {
+        const JsonCursor::Number number = in.readNumber();
+        return number.whole ? QString::number(*number.whole) : QString::number(number.value);
+    }
+    case Kind::True:
+        in.readLiteral();
+        return QStringLiteral("true");
+    case Kind::False:
+        in.readLiteral();
+        return QStringLiteral("false");
+    case Kind::Null:
+        in.readLiteral();
+        return QStringLiteral("null");
+    default:
+        in.skipValue();
+        return QString();
+    }
+}
+
+CatalogOption readOption(JsonCursor &in, QByteArrayView where)
+{
+    CatalogOption option;
+    eachMember(in, where, [&](QByteArrayView key) {
+        if (key == "id") {
+            option.id = optionalInt(in, key);
+        } else if (key == "item_id") {
+            option.itemId = optionalInt(in, key);
+        } else if (key == "name") {
+            option.name = optionalText(in, key).value_or(QString());
+        } else if (key == "price_cents") {
+            option.priceCents = optionalInt(in, key).value_or(0);
+        } else if (key == "default_quantity") {
+            option.defaultQuantity = optionalInt(in, key).value_or(0);
+        } else if (key == "max_permitted") {
+            option.maxPermitted = optionalInt(in, key).value_or(1);
+        } else if (key == "status") {
+            option.status = CatalogStatus::fromName(optionalText(in, key));
+        } else if (key == "image_url") {
+            option.imageUrl = optionalText(in, key);
+        } else {
+            in.skipValue();
+        }
+    });
+    return option;
+}
+
+CatalogOptionGroup readGroup(JsonCursor &in, QByteArrayView where)
+{
+    CatalogOptionGroup group;
+    eachMember(in, where, [&](QByteArrayView key) {
+        if (key == "id") {
+            group.id = optionalInt(in, key);
+        } else if (key == "name") {
+            group.name = optionalText(in, key).value_or(QString());
+        } else if (key == "description") {
+            group.description = optionalText(in, key);
+        } else if (key == "status") {
+            group.status = CatalogStatus::fromName(optionalText(in, key));
+        } else if (key == "min_permitted") {
+            group.minPermitted = optionalInt(in, key).value_or(0);
+        } else if (key == "max_permitted") {
+            group.maxPermitted = optionalInt(in, key).value_or(1);
+        } else if (key == "price_method") {
+            group.priceMethod = OptionGroupPriceMethod::fromName(optionalText(in, key));
+        } else if (key == "group_type") {
+            group.groupType = optionalText(in, key).value_or(QStringLiteral("default"));
+        } else if (key == "used_in") {
+            group.usedIn = optionalInt(in, key);
+        } else if (key == "options") {
+            group.options = recordsOf<CatalogOption>(in, key, readOption);
+        } else if (key == "uuid") {
+            ignoreText(in, key);
+        } else if (key == "index") {
+            ignoreInt(in, key);
+        } else {
+            in.skipValue();
+        }
+    });
+    return group;
+}
+
+// The groups of one catalog body. The backend writes a shared group out in
+// full under every product that uses it: each distinct text is read once and
+// its later copies are recognised by their bytes. JSON values delimit
+// themselves, so bytes that begin with a group already read are that group;
+// and among texts that are no prefix of each other, the only candidate is the
+// greatest one not above the rest of the document.
+class GroupPool
+{
+public:
+    CatalogOptionGroup read(JsonCursor &in, QByteArrayView where)
+    {
+        if (in.peek() != Kind::Object) {
+            return readGroup(in, where); // fails with the key's name
+        }
+        const QByteArrayView rest = in.rest();
+        auto after =
+            std::upper_bound(m_seen.begin(), m_seen.end(), rest,
+                             [](QByteArrayView text, const Seen &seen) { return before(text, seen.bytes); });
+        if (after != m_seen.begin()) {
+            const Seen &candidate = *(after - 1);
+            if (rest.startsWith(candidate.bytes)) {
+                in.advance(candidate.bytes.size());
+                return candidate.group;
+            }
+        }
+        const qsizetype start = in.offset();
+        CatalogOptionGroup group = readGroup(in, where);
+        m_seen.insert(after, Seen{in.slice(start, in.offset()), group});
+        return group;
+    }
+
+private:
+    struct Seen
+    {
+        QByteArrayView bytes;
+        CatalogOptionGroup group;
+    };
+
+    // Byte order, as memcmp compares.
+    static bool before(QByteArrayView a, QByteArrayView b)
+    {
+        const int order = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
+        return order < 0 || (order == 0 && a.size() < b.size());
+    }
+
+    std::vector<Seen> m_seen; // in byte order
+};
+
+CatalogProduct readProduct(JsonCursor &in, QByteArrayView where, GroupPool &groups)
+{
+    CatalogProduct product;
+    bool hasId = false;
+    bool hasCategory = false;
+    eachMember(in, where, [&](QByteArrayView key) {
+        if (key == "id") {
+            product.id = wholeNumber(in, key);
+            hasId = true;
+        } else if (key == "category_id") {
+            product.categoryId = wholeNumber(in, key);
+            hasCategory = true;
+        } else if (key == "name") {
+            product.name = optionalText(in, key).value_or(QString());
+        } else if (key == "description") {
+            product.description = optionalText(in, key);
+        } else if (key == "price_cents") {
+            product.priceCents = optionalInt(in, key).value_or(0);
+        } else if (key == "original_price_cents") {
+            product.originalPriceCents = optionalInt(in, key);
+        } else if (key == "status") {
+            product.status = CatalogStatus::fromName(optionalText(in, key));
+        } else if (key == "images") {
+            // Only the first image counts; anything but a non-empty list gives none.
+            product.imageUrl.reset();
+            if (in.peek() != Kind::Array) {
+                in.skipValue();
+                return;
+            }
+            bool first = true;
+            for (JsonCursor::Elements images(in); images.next();) {
+                if (!first || in.peek() != Kind::Object) {
+                    in.skipValue();
+                } else {
+                    QByteArrayView field;
+                    for (JsonCursor::Members image(in); image.next(field);) {
+                        if (field == "url" && in.peek() == Kind::String) {
+                            product.imageUrl = in.readString();
+                        } else {
+                            in.skipValue();
+                        }
+                    }
+                }
+                first = false;
+            }
+        } else if (key == "serving") {
+            product.serving = optionalInt(in, key);
+        } else if (key == "suggested") {
+            product.suggested = strictBool(in);
+        } else if (key == "availability_id") {
+            product.availabilityId = optionalInt(in, key);
+        } else if (key == "tags") {
+            QStringList tags;
+            eachElement(in, key, [&] { tags.append(textForm(in)); });
+            product.tags = std::move(tags);
+        } else if (key == "option_groups") {
+            QList<CatalogOptionGroup> attached;
+            eachElement(in, key, [&] { attached.append(groups.read(in, key)); });
+            product.optionGroups = std::move(attached);
+        } else if (key == "uuid" || key == "type" || key == "external_code") {
+            ignoreText(in, key);
+        } else if (key == "item_id" || key == "index") {
+            ignoreInt(in, key);
+        } else {
+            in.skipValue();
+        }
+    });
+    if (!hasId) {
+        fail("id", "um número inteiro");
+    }
+    if (!hasCategory) {
+        fail("category_id", "um número inteiro");
+    }
+    return product;
+}
+
+CatalogCategory readCategory(JsonCursor &in, QByteArrayView where, GroupPool &groups)
+{
+    CatalogCategory category;
+    bool hasId = false;
+    eachMember(in, where, [&](QByteArrayView key) {
+        if (key == "id") {
+            category.id = wholeNumber(in, key);
+            hasId = true;
+        } else if (key == "name") {
+            category.name = optionalText(in, key).value_or(QString());
+        } else if (key == "description") {
+            category.description = optionalText(in, key);
+        } else if (key == "status") {
+            category.status = CatalogStatus::fromName(optionalText(in, key));
+        } else if (key == "availability_id") {
+            category.availabilityId = optionalInt(in, key);
+        } else if (key == "children") {
+            category.children =
+                recordsOf<CatalogCategory>(in, key, [&](JsonCursor &cursor, QByteArrayView name) {
+                    return readCategory(cursor, name, groups);
+                });
+        } else if (key == "items") {
+            category.items = recordsOf<CatalogProduct>(in, key, [&](JsonCursor &cursor, QByteArrayView name) {
+                return readProduct(cursor, name, groups);
+            });
+        } else if (key == "uuid" || key == "image_url") {
+            ignoreText(in, key);
+        } else if (key == "parent_id" || key == "index") {
+            ignoreInt(in, key);
+        } else {
+            in.skipValue();
+        }
+    });
+    if (!hasId) {
+        fail("id", "um número inteiro");
+    }
+    return category;
+}
+
+CatalogMerchant readMerchant(JsonCursor &in, QByteArrayView where)
+{
+    CatalogMerchant merchant;
+    bool hasId = false;
+    eachMember(in, where, [&](QByteArrayView key) {
+        if (key == "id") {
+            wholeNumber(in, key);
+            hasId = true;
+        } else if (key == "name") {
+            merchant.name = optionalText(in, key).value_or(QString());
+        } else if (key == "storefront_url") {
+            merchant.storefrontUrl = optionalText(in, key);
+        } else if (key == "uuid" || key == "slug" || key == "timezone") {
+            ignoreText(in, key);
+        } else {
+            in.skipValue();
+        }
+    });
+    if (!hasId) {
+        fail("id", "um número inteiro");
+    }
+    return merchant;
+}
+
+// A schedule keeps its whole object for the store's own record to read.
+CatalogAvailability readAvailability(JsonCursor &in, QByteArrayView where)
+{
+    CatalogAvailability availability;
+    in.peek();
+    const qsizetype start = in.offset();
+    eachMember(in, where, [&](QByteArrayView key) {
+        if (key == "id") {
+            availability.id = optionalInt(in, key);
+        } else if (key == "name") {
+            availability.name = optionalText(in, key).value_or(QString());
+        } else {
+            in.skipValue();
+        }
+    });
+    availability.json = QJsonDocument::fromJson(in.slice(start, in.offset()).toByteArray()).object();
+    return availability;
+}
+
+void readTag(JsonCursor &in, QByteArrayView where, TagVocabulary &tags)
+{
+    std::optional<QString> value;
+    std::optional<QString> label;
+    eachMember(in, where, [&](QByteArrayView key) {
+        if (key == "value" || key == "label") {
+            if (in.peek() != Kind::String) {
+                fail(key, "um texto");
+            }
+            (key == "value" ? value : label) = in.readString();
+        } else {
+            in.skipValue();
+        }
+    });
+    if (!value) {
+        fail("value", "um texto");
+    }
+    if (!label) {
+        fail("label", "um texto");
+    }
+    tags.insert(*value, *label);
+}
+
+void readCatalogBody(JsonCursor &in, Catalog &catalog, GroupPool &groups)
+{
+    bool hasId = false;
+    eachMember(in, "catalog", [&](QByteArrayView key) {
+        if (key == "id") {
+            wholeNumber(in, key);
+            hasId = true;
+        } else if (key == "name") {
+            catalog.name = optionalText(in, key).value_or(QString());
+        } else if (key == "categories") {
+            catalog.categories =
+                recordsOf<CatalogCategory>(in, key, [&](JsonCursor &cursor, QByteArrayView name) {
+                    return readCategory(cursor, name, groups);
+                });
+        } else if (key == "option_groups") {
+            catalog.optionGroups = recordsOf<CatalogOptionGroup>(
+                in, key, [&](JsonCursor &cursor, QByteArrayView name) { return groups.read(cursor, name); });
+        } else if (key == "uuid") {
+            ignoreText(in, key);
+        } else {
+            in.skipValue();
+        }
+    });
+    if (!hasId) {
+        fail("id", "um número inteiro");
+    }
+}
+
+// One record from a whole document holding just that object.
+template<class Read> auto readWhole(QByteArrayView text, Read read)
+{
+    JsonCursor in(text);
+    auto record = read(in);
+    in.finish();
+    return record;
+}
+
+QByteArray textOf(const QJsonObject &json)
+{
+    return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
 void appendAll(QList<CatalogProduct> &out, const CatalogCategory &category)
@@ -175,16 +546,7 @@ OptionGroupPriceMethodEnum fromName(const std::optional<QString> &name)
 
 CatalogOption CatalogOption::fromJson(const QJsonObject &json)
 {
-    CatalogOption option;
-    option.id = optionalInt(json, QLatin1StringView("id"));
-    option.itemId = optionalInt(json, QLatin1StringView("item_id"));
-    option.name = textOr(json, QLatin1StringView("name"));
-    option.priceCents = intOr(json, QLatin1StringView("price_cents"), 0);
-    option.defaultQuantity = intOr(json, QLatin1StringView("default_quantity"), 0);
-    option.maxPermitted = intOr(json, QLatin1StringView("max_permitted"), 1);
-    option.status = CatalogStatus::fromName(optionalText(json, QLatin1StringView("status")));
-    option.imageUrl = optionalText(json, QLatin1StringView("image_url"));
-    return option;
+    return readWhole(textOf(json), [](JsonCursor &in) { return readOption(in, "option"); });
 }
 
 WriteForm CatalogOption::toJson() const
@@ -208,21 +570,7 @@ WriteForm CatalogOption::toJson() const
 
 CatalogOptionGroup CatalogOptionGroup::fromJson(const QJsonObject &json)
 {
-    CatalogOptionGroup group;
-    group.id = optionalInt(json, QLatin1StringView("id"));
-    optionalText(json, QLatin1StringView("uuid"));
-    group.name = textOr(json, QLatin1StringView("name"));
-    group.description = optionalText(json, QLatin1StringView("description"));
-    intOr(json, QLatin1StringView("index"), 0);
-    group.status = CatalogStatus::fromName(optionalText(json, QLatin1StringView("status")));
-    group.minPermitted = intOr(json, QLatin1StringView("min_permitted"), 0);
-    group.maxPermitted = intOr(json, QLatin1StringView("max_permitted"), 1);
-    group.priceMethod =
-        OptionGroupPriceMethod::fromName(optionalText(json, QLatin1StringView("price_method")));
-    group.groupType = textOr(json, QLatin1StringView("group_type"), QStringLiteral("default"));
-    group.usedIn = optionalInt(json, QLatin1StringView("used_in"));
-    group.options = recordsOf<CatalogOption>(json, QLatin1StringView("options"));
-    return group;
+    return readWhole(textOf(json), [](JsonCursor &in) { return readGroup(in, "option_group"); });
 }
 
 WriteForm CatalogOptionGroup::toJson() const
@@ -279,50 +627,18 @@ CatalogOptionGroup CatalogOptionGroup::blank()
 
 CatalogProduct CatalogProduct::fromJson(const QJsonObject &json)
 {
-    CatalogProduct product;
-    product.id = requiredInt(json, QLatin1StringView("id"));
-    optionalText(json, QLatin1StringView("uuid"));
-    optionalInt(json, QLatin1StringView("item_id"));
-    product.categoryId = requiredInt(json, QLatin1StringView("category_id"));
-    product.name = textOr(json, QLatin1StringView("name"));
-    product.description = optionalText(json, QLatin1StringView("description"));
-    product.priceCents = intOr(json, QLatin1StringView("price_cents"), 0);
-    product.originalPriceCents = optionalInt(json, QLatin1StringView("original_price_cents"));
-    intOr(json, QLatin1StringView("index"), 0);
-    product.status = CatalogStatus::fromName(optionalText(json, QLatin1StringView("status")));
-    textOr(json, QLatin1StringView("type"));
-    // Only the first image counts; anything but a non-empty list gives none.
-    const QJsonValue images = json.value(QLatin1StringView("images"));
-    if (images.isArray() && !images.toArray().isEmpty()) {
-        const QJsonValue url = images.toArray().first().toObject().value(QLatin1StringView("url"));
-        if (url.isString()) {
-            product.imageUrl = url.toString();
-        }
-    }
-    optionalText(json, QLatin1StringView("external_code"));
-    product.serving = optionalInt(json, QLatin1StringView("serving"));
-    product.suggested = json.value(QLatin1StringView("suggested")) == QJsonValue(true);
-    product.availabilityId = optionalInt(json, QLatin1StringView("availability_id"));
-    product.tags = JsonRead::textList(listOf(json, QLatin1StringView("tags")));
-    product.optionGroups = recordsOf<CatalogOptionGroup>(json, QLatin1StringView("option_groups"));
-    return product;
+    return readWhole(textOf(json), [](JsonCursor &in) {
+        GroupPool groups;
+        return readProduct(in, "item", groups);
+    });
 }
 
 CatalogCategory CatalogCategory::fromJson(const QJsonObject &json)
 {
-    CatalogCategory category;
-    category.id = requiredInt(json, QLatin1StringView("id"));
-    optionalText(json, QLatin1StringView("uuid"));
-    optionalInt(json, QLatin1StringView("parent_id"));
-    category.name = textOr(json, QLatin1StringView("name"));
-    category.description = optionalText(json, QLatin1StringView("description"));
-    optionalText(json, QLatin1StringView("image_url"));
-    intOr(json, QLatin1StringView("index"), 0);
-    category.status = CatalogStatus::fromName(optionalText(json, QLatin1StringView("status")));
-    category.availabilityId = optionalInt(json, QLatin1StringView("availability_id"));
-    category.children = recordsOf<CatalogCategory>(json, QLatin1StringView("children"));
-    category.items = recordsOf<CatalogProduct>(json, QLatin1StringView("items"));
-    return category;
+    return readWhole(textOf(json), [](JsonCursor &in) {
+        GroupPool groups;
+        return readCategory(in, "category", groups);
+    });
 }
 
 QList<CatalogProduct> CatalogCategory::allProducts() const
@@ -343,23 +659,12 @@ qsizetype CatalogCategory::allProductsCount() const
 
 CatalogMerchant CatalogMerchant::fromJson(const QJsonObject &json)
 {
-    CatalogMerchant merchant;
-    requiredInt(json, QLatin1StringView("id"));
-    optionalText(json, QLatin1StringView("uuid"));
-    merchant.name = textOr(json, QLatin1StringView("name"));
-    optionalText(json, QLatin1StringView("slug"));
-    merchant.storefrontUrl = optionalText(json, QLatin1StringView("storefront_url"));
-    optionalText(json, QLatin1StringView("timezone"));
-    return merchant;
+    return readWhole(textOf(json), [](JsonCursor &in) { return readMerchant(in, "merchant"); });
 }
 
 CatalogAvailability CatalogAvailability::fromJson(const QJsonObject &json)
 {
-    CatalogAvailability availability;
-    availability.id = optionalInt(json, QLatin1StringView("id"));
-    availability.name = textOr(json, QLatin1StringView("name"));
-    availability.json = json;
-    return availability;
+    return readWhole(textOf(json), [](JsonCursor &in) { return readAvailability(in, "availability"); });
 }
 
 void TagVocabulary::insert(const QString &value, const QString &label)
@@ -370,34 +675,38 @@ void TagVocabulary::insert(const QString &value, const QString &label)
     m_labels.insert(value, label);
 }
 
-Catalog Catalog::fromJson(const QJsonObject &json)
+Catalog Catalog::fromJson(QByteArrayView body)
 {
-    Catalog catalog;
-    const QJsonObject body = objectIn(json.value(QLatin1StringView("catalog")), QLatin1StringView("catalog"));
-    requiredInt(body, QLatin1StringView("id"));
-    optionalText(body, QLatin1StringView("uuid"));
-    catalog.name = textOr(body, QLatin1StringView("name"));
-    catalog.categories = recordsOf<CatalogCategory>(body, QLatin1StringView("categories"));
-    catalog.optionGroups = recordsOf<CatalogOptionGroup>(body, QLatin1StringView("option_groups"));
-    catalog.merchant = CatalogMerchant::fromJson(
-        objectIn(json.value(QLatin1StringView("merchant")), QLatin1StringView("merchant")));
-    for (const QJsonValue &element : listOf(json, QLatin1StringView("available_tags"))) {
-        const QJsonObject tag = objectIn(element, QLatin1StringView("available_tags"));
-        catalog.tags.insert(JsonRead::requireString(tag, QStringLiteral("value")),
-                            JsonRead::requireString(tag, QStringLiteral("label")));
-    }
-    catalog.availabilities = recordsOf<CatalogAvailability>(json, QLatin1StringView("availabilities"));
-    return catalog;
-}
-
-Catalog Catalog::fromJson(const QByteArray &body)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (!document.isObject()) {
-        throw JsonParseError(QStringLiteral("Resposta do cardápio ilegível: %1").arg(error.errorString()));
-    }
-    return fromJson(document.object());
+    return readWhole(body, [](JsonCursor &in) {
+        Catalog catalog;
+        GroupPool groups;
+        bool hasCatalog = false;
+        bool hasMerchant = false;
+        eachMember(in, "body", [&](QByteArrayView key) {
+            if (key == "catalog") {
+                readCatalogBody(in, catalog, groups);
+                hasCatalog = true;
+            } else if (key == "merchant") {
+                catalog.merchant = readMerchant(in, key);
+                hasMerchant = true;
+            } else if (key == "available_tags") {
+                TagVocabulary tags;
+                eachElement(in, key, [&] { readTag(in, key, tags); });
+                catalog.tags = std::move(tags);
+            } else if (key == "availabilities") {
+                catalog.availabilities = recordsOf<CatalogAvailability>(in, key, readAvailability);
+            } else {
+                in.skipValue();
+            }
+        });
+        if (!hasCatalog) {
+            fail("catalog", "um objeto");
+        }
+        if (!hasMerchant) {
+            fail("merchant", "um objeto");
+        }
+        return catalog;
+    });
 }
 
 QList<CatalogProduct> Catalog::allProducts() const

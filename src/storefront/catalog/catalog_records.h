@@ -3,6 +3,7 @@
 #include "storefront/catalog/write_form.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -163,9 +164,9 @@ struct Catalog
     TagVocabulary tags;
     QList<CatalogAvailability> availabilities;
 
-    // The whole response body of the catalog read; throws JsonParseError.
-    static Catalog fromJson(const QJsonObject &json);
-    static Catalog fromJson(const QByteArray &body);
+    // The whole response body of the catalog read, straight from its bytes;
+    // throws JsonParseError.
+    static Catalog fromJson(QByteArrayView body);
     QList<CatalogProduct> allProducts() const;
 };
 

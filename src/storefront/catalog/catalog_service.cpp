@@ -1,6 +1,7 @@
 #include "storefront/catalog/catalog_service.h"
 
 #include <QCoroFuture>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeDatabase>
 #include <QtConcurrent/QtConcurrentRun>
@@ -42,11 +43,6 @@ void markUpdate(MultipartBody &body, bool update)
     if (update) {
         body.fields.append({QStringLiteral("_method"), QStringLiteral("PUT")});
     }
-}
-
-QByteArray emptyObject()
-{
-    return QByteArrayLiteral("{}");
 }
 
 } // namespace
@@ -224,168 +220,5 @@ QCoro::Task<CatalogOptionGroup> CatalogService::saveOptionGroup(CatalogOptionGro
 QCoro::Task<> CatalogService::deleteOptionGroup(qint64 id)
 {
     const HttpResponse response = co_await deleteResource(idPath("catalog/option-groups", id));
-    ensureStatus(response, {200});
-}
-
-QCoro::Task<QJsonObject> CatalogService::getStore()
-{
-    const HttpResponse response = co_await get(QStringLiteral("catalog/store"));
-    ensureStatus(response, {200});
-    QJsonObject store = bodyObject(response);
-    co_return store;
-}
-
-QCoro::Task<QJsonObject> CatalogService::saveStore(QJsonObject section, std::optional<ImageFile> cover,
-                                                   std::optional<ImageFile> logo)
-{
-    HttpResponse response;
-    if (cover || logo) {
-        MultipartBody body;
-        body.fields = flattenFormFields(section);
-        if (logo) {
-            body.files.append(filePart(QStringLiteral("logo"), logo->bytes, logo->fileName));
-        }
-        if (cover) {
-            body.files.append(filePart(QStringLiteral("cover"), cover->bytes, cover->fileName));
-        }
-        response = co_await postMultipart(QStringLiteral("catalog/store"), std::move(body));
-    } else {
-        response = co_await post(QStringLiteral("catalog/store"), section);
-    }
-    if (response.status != 200) {
-        // The message, else the text form of "errors"; a body that is no map
-        // leaves the client's default text.
-        const QJsonValue json = response.json();
-        std::optional<QString> message;
-        if (json.isObject()) {
-            const QJsonObject object = json.toObject();
-            if (object.value(QStringLiteral("message")).isString()) {
-                message = object.value(QStringLiteral("message")).toString();
-            } else if (object.contains(QStringLiteral("errors"))) {
-                const QJsonValue errors = object.value(QStringLiteral("errors"));
-                message = errors.isString()
-                              ? errors.toString()
-                              : QString::fromUtf8(
-                                    errors.isArray()
-                                        ? QJsonDocument(errors.toArray()).toJson(QJsonDocument::Compact)
-                                        : QJsonDocument(errors.toObject()).toJson(QJsonDocument::Compact));
-            }
-        }
-        throw defaultException(message);
-    }
-    QJsonObject store = bodyObject(response);
-    co_return store;
-}
-
-QCoro::Task<QJsonObject> CatalogService::pauseStorefront(bool paused)
-{
-    WriteForm form;
-    form.add(QStringLiteral("paused"), paused);
-    const HttpResponse response =
-        co_await sendJson("POST", QStringLiteral("catalog/store/pause"), form.toJson());
-    ensureStatus(response, {200});
-    QJsonObject status = bodyObject(response);
-    co_return status;
-}
-
-QCoro::Task<QJsonObject> CatalogService::openStorefrontNow()
-{
-    const HttpResponse response =
-        co_await sendJson("POST", QStringLiteral("catalog/store/open"), emptyObject());
-    ensureStatus(response, {200});
-    QJsonObject status = bodyObject(response);
-    co_return status;
-}
-
-QCoro::Task<QJsonArray> CatalogService::searchPlaces(QString text, QString sessionToken)
-{
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("q"), text);
-    query.addQueryItem(QStringLiteral("session_token"), sessionToken);
-    const HttpResponse response = co_await get(QStringLiteral("catalog/places/search"), query);
-    if (response.status != 200) {
-        co_return QJsonArray();
-    }
-    QJsonArray results = bodyObject(response).value(QStringLiteral("results")).toArray();
-    co_return results;
-}
-
-QCoro::Task<QJsonObject> CatalogService::placeDetails(QString placeId, QString sessionToken)
-{
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("place_id"), placeId);
-    query.addQueryItem(QStringLiteral("session_token"), sessionToken);
-    const HttpResponse response = co_await get(QStringLiteral("catalog/places/details"), query);
-    ensureStatus(response, {200});
-    QJsonObject details = bodyObject(response);
-    co_return details;
-}
-
-QCoro::Task<std::optional<QJsonObject>> CatalogService::geocode(QString address)
-{
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("address"), address);
-    const HttpResponse response = co_await get(QStringLiteral("catalog/places/geocode"), query);
-    if (response.status != 200) {
-        co_return std::nullopt;
-    }
-    QJsonObject details = bodyObject(response);
-    details.insert(QStringLiteral("has_number"), true);
-    co_return details;
-}
-
-QCoro::Task<QJsonArray> CatalogService::getAvailabilities()
-{
-    const HttpResponse response = co_await get(QStringLiteral("catalog/availabilities"));
-    ensureStatus(response, {200});
-    QJsonArray list = bodyObject(response).value(QStringLiteral("availabilities")).toArray();
-    co_return list;
-}
-
-QCoro::Task<QJsonObject> CatalogService::saveAvailability(QByteArray form, std::optional<qint64> id)
-{
-    const HttpResponse response = co_await sendJson(id ? "PUT" : "POST",
-                                                    id ? idPath("catalog/availabilities", *id)
-                                                       : QStringLiteral("catalog/availabilities"),
-                                                    std::move(form));
-    ensureStatus(response, {200, 201});
-    QJsonObject saved = bodyObject(response);
-    co_return saved;
-}
-
-QCoro::Task<> CatalogService::deleteAvailability(qint64 id)
-{
-    const HttpResponse response = co_await deleteResource(idPath("catalog/availabilities", id));
-    ensureStatus(response, {200});
-}
-
-QCoro::Task<CatalogService::Coupons> CatalogService::getCoupons()
-{
-    const HttpResponse response = co_await get(QStringLiteral("catalog/coupons"));
-    ensureStatus(response, {200});
-    const QJsonObject body = bodyObject(response);
-    Coupons result;
-    result.coupons = body.value(QStringLiteral("coupons")).toArray();
-    for (const QJsonValue &type : body.value(QStringLiteral("available_types")).toArray()) {
-        const QJsonObject entry = type.toObject();
-        result.types.append({entry.value(QStringLiteral("value")).toString(),
-                             entry.value(QStringLiteral("label")).toString()});
-    }
-    co_return result;
-}
-
-QCoro::Task<QJsonObject> CatalogService::saveCoupon(QByteArray form, std::optional<qint64> id)
-{
-    const HttpResponse response = co_await sendJson(
-        id ? "PUT" : "POST", id ? idPath("catalog/coupons", *id) : QStringLiteral("catalog/coupons"),
-        std::move(form));
-    ensureStatus(response, {200, 201});
-    QJsonObject saved = bodyObject(response);
-    co_return saved;
-}
-
-QCoro::Task<> CatalogService::deleteCoupon(qint64 id)
-{
-    const HttpResponse response = co_await deleteResource(idPath("catalog/coupons", id));
     ensureStatus(response, {200});
 }

@@ -14,7 +14,7 @@ QJsonObject parse(const char *json)
 }
 
 // A catalog body around the given categories and option groups.
-QByteArray body(const char *categories, const char *groups = "[]", const char *extra = "")
+QByteArray body(const QByteArray &categories, const QByteArray &groups = "[]", const QByteArray &extra = "")
 {
     return QByteArray("{\"catalog\":{\"id\":1,\"name\":\"Cardápio\",\"categories\":") + categories +
            ",\"option_groups\":" + groups + "},\"merchant\":{\"id\":9,\"name\":\"Sabor\"}" + extra + "}";
@@ -105,6 +105,13 @@ private Q_SLOTS:
         QTest::newRow("no merchant") << QByteArray("{\"catalog\":{\"id\":1}}");
         QTest::newRow("catalog without id") << QByteArray("{\"catalog\":{},\"merchant\":{\"id\":1}}");
         QTest::newRow("not json") << QByteArray("<html>");
+        QTest::newRow("cut short") << body("[{\"id\":1,\"items\":[]}]").chopped(1);
+        QTest::newRow("trailing comma") << body("[{\"id\":1,},]");
+        QTest::newRow("fractional id") << body("[{\"id\":1.5}]");
+        QTest::newRow("catalog null") << QByteArray("{\"catalog\":null,\"merchant\":{\"id\":1}}");
+        QTest::newRow("group element not an object")
+            << body("[{\"id\":1,\"items\":[{\"id\":2,\"category_id\":1,\"option_groups\":[3]}]}]");
+        QTest::newRow("mistyped key ignored but checked") << body("[{\"id\":1,\"uuid\":5}]");
     }
     void strictDocument()
     {
@@ -129,6 +136,67 @@ private Q_SLOTS:
         QCOMPARE(catalog.tags.label("vegano"), QString("Sem carne"));
         QCOMPARE(catalog.merchant.name, QString("Sabor"));
         QVERIFY(!catalog.merchant.storefrontUrl);
+    }
+
+    // A group written out under every product that uses it is read once per
+    // distinct text; each copy still reads as its own text says. Groups
+    // whose texts share long beginnings (ids 1, 10, 100; a name changed at
+    // the end) must not be taken for one another.
+    void repeatedGroupsReadAsWritten()
+    {
+        const QList<QByteArray> groups{
+            R"({"id":1,"name":"Borda","min_permitted":1,"max_permitted":1,"options":[{"id":11,"name":"Catupiry","price_cents":800}]})",
+            R"({"id":10,"name":"Borda","min_permitted":1,"max_permitted":1,"options":[{"id":11,"name":"Catupiry","price_cents":800}]})",
+            R"({"id":100,"name":"Borda","min_permitted":1,"max_permitted":1,"options":[{"id":11,"name":"Catupiry","price_cents":800}]})",
+            R"({"id":1,"name":"Borda","min_permitted":1,"max_permitted":1,"options":[{"id":11,"name":"Catupiry","price_cents":900}]})",
+            R"({"id":1,"name":"Borda","min_permitted":1,"max_permitted":1,"options":[{"id":11,"name":"Catupiry","price_cents":800}],"used_in":3})",
+            R"({"id":1, "name":"Borda","min_permitted":1,"max_permitted":1,"options":[{"id":11,"name":"Catupiry","price_cents":800}]})",
+            R"({"id":2,"name":"Extras \u00e7","max_permitted":3,"options":[]})",
+        };
+        // Each product carries a different run of the groups, repeats included.
+        const QList<QList<int>> attached{{0, 1}, {2, 0}, {3, 4, 5}, {6, 0, 6}, {1, 2, 3, 4, 5, 6, 0}, {}};
+        QByteArray items;
+        for (int p = 0; p < attached.size(); ++p) {
+            QByteArrayList texts;
+            for (int g : attached.at(p)) {
+                texts.append(groups.at(g));
+            }
+            items += (p ? "," : "") + QByteArray("{\"id\":") + QByteArray::number(p + 1) +
+                     ",\"category_id\":1,\"option_groups\":[" + texts.join(',') + "]}";
+        }
+        QByteArrayList all(groups.begin(), groups.end());
+        const Catalog catalog =
+            Catalog::fromJson(body("[{\"id\":1,\"items\":[" + items + "]}]", "[" + all.join(',') + "]"));
+
+        auto same = [](const CatalogOptionGroup &read, const QByteArray &text) {
+            const CatalogOptionGroup alone = CatalogOptionGroup::fromJson(parse(text.constData()));
+            return read.id == alone.id && read.usedIn == alone.usedIn &&
+                   read.toJson().toJson() == alone.toJson().toJson();
+        };
+        QCOMPARE(catalog.optionGroups.size(), groups.size());
+        for (int g = 0; g < groups.size(); ++g) {
+            QVERIFY2(same(catalog.optionGroups.at(g), groups.at(g)), groups.at(g));
+        }
+        const QList<CatalogProduct> products = catalog.allProducts();
+        QCOMPARE(products.size(), attached.size());
+        for (int p = 0; p < attached.size(); ++p) {
+            QCOMPARE(products.at(p).optionGroups.size(), attached.at(p).size());
+            for (int k = 0; k < attached.at(p).size(); ++k) {
+                QVERIFY2(same(products.at(p).optionGroups.at(k), groups.at(attached.at(p).at(k))),
+                         qPrintable(QString("product %1, group %2").arg(p + 1).arg(k)));
+            }
+        }
+        QCOMPARE(products.at(3).optionGroups.first().name, QString("Extras ç"));
+
+        // A later copy that breaks a type is read, not recognised: the body fails.
+        const QByteArray broken =
+            R"({"id":1,"name":"Borda","min_permitted":1,"max_permitted":"1","options":[]})";
+        const QByteArray good = R"({"id":1,"name":"Borda","min_permitted":1,"max_permitted":1,"options":[]})";
+        QVERIFY_THROWS_EXCEPTION(
+            JsonParseError,
+            Catalog::fromJson(body("[{\"id\":1,\"items\":[{\"id\":1,\"category_id\":1,\"option_groups\":[" +
+                                   good + "]},{\"id\":2,\"category_id\":1,\"option_groups\":[" + broken +
+                                   "]}]}]")));
     }
 
     void duplicateIsUnsaved()

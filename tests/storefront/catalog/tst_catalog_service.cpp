@@ -4,6 +4,7 @@
 #include "run_task.h"
 #include "scripted_http_server.h"
 #include "storefront/catalog/catalog_controller.h"
+#include "storefront/store_service.h"
 #include "test_users.h"
 
 #include <QJsonDocument>
@@ -180,35 +181,34 @@ private Q_SLOTS:
         QVERIFY(!m_controller->catalogLoading());
     }
 
+    // The store's own paths are StoreService's, beside the catalog's.
     void storeAndPlaces()
     {
+        StoreService store("cardapio.example");
         m_server.route("POST", "/api/catalog/store", 422, "{\"errors\":{\"name\":[\"obrigatório\"]}}");
-        QVERIFY(!runTask(m_controller->doSaveStore(QJsonObject{{"name", ""}}, std::nullopt, std::nullopt)));
-        QCOMPARE(m_ui->toasts.last().description, std::optional<QString>("{\"name\":[\"obrigatório\"]}"));
-
-        m_server.route("POST", "/api/catalog/store/pause", 200, "{\"open\":false}");
-        runTask(CatalogService().pauseStorefront(false));
-        QCOMPARE(last("/api/catalog/store/pause").body, QByteArray("{\"paused\":false}"));
+        try {
+            runTask(store.saveStore(QJsonObject{{"name", ""}}, std::nullopt, std::nullopt));
+            QFAIL("a refused save must fail");
+        } catch (const CustomException &error) {
+            QCOMPARE(error.message(), QString("{\"name\":[\"obrigatório\"]}"));
+        }
 
         m_server.route("GET", "/api/catalog/places/search", 500, "{\"message\":\"x\"}");
-        const int toasts = int(m_ui->toasts.size());
-        QVERIFY(runTask(m_controller->doSearchPlaces("Rua A", "tok")).isEmpty());
+        QVERIFY(runTask(store.searchPlaces("Rua A", "tok")).isEmpty());
         QCOMPARE(last("/api/catalog/places/search").query, QByteArray("q=Rua%20A&session_token=tok"));
-        m_server.route("GET", "/api/catalog/places/geocode", 200, "{\"lat\":1}");
-        const auto place = runTask(m_controller->doGeocode("Rua A, 10"));
+        m_server.route("GET", "/api/catalog/places/geocode", 200,
+                       "{\"formatted_address\":\"Rua A, 10\",\"latitude\":1,\"longitude\":2}");
+        const auto place = runTask(store.geocode("Rua A, 10"));
         QVERIFY(place);
-        QCOMPARE(place->value("has_number"), QJsonValue(true));
-        QCOMPARE(m_ui->toasts.size(), toasts);
+        QVERIFY(place->hasNumber);
     }
 
     void resetDropsTheCatalog()
     {
         runTask(m_controller->doGetCatalog());
         QVERIFY(m_controller->catalog().value());
-        m_controller->storeSettings().set(QJsonObject{{"name", "x"}});
         ControllersManager::resetAll();
         QVERIFY(!m_controller->catalog().value());
-        QVERIFY(!m_controller->storeSettings().value());
     }
 };
 

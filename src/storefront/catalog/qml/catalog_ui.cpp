@@ -4,6 +4,7 @@
 #include "core/navigation_port.h"
 #include "core/ui_port.h"
 #include "qml_singletons.h"
+#include "store_controller.h"
 #include "storefront/catalog/catalog_controller.h"
 #include "team/page_registry.h"
 
@@ -32,12 +33,12 @@ QVariant orUndefined(const std::optional<qint64> &value)
 
 } // namespace
 
-CatalogUi::CatalogUi(CatalogController *controller, QObject *parent)
-    : QObject(parent), m_controller(controller)
+CatalogUi::CatalogUi(CatalogController *controller, StoreController *store, QObject *parent)
+    : QObject(parent), m_controller(controller), m_store(store)
 {
     connect(&m_controller->catalog(), &ObservableNotifier::changed, this, &CatalogUi::catalogReplaced);
     connect(m_controller, &CatalogController::catalogLoadingChanged, this, &CatalogUi::catalogChanged);
-    connect(&m_controller->storeSettings(), &ObservableNotifier::changed, this, &CatalogUi::noticeChanged);
+    connect(m_store, &StoreController::settingsChanged, this, &CatalogUi::noticeChanged);
     connect(&currentUser(), &ObservableNotifier::changed, this, [this] {
         catalogReplaced();
         Q_EMIT permissionChanged();
@@ -88,8 +89,8 @@ QString CatalogUi::title() const
 
 QString CatalogUi::storefrontUrl() const
 {
-    const auto &catalog = m_controller->catalog().value();
-    return catalog ? catalog->merchant.storefrontUrl.value_or(QString()) : QString();
+    const auto &store = m_store->storeSettings();
+    return store ? store->storefrontUrl() : QString();
 }
 
 QString CatalogUi::suggestionsText() const
@@ -117,29 +118,18 @@ QString CatalogUi::suggestionsText() const
 QString CatalogUi::noticeText() const
 {
     // Read from the store settings' activation checklist.
-    const auto &store = m_controller->storeSettings().value();
-    if (!store || !userCan(Permissao::configurarLoja)) {
+    const auto &store = m_store->storeSettings();
+    if (!store || !store->activation || !userCan(Permissao::configurarLoja)) {
         return {};
     }
-    const QJsonValue activationValue = store->value(QStringLiteral("activation"));
-    if (!activationValue.isObject()) {
+    const Activation &activation = *store->activation;
+    if (!activation.shouldShow()) {
         return {};
     }
-    const QJsonObject activation = activationValue.toObject();
-    const bool published = activation.value(QStringLiteral("published")) == QJsonValue(true);
-    QStringList pending;
-    for (const QJsonValue &step : activation.value(QStringLiteral("steps")).toArray()) {
-        if (step.toObject().value(QStringLiteral("done")) != QJsonValue(true)) {
-            pending.append(step.toObject().value(QStringLiteral("label")).toString());
-        }
-    }
-    const bool shouldShow = published ? !pending.isEmpty() : true;
-    if (!shouldShow) {
-        return {};
-    }
-    if (published && activation.value(QStringLiteral("can_publish")) == QJsonValue(true)) {
+    if (activation.published && activation.canPublish) {
+        const QList<ActivationStep> pending = activation.pending();
         return pending.size() == 1
-                   ? QStringLiteral("Falta 1 item para completar sua loja: %1.").arg(pending.first())
+                   ? QStringLiteral("Falta 1 item para completar sua loja: %1.").arg(pending.first().label)
                    : QStringLiteral("Faltam %1 itens para completar sua loja.").arg(pending.size());
     }
     return QStringLiteral("Falta configurar a loja para o cardápio funcionar.");
@@ -210,9 +200,7 @@ void CatalogUi::catalogReplaced()
 
 void CatalogUi::pageOpened()
 {
-    if (!m_controller->storeSettings().value() && !m_controller->storeLoading()) {
-        auto store = m_controller->doGetStore();
-    }
+    m_store->pageOpened(); // the settings, unless they are here or loading
     auto catalog = m_controller->doGetCatalog();
 }
 

@@ -12,12 +12,14 @@
 #include <QtQml/qqmlregistration.h>
 
 class CatalogController;
+class StoreController;
 class QQmlEngine;
 class QJSEngine;
 
 // What the "Cardápio" page reads and calls: the catalog as the two tabs
 // show it, the forms' starting values and their saves, the option group
-// editor, and whether the user may edit.
+// editor, and whether the user may edit. The store's link and its setup
+// notice come from the store settings that StoreController holds.
 class CatalogUi : public QObject
 {
     Q_OBJECT
@@ -28,7 +30,7 @@ class CatalogUi : public QObject
     Q_PROPERTY(bool skeleton READ skeleton NOTIFY catalogChanged)
     Q_PROPERTY(bool hasCategories READ hasCategories NOTIFY catalogChanged)
     Q_PROPERTY(QString title READ title NOTIFY catalogChanged)
-    Q_PROPERTY(QString storefrontUrl READ storefrontUrl NOTIFY catalogChanged)
+    Q_PROPERTY(QString storefrontUrl READ storefrontUrl NOTIFY noticeChanged)
     Q_PROPERTY(QString suggestionsText READ suggestionsText NOTIFY catalogChanged)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY noticeChanged)
     Q_PROPERTY(CatalogRowsModel *rows READ rows CONSTANT)
@@ -43,7 +45,7 @@ class CatalogUi : public QObject
     Q_PROPERTY(QVariantList availabilities READ availabilities NOTIFY catalogChanged)
 
 public:
-    explicit CatalogUi(CatalogController *controller, QObject *parent = nullptr);
+    CatalogUi(CatalogController *controller, StoreController *store, QObject *parent = nullptr);
     static CatalogUi *create(QQmlEngine *engine, QJSEngine *);
     // The catalog page in the page registry.
     static void registerPages();
@@ -113,6 +115,7 @@ private:
     QCoro::Task<> runDeleteGroup(qint64 id, QString name, qint64 usedIn);
 
     CatalogController *m_controller;
+    StoreController *m_store;
     CatalogRowsModel m_rows;
     OptionGroupListModel m_groups;
     OptionGroupEditor m_editor;

@@ -95,9 +95,10 @@ private:
         m_engine.reset();
         m_catalogUi.reset();
         m_controller = std::make_unique<CatalogController>();
-        m_catalogUi = std::make_unique<CatalogUi>(m_controller.get());
-        // The forms' schedule picker reads the store's schedules.
+        // The forms' schedule picker reads the store's schedules; the page's
+        // link and notice, its settings.
         m_store = std::make_unique<StoreController>(StoreController::Options{"cardapio.example", {}, {}});
+        m_catalogUi = std::make_unique<CatalogUi>(m_controller.get(), m_store.get());
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath("qrc:/qt/qml");
         QmlSingletons::provide(m_engine.get(), m_catalogUi.get());
