@@ -205,6 +205,45 @@ def start_bus(home):
     return bus
 
 
+def x_answers():
+    return subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0
+
+
+def stop(desk):
+    desk.terminate()
+    try:
+        desk.wait(10)
+    except subprocess.TimeoutExpired:
+        desk.kill()
+        desk.wait()
+
+
+def launch_desk(desk_bin, env, tries=3):
+    """The desk started and showing on the accessibility bus. A desk that
+    exits before it shows there (it lost the X server while connecting) is
+    started again, so a hiccup of the X server is not waited out for a
+    minute and reported as a missing desk."""
+    for attempt in range(1, tries + 1):
+        wait_for("the X server on " + os.environ.get("DISPLAY", "?") + " before starting the desk", x_answers, 20)
+        desk = subprocess.Popen([desk_bin], env=env)
+        end = time.monotonic() + 60
+        while desk.poll() is None and time.monotonic() < end:
+            try:
+                app = find_app(desk.pid)
+            except Exception:  # the bus is still starting
+                app = None
+            if app is not None:
+                return desk, app
+            time.sleep(0.25)
+        if desk.poll() is None:
+            stop(desk)
+            raise SystemExit("timed out waiting for the desk on the accessibility bus")
+        if attempt < tries:
+            print("the desk exited (status %d) before it showed on the accessibility bus; starting it again "
+                  "(%d more tries)" % (desk.returncode, tries - attempt), flush=True)
+    raise SystemExit("the desk exited before it showed on the accessibility bus, %d times" % tries)
+
+
 def dump(app):
     for n in walk(app):
         try:
@@ -220,7 +259,7 @@ def main():
         os.makedirs(shots, exist_ok=True)
         shots = os.path.join(shots, os.environ.get("QUINTOVA_SHOT_PREFIX", ""))
     # The X server may still be starting.
-    wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0, 20)
+    wait_for("the X server", x_answers, 20)
     home = tempfile.mkdtemp(prefix="quintova-a11y-")
     bus = start_bus(home)
     # pyatspi reads the bus address when first used.
@@ -245,10 +284,10 @@ def main():
         "QUINTOVA_DELIVERYMUCH_URL": base + "/deliverymuch/", "QUINTOVA_ENTREGAS_URL": base + "/entregas/",
         "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
     })
-    desk = subprocess.Popen([desk_bin], env=env)
+    desk = None
     failures = []
     try:
-        app = wait_for("the desk on the accessibility bus", lambda: find_app(desk.pid), 60)
+        desk, app = launch_desk(desk_bin, env)
         try:
             wait_for("the sign-in screen", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Continuar"))
         except SystemExit:
@@ -305,12 +344,9 @@ def main():
         key("Escape")
         wait_for("the order closed by Esc", lambda: closers() == before, 10)
     finally:
-        desk.terminate()
         server.terminate()
-        try:
-            desk.wait(10)
-        except subprocess.TimeoutExpired:
-            desk.kill()
+        if desk is not None:
+            stop(desk)
         server.wait(10)
         bus.terminate()
 
