@@ -116,7 +116,8 @@ Popup {
                 hint: "Digite a quantidade de cópias"
                 inputMethodHints: Qt.ImhDigitsOnly
                 check: text => Printers.copiesError(text)
-                onAccepted: dialog.submit()
+                // Enter here reaches the form's own handler above: answering it here as
+                // well would submit twice, and add the printer twice.
             }
         }
 
