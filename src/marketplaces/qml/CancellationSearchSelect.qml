@@ -144,9 +144,9 @@ ColumnLayout {
                 ScrollBar.vertical: ScrollBar {}
 
                 function chooseFirst() {
-                    if (count > 0) {
-                        currentIndex = 0;
-                        currentItem.clicked();
+                    if (list.count > 0) {
+                        root.activated(list.model[0]);
+                        popup.close();
                     }
                 }
 
