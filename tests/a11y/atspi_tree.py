@@ -40,6 +40,7 @@ def interactive_roles():
         pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_TEXT, pyatspi.ROLE_LINK,
         pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_SPIN_BUTTON,
         pyatspi.ROLE_SLIDER, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM,
+        pyatspi.ROLE_LIST_ITEM,
     }
 
 
@@ -263,9 +264,11 @@ STAGE_ACTIONS = {"Confirmar", "Preparar", "Buscar Entregador", "Pronto P/ Coleta
 
 
 def stage_buttons(app, title=None):
-    """The stage buttons showing (an order's full card), in the tree's order."""
+    """The stage buttons of an order's full card showing, in the tree's
+    order; a card on the board holds its own short ones."""
     return [n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name in STAGE_ACTIONS
-            and n.description and (title is None or n.description == title) and showing(n)]
+            and n.description and (title is None or n.description == title) and showing(n)
+            and not (n.parent is not None and n.parent.description == "Abrir pedido")]
 
 
 def card_of(app, title):
@@ -465,12 +468,44 @@ class Walk:
             dump(app)
             raise
 
-    def confirm_from_popup(self):
-        """The new-order pop-up of a waiting order (the demo has some): it
-        holds the focus itself, one Tab reaches its first stage action and
-        Enter confirms. Returns the order's title."""
+    def popup_of(self, display_id, timeout=60):
+        """The pop-up of the order numbered `display_id`, once it shows; the
+        pop-ups of other orders (the demo's marketplaces bring theirs when
+        they like) are closed by Esc meanwhile. Returns its stage buttons."""
         app = self.app
-        first = wait_for("the new-order pop-up", lambda: (stage_buttons(app) or [None])[0], 60)
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            shown = stage_buttons(app)
+            if os.environ.get("A11Y_DEBUG"):
+                for n in walk(app):
+                    if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name in STAGE_ACTIONS:
+                        print("DEBUG", n.name, repr(n.description), showing(n), n.parent.getRoleName(),
+                              repr(n.parent.name), repr(n.parent.description))
+                print("DEBUG ---")
+            if any(("#%s " % display_id) in b.description + " " for b in shown):
+                return shown
+            if shown:
+                self.close_popup(shown[0].description)
+            time.sleep(0.3)
+        raise SystemExit("timed out waiting for the pop-up of #%s" % display_id)
+
+    def close_popup(self, title):
+        key("Escape")
+        wait_for("the pop-up of %s closed by Esc" % title, lambda: not stage_buttons(self.app, title), 10)
+
+    def close_stray_popups(self):
+        """Another marketplace's order may have popped up meanwhile."""
+        for _ in range(5):
+            shown = stage_buttons(self.app)
+            if not shown:
+                return
+            self.close_popup(shown[0].description)
+
+    def confirm_from_popup(self, display_id):
+        """A new order's pop-up holds the focus itself: one Tab reaches its
+        first stage action, Enter confirms. Returns the order's title."""
+        app = self.app
+        first = self.popup_of(display_id)[0]
         title = first.description
         self.check("new-order pop-up", [("push button", "Fechar"), ("push button", "Confirmar")], "popup")
         if first.name != "Confirmar":
@@ -479,19 +514,6 @@ class Walk:
         key("Return")
         wait_for("the pop-up closed by its confirmation", lambda: not stage_buttons(app, title), 30)
         return title
-
-    def close_other_popups(self):
-        """The demo's other waiting orders pop up in turn; Esc closes each."""
-        app = self.app
-        for _ in range(6):
-            try:
-                shown = wait_for("another pop-up", lambda: stage_buttons(app), 4)
-            except SystemExit:
-                return
-            title = shown[0].description
-            key("Escape")
-            wait_for("the pop-up closed by Esc", lambda: not stage_buttons(app, title), 10)
-        self.failures.append("pop-ups kept coming after Esc")
 
     def open_card(self, title):
         """Tab to the order's card on the board and Enter: its full card opens."""
@@ -569,7 +591,8 @@ class Walk:
         keyboard: its form takes the focus on the printer, arrows choose,
         Tab moves on, Enter saves."""
         app = self.app
-        tab = wait_for("the side bar's Impressoras", lambda: find(app, pyatspi.ROLE_PAGE_TAB, "Impressoras"), 10)
+        tab = wait_for("the side bar's Impressoras", lambda: find_where(app, lambda n: n.name == "Impressoras" and (
+            n.getRole() in (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_LIST_ITEM))), 10)
         shortcut = (tab.description or "").strip()
         if not re.fullmatch(r"Ctrl\+[1-9]", shortcut):
             raise SystemExit("the side bar's Impressoras names no shortcut: %r" % shortcut)
@@ -704,7 +727,10 @@ def main():
             base = line.split()[-1].strip()
     env = dict(os.environ)
     env.update({
+        # A state of its own each run: the order journal remembers which order
+        # ids popped up already, and every run's backend numbers from 1 again.
         "HOME": home, "XDG_DATA_HOME": home + "/data", "XDG_CONFIG_HOME": home + "/config",
+        "XDG_STATE_HOME": home + "/state",
         "QUINTOVA_APP_ID": "br.com.quintova.a11ytest",
         "QUINTOVA_API_URL": base + "/api/", "QUINTOVA_REALTIME_URL": base,
         "QUINTOVA_REALTIME_KEY": "quintova-dev-anon-key", "QUINTOVA_IFOOD_URL": base + "/ifood/",
@@ -712,15 +738,21 @@ def main():
         "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
     })
     desk = None
+    day = None
     try:
         desk, app = launch_desk(desk_bin, env)
         day = Walk(app, base, shots, cups_out)
         day.sign_in(desk.pid)
         time.sleep(2)
         day.check("board", [("push button", "Novo pedido")], "board")
-        title = day.confirm_from_popup()
-        day.close_other_popups()
+        if os.environ.get("A11Y_DUMP"):
+            dump(app)
+            return 1
+        placed = http(base, "POST", "/dev/orders", {"provider": "storefront", "status": "created"})
+        title = day.confirm_from_popup(placed["display_id"])
+        day.close_stray_popups()
         day.printers()
+        day.close_stray_popups()
         taken = day.move_through_stages(title)
         display_id = re.search(r"#(\w+)", title).group(1)
         status = status_of(base, display_id)
@@ -728,15 +760,20 @@ def main():
             day.failures.append("%s: moved by keyboard through %s to %r, not to its end" % (title, taken, status))
         # A new order of the storefront: its cancel question.
         created = http(base, "POST", "/dev/orders", {"provider": "storefront", "status": "confirmed"})
-        other = wait_for("the new order's pop-up", lambda: next(
-            (b.description for b in stage_buttons(app) if "#" + str(created["display_id"]) in b.description), None),
-            60)
-        key("Escape")
-        wait_for("its pop-up closed by Esc", lambda: not stage_buttons(app, other), 10)
+        other = day.popup_of(created["display_id"])[0].description
+        day.close_popup(other)
         day.cancel_question(other)
+        day.close_stray_popups()
         day.new_order(day.window)
+        day.close_stray_popups()
         day.dispute()
+        day.close_stray_popups()
         day.sign_out()
+    except SystemExit:
+        if day is not None:
+            day.shot("failed")
+            print("\n".join(day.failures))
+        raise
     finally:
         server.terminate()
         if desk is not None:
