@@ -60,7 +60,7 @@ Popup {
     contentItem: ColumnLayout {
     // qmllint enable deferred-property-id
         spacing: 16
-        // Enter anywhere in the form (a closed choice passes it on) is "Continuar".
+        // Enter anywhere in the form (a closed choice hands it on) is "Continuar".
         Keys.onReturnPressed: dialog.submit()
         Keys.onEnterPressed: dialog.submit()
 
@@ -87,6 +87,7 @@ Popup {
                 labelOf: index => Printers.formEntries[index] ?? ""
                 check: value => value === undefined || value === null ? Validators.required("") : ""
                 onActivated: chosen => value = chosen
+                onAccepted: dialog.submit()
             }
         }
 
@@ -102,6 +103,7 @@ Popup {
                 hint: "Selecione o tamanho da página"
                 check: value => value === undefined || value === null ? Validators.required("") : ""
                 onActivated: chosen => value = chosen
+                onAccepted: dialog.submit()
             }
         }
 
