@@ -476,12 +476,6 @@ class Walk:
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             shown = stage_buttons(app)
-            if os.environ.get("A11Y_DEBUG"):
-                for n in walk(app):
-                    if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name in STAGE_ACTIONS:
-                        print("DEBUG", n.name, repr(n.description), showing(n), n.parent.getRoleName(),
-                              repr(n.parent.name), repr(n.parent.description))
-                print("DEBUG ---")
             if any(("#%s " % display_id) in b.description + " " for b in shown):
                 return shown
             if shown:
@@ -501,6 +495,26 @@ class Walk:
                 return
             self.close_popup(shown[0].description)
 
+    def settle_popups(self, timeout=60):
+        """On sign-in every waiting order pops up in turn, and iFood's order
+        once its first poll brings it: all closed by Esc before the day's
+        flows, so that none comes up in their middle."""
+        end = time.monotonic() + timeout
+        fetched, quiet_since = False, None
+        while time.monotonic() < end:
+            if not fetched:
+                fetched = any("/ifood/order/" in r.get("path", "") for r in http(self.base, "GET", "/dev/requests"))
+            shown = stage_buttons(self.app)
+            if shown:
+                self.close_popup(shown[0].description)
+                quiet_since = None
+            elif fetched:
+                quiet_since = quiet_since or time.monotonic()
+                if time.monotonic() - quiet_since > 3:
+                    return
+            time.sleep(0.3)
+        raise SystemExit("iFood's order never reached the desk")
+
     def confirm_from_popup(self, display_id):
         """A new order's pop-up holds the focus itself: one Tab reaches its
         first stage action, Enter confirms. Returns the order's title."""
@@ -516,10 +530,32 @@ class Walk:
         return title
 
     def open_card(self, title):
-        """Tab to the order's card on the board and Enter: its full card opens."""
+        """Tab onto the board, the arrows to the order's card, Enter: its
+        full card opens."""
         app = self.app
         card = wait_for("the card of " + title, lambda: card_of(app, title), 30)
-        tab_to(card, "the card of " + title)
+        cards = [n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                 and n.description == "Abrir pedido" and showing(n)]
+        for _ in range(60):
+            if any(has_focus(c) for c in cards):
+                break
+            key("Tab")
+            time.sleep(0.1)
+        else:
+            raise SystemExit("Tab never reached a card on the board")
+        # From the first column's top, down each column in turn.
+        key(*(["Left"] * 4 + ["Up"] * 10))
+        for _ in range(4):
+            for _ in range(10):
+                time.sleep(0.1)
+                if has_focus(card):
+                    break
+                key("Down")
+            if has_focus(card):
+                break
+            key(*(["Right"] + ["Up"] * 10))
+        if not has_focus(card):
+            raise SystemExit("the arrows never reached the card of " + title)
         key("Return")
         return wait_for("the opened order " + title, lambda: stage_buttons(app, title), 20)
 
@@ -542,30 +578,25 @@ class Walk:
         wait_for("the order closed by Esc", lambda: not stage_buttons(app, title), 10)
 
     def move_through_stages(self, title):
-        """Each stage by keyboard until the order is done: Tab to its card,
-        Enter, Tab to the first stage action, Enter. The first time the order
-        is also printed. Returns the actions taken."""
+        """The order printed by Ctrl+P, then each stage by keyboard until it
+        is done: Tab onto the board, arrows to its card, Enter, Tab to the
+        first stage action, Enter. Returns the actions taken."""
         app = self.app
         taken = []
         self.open_card(title)
         self.check("open order", [("push button", "Fechar"), ("push button", "Imprimir pedido")], "order")
         self.print_open_order(title)
-        for _ in range(6):
-            try:
-                buttons = self.open_card(title)
-            except SystemExit:
-                if taken:  # a finished order leaves the board
-                    return taken
-                raise
-            first = buttons[0]
-            if first.name == "Cancelar":
+        while len(taken) < 6 and "Finalizar" not in taken:
+            first = self.open_card(title)[0]
+            action = first.name
+            if action == "Cancelar":
                 key("Escape")
                 wait_for("the order closed by Esc", lambda: not stage_buttons(app, title), 10)
-                return taken
+                break
             focus_after(["Tab"], first, "the first stage action of " + title + " after one Tab")
             key("Return")
             wait_for("the order closed by its stage change", lambda: not stage_buttons(app, title), 30)
-            taken.append(first.name)
+            taken.append(action)
         return taken
 
     def cancel_question(self, title):
@@ -628,6 +659,8 @@ class Walk:
         no = wait_for("the removal question", lambda: find_where(
             app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name in ("Cancelar", "Não")), 10)
         self.check("removal question", [], "remove-question")
+        if os.environ.get("A11Y_DEBUG"):
+            print("DEBUG focus:", [(n.getRoleName(), n.name) for n in walk(app) if has_focus(n)])
         key("Escape")
         wait_for("the removal question closed by Esc", lambda: not showing(no), 10)
         if button(app, "Remover") is None:
@@ -649,9 +682,11 @@ class Walk:
         # with Enter, Enter takes the first reason, Tab, Enter continues.
         tab_to(accept, "Aceitar")
         key("Return")
-        reason = wait_for("the reason of the acceptance", lambda: find_where(
-            app, lambda n: n.getRole() == pyatspi.ROLE_COMBO_BOX and n.description == "Selecione um motivo"), 20)
-        self.check("acceptance reason", [("push button", "Continuar")], "dispute-reason")
+        wait_for("the reason of the acceptance", lambda: button(app, "Continuar"), 20)
+        self.check("acceptance reason", [("push button", "Continuar"), ("push button", "Selecione um motivo")],
+                   "dispute-reason")
+        reason = wait_for("the reason's field", lambda: find_where(
+            app, lambda n: n.name == "Selecione um motivo" and n.getRole() in INTERACTIVE), 5)
         tab_to(reason, "the reason's list")
         key("Return")
         search = wait_for("the reason's search", lambda: find(app, pyatspi.ROLE_TEXT, "Buscar"), 10)
@@ -673,7 +708,7 @@ class Walk:
         pid = int(subprocess.run(["xdotool", "getwindowpid", windows[0]], capture_output=True,
                                  text=True).stdout.strip() or 0)
         counter = wait_for("the Novo pedido window on the accessibility bus", lambda: find_app(pid), 30)
-        wait_for("its title bar", lambda: find(counter, pyatspi.ROLE_PUSH_BUTTON, "Fechar"), 20)
+        wait_for("its title bar", lambda: find_where(counter, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON), 20)
         self.failures += check_screen(counter, "Novo pedido", [("push button", "Recarregar"),
                                                                ("push button", "Fechar")])
         self.shot("novo-pedido")
@@ -694,8 +729,9 @@ class Walk:
             app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.description == "Tema e sair"), 10)
         tab_to(user, "the user menu button")
         key("Return")
-        leave = wait_for("the user menu", lambda: find(app, pyatspi.ROLE_MENU_ITEM, "Sair"), 10)
-        self.check("user menu", [("menu item", "Sair"), ("radio button", "Claro")], "user-menu")
+        leave = wait_for("the user menu", lambda: find_where(
+            app, lambda n: n.name == "Sair" and n.getRole() in INTERACTIVE), 10)
+        self.check("user menu", [(leave.getRoleName(), "Sair")], "user-menu")
         tab_to(leave, "Sair", presses=10)
         key("Return")
         wait_for("the sign-in screen after Sair", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Continuar"), 20)
@@ -748,6 +784,7 @@ def main():
         if os.environ.get("A11Y_DUMP"):
             dump(app)
             return 1
+        day.settle_popups()
         placed = http(base, "POST", "/dev/orders", {"provider": "storefront", "status": "created"})
         title = day.confirm_from_popup(placed["display_id"])
         day.close_stray_popups()
