@@ -21,7 +21,7 @@ Window {
         onActivated: view.reload()
     }
     Shortcut {
-        sequences: [StandardKey.Close]
+        sequence: "Ctrl+W"
         onActivated: window.close()
     }
 
