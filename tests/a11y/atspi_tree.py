@@ -659,8 +659,6 @@ class Walk:
         no = wait_for("the removal question", lambda: find_where(
             app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name in ("Cancelar", "Não")), 10)
         self.check("removal question", [], "remove-question")
-        if os.environ.get("A11Y_DEBUG"):
-            print("DEBUG focus:", [(n.getRoleName(), n.name) for n in walk(app) if has_focus(n)])
         key("Escape")
         wait_for("the removal question closed by Esc", lambda: not showing(no), 10)
         if button(app, "Remover") is None:
@@ -781,9 +779,6 @@ def main():
         day.sign_in(desk.pid)
         time.sleep(2)
         day.check("board", [("push button", "Novo pedido")], "board")
-        if os.environ.get("A11Y_DUMP"):
-            dump(app)
-            return 1
         day.settle_popups()
         placed = http(base, "POST", "/dev/orders", {"provider": "storefront", "status": "created"})
         title = day.confirm_from_popup(placed["display_id"])
