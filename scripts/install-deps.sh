@@ -24,8 +24,9 @@ PACKAGES=(
   fonts-inter
   # tests: keyring, virtual display, pdf tools, benchmarks
   dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth poppler-utils
-  # the accessibility test reads the desk over AT-SPI
-  at-spi2-core python3-pyatspi
+  # the accessibility test reads the desk over AT-SPI, types with xdotool
+  # and takes its screenshots with ImageMagick's import
+  at-spi2-core python3-pyatspi xdotool imagemagick
   # the window class check of the launch test (xprop)
   x11-utils
   # desktop integration: URL scheme registration

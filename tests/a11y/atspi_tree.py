@@ -5,17 +5,28 @@ of its own, against the reference backend, read over AT-SPI. The bus starts
 the accessibility bus and nothing else: no keyring, so the desk keeps its
 session in its private file.
 
-Every interactive item showing on the sign-in screen, the orders board and an
-opened order must carry a name. The way between them is the keyboard's: the
-e-mail typed, Tab, the password, Enter; Tab and Enter open a card; Esc closes it.
+Every interactive item showing on each screen and dialog the counter's day
+reaches must carry a name: the sign-in screen, the board, the new-order
+pop-up, an opened order, the print dialog, the printers page with its form
+and its removal question, the cancel question, the dispute dialog, the user
+menu. The way between them is the keyboard's alone, as a counter works: the
+e-mail typed, Tab, the password, Enter; a printer added on its page; the
+pop-up's order confirmed (one Tab, Enter) and moved through its stages (Tab to
+its card, Enter, Tab, Enter), printed with Ctrl+P; Ctrl+N opens the counter's
+"Novo pedido"; the user menu signs out. AT-SPI is only read, to see where the
+focus is and what shows; a private CUPS scheduler takes the printed copy.
 """
 
 import importlib
+import json
 import os
+import re
+import socket
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 # Imported once the private session bus runs: the library reads its address.
 pyatspi = None
@@ -29,6 +40,7 @@ def interactive_roles():
         pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_TEXT, pyatspi.ROLE_LINK,
         pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_SPIN_BUTTON,
         pyatspi.ROLE_SLIDER, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM,
+        pyatspi.ROLE_LIST_ITEM,
     }
 
 
@@ -205,12 +217,522 @@ def start_bus(home):
     return bus
 
 
+def has_focus(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_FOCUSED)
+    except Exception:
+        return False
+
+
+def tab_to(node, what, presses=60, backwards=False):
+    """Tab (or Shift+Tab) until `node` holds the keyboard focus."""
+    for _ in range(presses):
+        if has_focus(node):
+            return
+        key("shift+Tab" if backwards else "Tab")
+        time.sleep(0.12)
+    if not has_focus(node):
+        raise SystemExit("Tab never reached " + what)
+
+
+def focus_after(keys, node, what, timeout=5.0):
+    key(*keys)
+    wait_for(what, lambda: has_focus(node), timeout)
+
+
+def find_where(app, test):
+    for n in walk(app):
+        try:
+            if test(n) and showing(n):
+                return n
+        except Exception:
+            continue
+    return None
+
+
+def button(app, name, description=None):
+    return find_where(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name and (
+        description is None or n.description == description))
+
+
+def gone(app, node_test):
+    return find_where(app, node_test) is None
+
+
+STAGE_ACTIONS = {"Confirmar", "Preparar", "Buscar Entregador", "Pronto P/ Coleta", "Enviar", "Finalizar",
+                 "Cancelar"}
+
+
+def stage_buttons(app, title=None):
+    """The stage buttons of an order's full card showing, in the tree's
+    order; a card on the board holds its own short ones."""
+    return [n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name in STAGE_ACTIONS
+            and n.description and (title is None or n.description == title) and showing(n)
+            and not (n.parent is not None and n.parent.description == "Abrir pedido")]
+
+
+def card_of(app, title):
+    return find_where(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.description == "Abrir pedido"
+                      and (n.name == title or n.name.startswith(title + ",")))
+
+
+def http(base, method, path, body=None):
+    data = json.dumps(body).encode() if body is not None else None
+    request = urllib.request.Request(base + path, data=data, method=method,
+                                     headers={"Content-Type": "application/json"})
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        return json.loads(reply.read() or b"null")
+
+
+def status_of(base, display_id):
+    for order in http(base, "GET", "/dev/orders"):
+        if order["display_id"] == display_id:
+            return order["status"]
+    return None
+
+
+CUPSD_CONF = """Listen 127.0.0.1:%(port)d
+LogLevel warn
+WebInterface No
+Browsing Off
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+"""
+
+CUPS_FILES_CONF = """ServerRoot %(root)s/etc
+ServerBin %(root)s/serverbin
+RequestRoot %(root)s/spool
+TempDir %(root)s/tmp
+CacheDir %(root)s/cache
+StateDir %(root)s/state
+ErrorLog %(root)s/logs/error_log
+AccessLog %(root)s/logs/access_log
+PageLog %(root)s/logs/page_log
+"""
+
+# Keeps each job whole as a file in the folder its device URI names.
+SAVEJOB = """#!/bin/sh
+if [ $# -eq 0 ]; then echo 'direct savejob "Unknown" "Save jobs"'; exit 0; fi
+dir="${DEVICE_URI#savejob:}"
+if [ -n "$6" ]; then cat "$6"; else cat; fi > "$dir/$1.part" || exit 1
+mv "$dir/$1.part" "$dir/$1.pdf"
+"""
+
+
+def start_cups(home):
+    """A CUPS scheduler of the test's own, with one queue, "Balcao", whose jobs
+    land in the returned folder; CUPS_SERVER points at it."""
+    root = home + "/cups"
+    for folder in ("etc", "spool", "tmp", "cache", "state", "logs", "out", "serverbin/backend"):
+        os.makedirs(root + "/" + folder)
+    for entry in os.listdir("/usr/lib/cups"):
+        if entry != "backend":
+            os.symlink("/usr/lib/cups/" + entry, root + "/serverbin/" + entry)
+    with open(root + "/serverbin/backend/savejob", "w") as f:
+        f.write(SAVEJOB)
+    os.chmod(root + "/serverbin/backend/savejob", 0o700)
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    with open(root + "/etc/cupsd.conf", "w") as f:
+        f.write(CUPSD_CONF % {"port": port})
+    with open(root + "/etc/cups-files.conf", "w") as f:
+        f.write(CUPS_FILES_CONF % {"root": root})
+    os.environ["CUPS_SERVER"] = "127.0.0.1:%d" % port
+    cupsd = subprocess.Popen(["/usr/sbin/cupsd", "-f", "-c", root + "/etc/cupsd.conf", "-s",
+                              root + "/etc/cups-files.conf"])
+
+    def answers():
+        try:
+            socket.create_connection(("127.0.0.1", port), 0.2).close()
+            return True
+        except OSError:
+            if cupsd.poll() is not None:
+                raise SystemExit("the private CUPS scheduler exited")
+            return False
+    wait_for("the private CUPS scheduler", answers, 15)
+    subprocess.run(["/usr/sbin/lpadmin", "-p", "Balcao", "-v", "savejob:" + root + "/out", "-D", "Balcao",
+                    "-E", "-m", "raw"], check=True)
+    return cupsd, root + "/out"
+
+
+def jobs(folder):
+    return [f for f in os.listdir(folder) if f.endswith(".pdf")]
+
+
+def x_answers():
+    return subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0
+
+
+def stop(desk):
+    desk.terminate()
+    try:
+        desk.wait(10)
+    except subprocess.TimeoutExpired:
+        desk.kill()
+        desk.wait()
+
+
+def launch_desk(desk_bin, env, tries=3):
+    """The desk started and showing on the accessibility bus. A desk that
+    exits before it shows there (it lost the X server while connecting) is
+    started again, so a hiccup of the X server is not waited out for a
+    minute and reported as a missing desk."""
+    for attempt in range(1, tries + 1):
+        wait_for("the X server on " + os.environ.get("DISPLAY", "?") + " before starting the desk", x_answers, 20)
+        desk = subprocess.Popen([desk_bin], env=env)
+        end = time.monotonic() + 60
+        while desk.poll() is None and time.monotonic() < end:
+            try:
+                app = find_app(desk.pid)
+            except Exception:  # the bus is still starting
+                app = None
+            if app is not None:
+                return desk, app
+            time.sleep(0.25)
+        if desk.poll() is None:
+            stop(desk)
+            raise SystemExit("timed out waiting for the desk on the accessibility bus")
+        if attempt < tries:
+            print("the desk exited (status %d) before it showed on the accessibility bus; starting it again "
+                  "(%d more tries)" % (desk.returncode, tries - attempt), flush=True)
+    raise SystemExit("the desk exited before it showed on the accessibility bus, %d times" % tries)
+
+
 def dump(app):
     for n in walk(app):
         try:
             print("   ", n.getRoleName(), repr(n.name), repr(n.description), "showing" if showing(n) else "")
         except Exception:
             pass
+
+
+
+
+class Walk:
+    """One desk's day, read screen by screen."""
+
+    def __init__(self, app, base, shots, cups_out):
+        self.app, self.base, self.shots, self.cups_out = app, base, shots, cups_out
+        self.failures = []
+
+    def shot(self, name):
+        if self.shots:
+            subprocess.run(["import", "-window", "root", self.shots + "a11y-" + name + ".png"])
+
+    def check(self, screen, expected=(), shot=None):
+        self.failures += check_screen(self.app, screen, list(expected))
+        if shot:
+            self.shot(shot)
+
+    def sign_in(self, desk_pid):
+        app = self.app
+        try:
+            wait_for("the sign-in screen", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Continuar"))
+        except SystemExit:
+            dump(app)
+            raise
+        self.check("sign-in", [
+            ("text", "E-mail"), ("password text", "Senha"), ("link", "Esqueci minha senha"),
+            ("link", "Cadastre-se"), ("push button", "Mostrar senha"), ("push button", "Continuar")], "signin")
+        # The keyboard's way in: the e-mail field starts focused. With no
+        # window manager, the X focus is handed to the desk's window first.
+        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(desk_pid)],
+                                 capture_output=True, text=True).stdout.split()
+        self.window = windows[-1] if windows else None
+        if windows:
+            subprocess.run(["xdotool", "windowfocus", "--sync", windows[-1]])
+            time.sleep(1)
+        type_text(OWNER[0])
+        key("Tab")
+        type_text(OWNER[1])
+        key("Return")
+        try:
+            wait_for("the orders board after Enter", lambda: button(app, "Novo pedido"), 30)
+        except SystemExit:
+            self.shot("signin-failed")
+            dump(app)
+            raise
+
+    def popup_of(self, display_id, timeout=60):
+        """The pop-up of the order numbered `display_id`, once it shows; the
+        pop-ups of other orders (the demo's marketplaces bring theirs when
+        they like) are closed by Esc meanwhile. Returns its stage buttons."""
+        app = self.app
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            shown = stage_buttons(app)
+            if any(("#%s " % display_id) in b.description + " " for b in shown):
+                return shown
+            if shown:
+                self.close_popup(shown[0].description)
+            time.sleep(0.3)
+        raise SystemExit("timed out waiting for the pop-up of #%s" % display_id)
+
+    def close_popup(self, title):
+        key("Escape")
+        wait_for("the pop-up of %s closed by Esc" % title, lambda: not stage_buttons(self.app, title), 10)
+
+    def close_stray_popups(self):
+        """Another marketplace's order may have popped up meanwhile."""
+        for _ in range(5):
+            shown = stage_buttons(self.app)
+            if not shown:
+                return
+            self.close_popup(shown[0].description)
+
+    def settle_popups(self, timeout=60):
+        """On sign-in every waiting order pops up in turn, and iFood's order
+        once its first poll brings it: all closed by Esc before the day's
+        flows, so that none comes up in their middle."""
+        end = time.monotonic() + timeout
+        fetched, quiet_since = False, None
+        while time.monotonic() < end:
+            if not fetched:
+                fetched = any("/ifood/order/" in r.get("path", "") for r in http(self.base, "GET", "/dev/requests"))
+            shown = stage_buttons(self.app)
+            if shown:
+                self.close_popup(shown[0].description)
+                quiet_since = None
+            elif fetched:
+                quiet_since = quiet_since or time.monotonic()
+                if time.monotonic() - quiet_since > 3:
+                    return
+            time.sleep(0.3)
+        raise SystemExit("iFood's order never reached the desk")
+
+    def confirm_from_popup(self, display_id):
+        """A new order's pop-up holds the focus itself: one Tab reaches its
+        first stage action, Enter confirms. Returns the order's title."""
+        app = self.app
+        first = self.popup_of(display_id)[0]
+        title = first.description
+        self.check("new-order pop-up", [("push button", "Fechar"), ("push button", "Confirmar")], "popup")
+        if first.name != "Confirmar":
+            self.failures.append("new-order pop-up: the first stage action is %r, not Confirmar" % first.name)
+        focus_after(["Tab"], first, "the pop-up's first stage action after one Tab")
+        key("Return")
+        wait_for("the pop-up closed by its confirmation", lambda: not stage_buttons(app, title), 30)
+        return title
+
+    def open_card(self, title):
+        """Tab onto the board, the arrows to the order's card, Enter: its
+        full card opens."""
+        app = self.app
+        card = wait_for("the card of " + title, lambda: card_of(app, title), 30)
+        cards = [n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                 and n.description == "Abrir pedido" and showing(n)]
+        for _ in range(60):
+            if any(has_focus(c) for c in cards):
+                break
+            key("Tab")
+            time.sleep(0.1)
+        else:
+            raise SystemExit("Tab never reached a card on the board")
+        # From the first column's top, down each column in turn.
+        key(*(["Left"] * 4 + ["Up"] * 10))
+        for _ in range(4):
+            for _ in range(10):
+                time.sleep(0.1)
+                if has_focus(card):
+                    break
+                key("Down")
+            if has_focus(card):
+                break
+            key(*(["Right"] + ["Up"] * 10))
+        if not has_focus(card):
+            raise SystemExit("the arrows never reached the card of " + title)
+        key("Return")
+        return wait_for("the opened order " + title, lambda: stage_buttons(app, title), 20)
+
+    def print_open_order(self, title):
+        """Ctrl+P on the open order asks for the printer (the one configured
+        comes chosen) and Enter prints a copy of it."""
+        app = self.app
+        before = len(jobs(self.cups_out))
+        key("ctrl+p")
+        printer = wait_for("the print dialog", lambda: button(app, "Imprimir"), 10)
+        self.check("print dialog", [("push button", "Imprimir"), ("combo box", "Selecione uma impressora")],
+                   "print")
+        key("Return")
+        wait_for("the print dialog closed by Enter", lambda: not showing(printer), 10)
+        wait_for("the printed copy of " + title, lambda: len(jobs(self.cups_out)) > before, 30)
+        # The focus goes back where Ctrl+P found it: the order, whose print button has it.
+        wait_for("the focus back on the order's print button",
+                 lambda: has_focus(button(app, "Imprimir pedido")), 5)
+        key("Escape")
+        wait_for("the order closed by Esc", lambda: not stage_buttons(app, title), 10)
+
+    def move_through_stages(self, title):
+        """The order printed by Ctrl+P, then each stage by keyboard until it
+        is done: Tab onto the board, arrows to its card, Enter, Tab to the
+        first stage action, Enter. Returns the actions taken."""
+        app = self.app
+        taken = []
+        self.open_card(title)
+        self.check("open order", [("push button", "Fechar"), ("push button", "Imprimir pedido")], "order")
+        self.print_open_order(title)
+        while len(taken) < 6 and "Finalizar" not in taken:
+            first = self.open_card(title)[0]
+            action = first.name
+            if action == "Cancelar":
+                key("Escape")
+                wait_for("the order closed by Esc", lambda: not stage_buttons(app, title), 10)
+                break
+            focus_after(["Tab"], first, "the first stage action of " + title + " after one Tab")
+            key("Return")
+            wait_for("the order closed by its stage change", lambda: not stage_buttons(app, title), 30)
+            taken.append(action)
+        return taken
+
+    def cancel_question(self, title):
+        """The cancel stage asks first; Esc leaves the order as it was."""
+        app = self.app
+        buttons = self.open_card(title)
+        cancel = next((b for b in buttons if b.name == "Cancelar"), None)
+        if cancel is None:
+            self.failures.append("open order %s: no Cancelar" % title)
+            return
+        tab_to(cancel, "Cancelar on " + title)
+        key("Return")
+        back = wait_for("the cancel question", lambda: button(app, "Voltar"), 15)
+        self.check("cancel question", [("push button", "Voltar"), ("push button", "Cancelar pedido")], "cancel")
+        key("Escape")
+        wait_for("the cancel question closed by Esc", lambda: not showing(back), 10)
+        wait_for("the order still open under it", lambda: stage_buttons(app, title), 5)
+        key("Escape")
+        wait_for("the order closed by Esc", lambda: not stage_buttons(app, title), 10)
+
+    def printers(self):
+        """The printers page by its side bar shortcut; a printer added by
+        keyboard: its form takes the focus on the printer, arrows choose,
+        Tab moves on, Enter saves."""
+        app = self.app
+        tab = wait_for("the side bar's Impressoras", lambda: find_where(app, lambda n: n.name == "Impressoras" and (
+            n.getRole() in (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_LIST_ITEM))), 10)
+        shortcut = (tab.description or "").strip()
+        if not re.fullmatch(r"Ctrl\+[1-9]", shortcut):
+            raise SystemExit("the side bar's Impressoras names no shortcut: %r" % shortcut)
+        key(shortcut.lower())
+        add = wait_for("the printers page", lambda: button(app, "Adicionar nova impressora"), 15)
+        self.check("printers page", [("push button", "Adicionar nova impressora")], "printers")
+        tab_to(add, "Adicionar nova impressora")
+        key("Return")
+        printer = wait_for("the printer form", lambda: find(app, pyatspi.ROLE_COMBO_BOX, "Impressora"), 10)
+        wait_for("the printer form's focus on the printer", lambda: has_focus(printer), 5)
+        # The system's printers arrive a moment later; the only one comes chosen.
+        time.sleep(1)
+        self.check("printer form", [("combo box", "Impressora"), ("combo box", "Tamanho da página"),
+                                    ("text", "Quantidade de cópias"), ("push button", "Continuar")], "printer-form")
+        key("Down")
+        key("Tab")
+        key("Down")
+        key("Tab")
+        key("ctrl+a")
+        type_text("1")
+        key("Return")
+        wait_for("the printer form closed by Enter", lambda: not showing(printer), 10)
+        remove = wait_for("the added printer", lambda: button(app, "Remover"), 10)
+        time.sleep(1)
+        added = [n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Remover"
+                 and showing(n)]
+        if len(added) != 1:
+            self.failures.append("printer form: one Enter added %d printers" % len(added))
+        self.shot("printers-added")
+        # Its removal asks first; Esc keeps it.
+        tab_to(remove, "Remover")
+        key("Return")
+        no = wait_for("the removal question", lambda: find_where(
+            app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name in ("Cancelar", "Não")), 10)
+        self.check("removal question", [], "remove-question")
+        key("Escape")
+        wait_for("the removal question closed by Esc", lambda: not showing(no), 10)
+        if button(app, "Remover") is None:
+            raise SystemExit("Esc on the removal question removed the printer")
+        key("ctrl+1")
+        wait_for("the board by Ctrl+1", lambda: button(app, "Novo pedido"), 10)
+
+    def dispute(self):
+        """A cancellation dispute from iFood: its dialog stays under Esc."""
+        app = self.app
+        http(self.base, "POST", "/dev/ifood/events", {"code": "HSD"})
+        accept = wait_for("the dispute dialog", lambda: button(app, "Aceitar"), 60)
+        self.check("dispute dialog", [("push button", "Aceitar"), ("push button", "Recusar")], "dispute")
+        key("Escape")
+        time.sleep(1)
+        if not showing(accept):
+            raise SystemExit("dispute dialog: Esc closed it while it waits for an answer")
+        # Accepted by keyboard: Tab to Aceitar, Enter; the reason's list opens
+        # with Enter, Enter takes the first reason, Tab, Enter continues.
+        tab_to(accept, "Aceitar")
+        key("Return")
+        wait_for("the reason of the acceptance", lambda: button(app, "Continuar"), 20)
+        self.check("acceptance reason", [("push button", "Continuar"), ("push button", "Selecione um motivo")],
+                   "dispute-reason")
+        reason = wait_for("the reason's field", lambda: find_where(
+            app, lambda n: n.name == "Selecione um motivo" and n.getRole() in INTERACTIVE), 5)
+        tab_to(reason, "the reason's list")
+        key("Return")
+        search = wait_for("the reason's search", lambda: find(app, pyatspi.ROLE_TEXT, "Buscar"), 10)
+        self.check("reason list", [("text", "Buscar")], "dispute-reasons")
+        wait_for("the focus on the search", lambda: has_focus(search), 5)
+        key("Return")
+        wait_for("the reason chosen", lambda: reason.name != "Selecione um motivo" and has_focus(reason), 10)
+        key("Tab")
+        key("Return")
+        wait_for("the dispute answered", lambda: not showing(accept), 30)
+
+    def new_order(self, desk_window):
+        """Ctrl+N opens the counter's "Novo pedido" window, named to a screen
+        reader; Ctrl+W closes it."""
+        key("ctrl+n")
+        windows = wait_for("the Novo pedido window after Ctrl+N", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Novo pedido$"], capture_output=True,
+            text=True).stdout.split(), 90)
+        pid = int(subprocess.run(["xdotool", "getwindowpid", windows[0]], capture_output=True,
+                                 text=True).stdout.strip() or 0)
+        counter = wait_for("the Novo pedido window on the accessibility bus", lambda: find_app(pid), 30)
+        wait_for("its title bar", lambda: find_where(counter, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON), 20)
+        self.failures += check_screen(counter, "Novo pedido", [("push button", "Recarregar"),
+                                                               ("push button", "Fechar")])
+        self.shot("novo-pedido")
+        subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]])
+        key("ctrl+w")
+        wait_for("the Novo pedido window closed by Ctrl+W", lambda: not subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Novo pedido$"], capture_output=True,
+            text=True).stdout.split(), 20)
+        if desk_window:
+            subprocess.run(["xdotool", "windowfocus", "--sync", desk_window])
+            time.sleep(0.5)
+
+    def sign_out(self):
+        """The user menu by keyboard: Tab to it, Enter opens it with the focus
+        inside, Tab to Sair, Enter; the sign-in screen comes back."""
+        app = self.app
+        user = wait_for("the user menu button", lambda: find_where(
+            app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.description == "Tema e sair"), 10)
+        tab_to(user, "the user menu button")
+        key("Return")
+        leave = wait_for("the user menu", lambda: find_where(
+            app, lambda n: n.name == "Sair" and n.getRole() in INTERACTIVE), 10)
+        self.check("user menu", [(leave.getRoleName(), "Sair")], "user-menu")
+        tab_to(leave, "Sair", presses=10)
+        key("Return")
+        wait_for("the sign-in screen after Sair", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Continuar"), 20)
 
 
 def main():
@@ -220,9 +742,10 @@ def main():
         os.makedirs(shots, exist_ok=True)
         shots = os.path.join(shots, os.environ.get("QUINTOVA_SHOT_PREFIX", ""))
     # The X server may still be starting.
-    wait_for("the X server", lambda: subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0, 20)
+    wait_for("the X server", x_answers, 20)
     home = tempfile.mkdtemp(prefix="quintova-a11y-")
     bus = start_bus(home)
+    cupsd, cups_out = start_cups(home)
     # pyatspi reads the bus address when first used.
     global pyatspi, INTERACTIVE
     pyatspi = importlib.import_module("pyatspi")
@@ -238,86 +761,64 @@ def main():
             base = line.split()[-1].strip()
     env = dict(os.environ)
     env.update({
+        # A state of its own each run: the order journal remembers which order
+        # ids popped up already, and every run's backend numbers from 1 again.
         "HOME": home, "XDG_DATA_HOME": home + "/data", "XDG_CONFIG_HOME": home + "/config",
+        "XDG_STATE_HOME": home + "/state",
         "QUINTOVA_APP_ID": "br.com.quintova.a11ytest",
         "QUINTOVA_API_URL": base + "/api/", "QUINTOVA_REALTIME_URL": base,
         "QUINTOVA_REALTIME_KEY": "quintova-dev-anon-key", "QUINTOVA_IFOOD_URL": base + "/ifood/",
         "QUINTOVA_DELIVERYMUCH_URL": base + "/deliverymuch/", "QUINTOVA_ENTREGAS_URL": base + "/entregas/",
         "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
     })
-    desk = subprocess.Popen([desk_bin], env=env)
-    failures = []
+    desk = None
+    day = None
     try:
-        app = wait_for("the desk on the accessibility bus", lambda: find_app(desk.pid), 60)
-        try:
-            wait_for("the sign-in screen", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Continuar"))
-        except SystemExit:
-            dump(app)
-            raise
-        failures += check_screen(app, "sign-in", [
-            ("text", "E-mail"), ("password text", "Senha"), ("link", "Esqueci minha senha"),
-            ("link", "Cadastre-se"), ("push button", "Mostrar senha"), ("push button", "Continuar")])
-        if shots:
-            subprocess.run(["import", "-window", "root", shots + "a11y-signin.png"])
-
-        # The keyboard's way in: the e-mail field starts focused. With no
-        # window manager, the X focus is handed to the desk's window first.
-        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(desk.pid)],
-                                 capture_output=True, text=True).stdout.split()
-        if windows:
-            subprocess.run(["xdotool", "windowfocus", "--sync", windows[-1]])
-            time.sleep(1)
-        type_text(OWNER[0])
-        key("Tab")
-        type_text(OWNER[1])
-        key("Return")
-        try:
-            wait_for("the orders board after Enter", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Novo pedido"), 30)
-        except SystemExit:
-            if shots:
-                subprocess.run(["import", "-window", "root", shots + "a11y-signin-failed.png"])
-            dump(app)
-            raise
+        desk, app = launch_desk(desk_bin, env)
+        day = Walk(app, base, shots, cups_out)
+        day.sign_in(desk.pid)
         time.sleep(2)
-        failures += check_screen(app, "board", [("push button", "Novo pedido")])
-        if shots:
-            subprocess.run(["import", "-window", "root", shots + "a11y-board.png"])
-
-        # An order arrives; Tab reaches a card, Enter opens it, Esc closes it.
-        subprocess.run(["curl", "-s", "-X", "POST", "-H", "Content-Type: application/json",
-                        "-d", '{"provider":"storefront","status":"confirmed"}', base + "/dev/orders"],
-                       check=True, stdout=subprocess.DEVNULL)
-        card = wait_for("a card on the board", lambda: next(
-            (n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.description == "Abrir pedido"
-             and showing(n)), None), 60)
-        # The new order's own pop-up may be open already: the card adds a dialog.
-        def closers():
-            return len([n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Fechar"
-                        and showing(n)])
-        before = closers()
-        card.queryComponent().grabFocus()
-        key("Return")
-        wait_for("the opened order", lambda: closers() > before, 20)
-        time.sleep(1)
-        failures += check_screen(app, "open order", [("push button", "Fechar")])
-        if shots:
-            subprocess.run(["import", "-window", "root", shots + "a11y-order.png"])
-        key("Escape")
-        wait_for("the order closed by Esc", lambda: closers() == before, 10)
+        day.check("board", [("push button", "Novo pedido")], "board")
+        day.settle_popups()
+        placed = http(base, "POST", "/dev/orders", {"provider": "storefront", "status": "created"})
+        title = day.confirm_from_popup(placed["display_id"])
+        day.close_stray_popups()
+        day.printers()
+        day.close_stray_popups()
+        taken = day.move_through_stages(title)
+        display_id = re.search(r"#(\w+)", title).group(1)
+        status = status_of(base, display_id)
+        if not taken or taken[-1] != "Finalizar" or status != "concluded":
+            day.failures.append("%s: moved by keyboard through %s to %r, not to its end" % (title, taken, status))
+        # A new order of the storefront: its cancel question.
+        created = http(base, "POST", "/dev/orders", {"provider": "storefront", "status": "confirmed"})
+        other = day.popup_of(created["display_id"])[0].description
+        day.close_popup(other)
+        day.cancel_question(other)
+        day.close_stray_popups()
+        day.new_order(day.window)
+        day.close_stray_popups()
+        day.dispute()
+        day.close_stray_popups()
+        day.sign_out()
+    except SystemExit:
+        if day is not None:
+            day.shot("failed")
+            print("\n".join(day.failures))
+        raise
     finally:
-        desk.terminate()
         server.terminate()
-        try:
-            desk.wait(10)
-        except subprocess.TimeoutExpired:
-            desk.kill()
+        if desk is not None:
+            stop(desk)
         server.wait(10)
+        cupsd.terminate()
+        cupsd.wait(10)
         bus.terminate()
 
-    if failures:
-        print("\n".join(failures))
+    if day.failures:
+        print("\n".join(day.failures))
         return 1
-    print("every interactive item is named")
+    print("every interactive item is named; every flow ran by keyboard")
     return 0
 
 

@@ -27,6 +27,8 @@ ColumnLayout {
     readonly property bool hasValue: value !== undefined && value !== null
 
     signal activated(var value)
+    // Enter on the closed choice: the form's main action (a dialog submits).
+    signal accepted
 
     function validate(): bool {
         validated = true;
@@ -66,6 +68,17 @@ ColumnLayout {
         displayText: root.hasValue ? root.labelOf(root.value) : root.hint // qmllint disable type
         font: Theme.subHeader
         onActivated: index => root.choose(root.options[index])
+        // The control itself takes every Enter; with its list closed, Enter is the form's.
+        Keys.onReturnPressed: event => {
+            event.accepted = !box.popup.visible;
+            if (event.accepted)
+                root.accepted();
+        }
+        Keys.onEnterPressed: event => {
+            event.accepted = !box.popup.visible;
+            if (event.accepted)
+                root.accepted();
+        }
         Accessible.role: Accessible.ComboBox
         Accessible.name: root.accessibleName
         Accessible.description: root.errorText !== "" ? root.errorText : root.accessibleDescription

@@ -30,18 +30,25 @@ ColumnLayout {
         objectName: "searchSelectField"
         Layout.fillWidth: true
         implicitHeight: 40
+        focusPolicy: Qt.StrongFocus
         onClicked: {
             search.text = "";
             list.model = root.options;
             popup.open();
             search.forceActiveFocus();
         }
+        Accessible.role: Accessible.ComboBox
+        // A function the caller hands in; Qt 6.4 QML has no function-typed property.
+        Accessible.name: root.hasValue ? root.labelOf(root.value) : root.hint // qmllint disable type
+        Accessible.description: root.hint
+        Keys.onReturnPressed: field.clicked()
+        Keys.onEnterPressed: field.clicked()
 
         background: Rectangle {
             radius: Theme.radiusSm
             color: Theme.surface
-            border.width: 1
-            border.color: popup.opened ? Theme.secondary : Theme.border
+            border.width: field.visualFocus ? 2 : 1
+            border.color: popup.opened || field.visualFocus ? Theme.secondary : Theme.border
         }
         contentItem: RowLayout {
             spacing: 8
@@ -82,6 +89,8 @@ ColumnLayout {
         width: field.width
         padding: 8
         focus: true
+        // The choice goes back to the field, for the next Tab.
+        onClosed: field.forceActiveFocus()
 
         background: Rectangle {
             radius: Theme.radiusSm
@@ -105,6 +114,16 @@ ColumnLayout {
                 placeholderTextColor: Theme.hintText
                 font: Theme.subHeader
                 color: Theme.text
+                Accessible.name: root.searchHint
+                // Enter takes the first entry that matches; Down walks the list.
+                Keys.onReturnPressed: list.chooseFirst()
+                Keys.onEnterPressed: list.chooseFirst()
+                Keys.onDownPressed: {
+                    if (list.count > 0) {
+                        list.currentIndex = 0;
+                        list.currentItem.forceActiveFocus();
+                    }
+                }
                 onTextEdited: list.model = root.options.filter(option => CancellationTexts.matchesSearch(
                                                                    root.labelOf(option), text))
                 background: Rectangle {
@@ -124,15 +143,42 @@ ColumnLayout {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
 
+                function chooseFirst() {
+                    if (list.count > 0) {
+                        root.activated(list.model[0]);
+                        popup.close();
+                    }
+                }
+
                 delegate: ItemDelegate {
                     id: entry
 
                     required property var modelData
+                    required property int index
 
                     width: list.width
                     // A function the caller hands in; Qt 6.4 QML has no function-typed property.
                     text: root.labelOf(modelData) // qmllint disable type
                     font: Theme.subHeader
+                    highlighted: activeFocus
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: text
+                    Keys.onReturnPressed: entry.clicked()
+                    Keys.onEnterPressed: entry.clicked()
+                    Keys.onUpPressed: {
+                        if (entry.index > 0) {
+                            list.currentIndex = entry.index - 1;
+                            list.currentItem.forceActiveFocus();
+                        } else {
+                            search.forceActiveFocus();
+                        }
+                    }
+                    Keys.onDownPressed: {
+                        if (entry.index + 1 < list.count) {
+                            list.currentIndex = entry.index + 1;
+                            list.currentItem.forceActiveFocus();
+                        }
+                    }
                     onClicked: {
                         root.activated(modelData);
                         popup.close();

@@ -45,8 +45,9 @@ Rectangle {
 
             objectName: "balcaoReload"
             hoverEnabled: true
+            Accessible.name: "Recarregar"
             ToolTip.visible: hovered
-            ToolTip.text: "Recarregar"
+            ToolTip.text: "Recarregar (F5)"
             onClicked: bar.reload()
             contentItem: Text {
                 text: "\u21BB"
@@ -58,6 +59,8 @@ Rectangle {
             background: Rectangle {
                 radius: 4
                 color: reloadButton.hovered ? "#44474A" : "transparent"
+                border.width: reloadButton.visualFocus ? 2 : 0
+                border.color: "white"
             }
         }
         ToolButton {
@@ -65,6 +68,9 @@ Rectangle {
 
             objectName: "balcaoClose"
             hoverEnabled: true
+            Accessible.name: "Fechar"
+            ToolTip.visible: hovered
+            ToolTip.text: "Fechar (Ctrl+W)"
             onClicked: bar.close()
             contentItem: Text {
                 text: "\u2715  Fechar"
@@ -76,6 +82,8 @@ Rectangle {
             background: Rectangle {
                 radius: 4
                 color: closeButton.hovered ? "#44474A" : "transparent"
+                border.width: closeButton.visualFocus ? 2 : 0
+                border.color: "white"
             }
         }
     }

@@ -15,6 +15,16 @@ Window {
     title: "Novo pedido"
     color: "#2B2D2F"
 
+    // The title bar's buttons from the keyboard, whatever the page holds the focus on.
+    Shortcut {
+        sequence: "F5"
+        onActivated: view.reload()
+    }
+    Shortcut {
+        sequence: "Ctrl+W"
+        onActivated: window.close()
+    }
+
     WebEngineProfile {
         id: profile
 

@@ -60,5 +60,7 @@ AbstractButton {
         id: dialog
 
         orderId: button.orderId
+        // Back to the order, on the button that asked.
+        onClosed: button.forceActiveFocus()
     }
 }

@@ -37,9 +37,7 @@ Popup {
     contentItem: ColumnLayout {
     // qmllint enable deferred-property-id
         spacing: 16
-        // Enter with the printer chosen prints, as "Imprimir" does.
-        Keys.onReturnPressed: printButton.clicked()
-        Keys.onEnterPressed: printButton.clicked()
+        // Enter on the printer prints, as "Imprimir" does.
 
         Text {
             textFormat: Text.PlainText
@@ -57,6 +55,7 @@ Popup {
             hint: "Selecione uma impressora"
             labelOf: index => Printers.names[index] ?? ""
             onActivated: chosen => value = chosen
+            onAccepted: printButton.clicked()
         }
         CustomButtonWidget {
             id: printButton

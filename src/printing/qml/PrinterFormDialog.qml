@@ -60,7 +60,7 @@ Popup {
     contentItem: ColumnLayout {
     // qmllint enable deferred-property-id
         spacing: 16
-        // Enter anywhere in the form (a closed choice passes it on) is "Continuar".
+        // Enter anywhere in the form (a closed choice hands it on) is "Continuar".
         Keys.onReturnPressed: dialog.submit()
         Keys.onEnterPressed: dialog.submit()
 
@@ -87,6 +87,7 @@ Popup {
                 labelOf: index => Printers.formEntries[index] ?? ""
                 check: value => value === undefined || value === null ? Validators.required("") : ""
                 onActivated: chosen => value = chosen
+                onAccepted: dialog.submit()
             }
         }
 
@@ -102,6 +103,7 @@ Popup {
                 hint: "Selecione o tamanho da página"
                 check: value => value === undefined || value === null ? Validators.required("") : ""
                 onActivated: chosen => value = chosen
+                onAccepted: dialog.submit()
             }
         }
 
@@ -116,7 +118,8 @@ Popup {
                 hint: "Digite a quantidade de cópias"
                 inputMethodHints: Qt.ImhDigitsOnly
                 check: text => Printers.copiesError(text)
-                onAccepted: dialog.submit()
+                // Enter here reaches the form's own handler above: answering it here as
+                // well would submit twice, and add the printer twice.
             }
         }
 

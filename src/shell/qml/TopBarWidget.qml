@@ -65,7 +65,10 @@ Rectangle {
             hoverEnabled: true
             implicitHeight: 40
             implicitWidth: userRow.implicitWidth + 12
+            focusPolicy: Qt.StrongFocus
             onClicked: userMenu.open()
+            Keys.onReturnPressed: userMenu.open()
+            Keys.onEnterPressed: userMenu.open()
             Accessible.role: Accessible.ButtonMenu
             Accessible.name: Shell.firstName !== "" ? Shell.firstName : "Conta"
             Accessible.description: "Tema e sair"
@@ -132,6 +135,11 @@ Rectangle {
                 x: userButton.width - width
                 width: Math.min(300, Math.max(150, menuColumn.implicitWidth + 24))
                 padding: 12
+                // Opened from the keyboard, the menu takes the focus on "Sair" (Tab and Shift+Tab
+                // reach the themes); Esc closes it and the focus goes back to the button.
+                focus: true
+                onOpened: signOutEntry.forceActiveFocus(Qt.TabFocusReason)
+                onClosed: userButton.forceActiveFocus()
                 background: Rectangle {
                     radius: Theme.radiusMd
                     color: Theme.surface
@@ -165,7 +173,10 @@ Rectangle {
                                 objectName: "theme_" + modelData[0]
                                 implicitHeight: 30
                                 implicitWidth: choiceLabel.implicitWidth + 16
+                                focusPolicy: Qt.StrongFocus
                                 onClicked: Shell.themeMode = modelData[0]
+                                Keys.onReturnPressed: choice.clicked()
+                                Keys.onEnterPressed: choice.clicked()
                                 Accessible.role: Accessible.RadioButton
                                 Accessible.name: modelData[1]
                                 Accessible.checkable: true
@@ -174,6 +185,8 @@ Rectangle {
                                 background: Rectangle {
                                     radius: Theme.radiusSm
                                     color: choice.chosen ? Theme.primary : Theme.surfaceVariant
+                                    border.width: choice.visualFocus ? 2 : 0
+                                    border.color: Theme.secondary
                                 }
                                 // qmllint disable deferred-property-id
                                 contentItem: Label {
@@ -203,6 +216,9 @@ Rectangle {
                         text: "Sair"
                         Accessible.role: Accessible.MenuItem
                         Accessible.name: "Sair"
+                        focusPolicy: Qt.StrongFocus
+                        Keys.onReturnPressed: signOutEntry.clicked()
+                        Keys.onEnterPressed: signOutEntry.clicked()
                         onClicked: {
                             userMenu.close();
                             Shell.signOut();
@@ -210,6 +226,8 @@ Rectangle {
                         background: Rectangle {
                             radius: Theme.radiusSm
                             color: signOutEntry.hovered ? Qt.alpha(Theme.text, 0.06) : "transparent"
+                            border.width: signOutEntry.visualFocus ? 2 : 0
+                            border.color: Theme.secondary
                         }
                         contentItem: Row {
                             spacing: 8
