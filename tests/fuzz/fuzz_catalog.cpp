@@ -19,7 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QJsonParseError error;
     QJsonDocument::fromJson(bytes, &error);
     const bool qtAccepts = error.error == QJsonParseError::NoError;
-    if (cursorAccepts && !qtAccepts && error.error != QJsonParseError::DeepNesting) {
+    // Qt takes only an object or an array as a whole document; the cursor
+    // also takes a lone value, as JSON allows.
+    const QByteArray trimmed = bytes.trimmed();
+    const bool container = !trimmed.isEmpty() && (trimmed.front() == '{' || trimmed.front() == '[');
+    if (cursorAccepts && container && !qtAccepts && error.error != QJsonParseError::DeepNesting) {
         __builtin_trap();
     }
     try {
