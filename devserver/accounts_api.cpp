@@ -83,6 +83,9 @@ ApiReply settings(ServerContext &context, const ApiRequest &request)
         {QStringLiteral("support_url"), address(release.supportUrl)},
         {QStringLiteral("downloads_url"), address(release.downloadsUrl)},
         {QStringLiteral("installer_url"), address(release.installerUrl)},
+        {QStringLiteral("installer_size"), release.installerSize},
+        {QStringLiteral("installer_sha256"), release.installerSha256},
+        {QStringLiteral("installer_signature"), release.installerSignature},
         {QStringLiteral("latest_version"), release.latestVersion},
     });
 }

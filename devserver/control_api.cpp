@@ -329,6 +329,12 @@ void registerRoutes(Router &router, DevServer &server)
             release.supportUrl = body.value(QStringLiteral("support_url")).toString(release.supportUrl);
             release.downloadsUrl = body.value(QStringLiteral("downloads_url")).toString(release.downloadsUrl);
             release.installerUrl = body.value(QStringLiteral("installer_url")).toString(release.installerUrl);
+            release.installerSize =
+                body.value(QStringLiteral("installer_size")).toInteger(release.installerSize);
+            release.installerSha256 =
+                body.value(QStringLiteral("installer_sha256")).toString(release.installerSha256);
+            release.installerSignature =
+                body.value(QStringLiteral("installer_signature")).toString(release.installerSignature);
             return ApiReply::empty(204);
         });
     router.add(QStringLiteral("GET"), QStringLiteral("/dev/demo"), Access::Public, [&db](ApiRequest &) {

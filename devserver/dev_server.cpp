@@ -5,6 +5,7 @@
 #include "catalog_api.h"
 #include "connection_guard.h"
 #include "control_api.h"
+#include "crash_reports.h"
 #include "database.h"
 #include "deliverymuch_simulator.h"
 #include "demo_seed.h"
@@ -20,6 +21,7 @@
 #include "storefront_status.h"
 #include "team_api.h"
 #include "throttle.h"
+#include "update_feed.h"
 
 #include <QDateTime>
 #include <QHttpServerRequest>
@@ -113,6 +115,10 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
     deliverymuch::registerRoutes(m_router, m_context);
     courier::registerRoutes(m_router, m_context);
     reports_api::registerRoutes(m_router, m_context);
+    crash_reports::registerRoutes(m_router, options.devApi);
+    m_updates = std::make_unique<UpdateFeed>(
+        UpdateFeed::Options{options.signingKeyPath, options.announceUpdate, options.announcePatch});
+    m_updates->registerRoutes(m_router, m_context);
     if (options.devApi)
         control_api::registerRoutes(m_router, *this);
     if (options.devApi)
@@ -140,6 +146,11 @@ DevServer::DevServer(const ServerOptions &options, QObject *parent) : QObject(pa
 
 DevServer::~DevServer() = default;
 
+QString DevServer::updateKey() const
+{
+    return m_updates->publicKeyBase64();
+}
+
 quint16 DevServer::listen()
 {
     // Bodies are judged by their Content-Length before the HTTP server buffers them, and socket upgrades
@@ -159,6 +170,7 @@ quint16 DevServer::listen()
     const quint16 port = tcp->serverPort();
     m_http.bind(tcp);
     m_context.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    m_updates->announce(m_context);
     if (m_options.seed == QLatin1String("demo") &&
         m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM users")).toInt() == 0)
         seedDemo();

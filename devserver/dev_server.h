@@ -20,6 +20,7 @@ class RealtimeHub;
 class RealtimeTokens;
 class Simulation;
 class Throttle;
+class UpdateFeed;
 
 // Requests that the control API asked to fail: the next `remaining` requests to a path, or every
 // request to it until `untilMs` (milliseconds since the epoch; 0: no time limit), whichever ends first.
@@ -53,6 +54,8 @@ public:
     quint16 listen();
 
     ServerContext &context() { return m_context; }
+    // The public half of the key that signs the updates on offer (base64).
+    QString updateKey() const;
     void addFailure(const FailureRule &rule) { m_failures.push_back(rule); }
     void clearFailures() { m_failures.clear(); }
     QJsonArray failures() const;
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<IfoodSimulator> m_ifood;
     std::unique_ptr<OrderStore> m_orders;
     std::unique_ptr<Simulation> m_simulation;
+    std::unique_ptr<UpdateFeed> m_updates;
     ServerContext m_context;
     Router m_router;
     QHttpServer m_http;

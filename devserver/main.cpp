@@ -32,6 +32,7 @@ int main(int argc, char *argv[])
             std::printf("demo account: %s / %s (cashier %s / %s)\n", qPrintable(demo_seed::ownerEmail),
                         qPrintable(demo_seed::ownerPassword), qPrintable(demo_seed::cashierEmail),
                         qPrintable(demo_seed::cashierPassword));
+        std::printf("update signing key: %s\n", qPrintable(server.updateKey()));
         std::printf("listening on http://127.0.0.1:%u\n", port);
         std::fflush(stdout);
         return QCoreApplication::exec();

@@ -18,6 +18,10 @@ struct ReleaseInfo
     QString supportUrl = QStringLiteral("https://wa.me/5531999990000");
     QString downloadsUrl;
     QString installerUrl;
+    // What the desk checks the installer against (size, SHA-256 hex, base64 signature).
+    qint64 installerSize = 0;
+    QString installerSha256;
+    QString installerSignature;
 };
 
 // What every group of routes shares. Owned by DevServer; lives as long as the server.

@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 QString ServerOptions::defaultDatabasePath()
@@ -55,8 +56,20 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments)
         QStringLiteral("api-token-seconds"),
         QStringLiteral("A sign-in ends after this many seconds unused (1-31536000)."), QStringLiteral("N"),
         QStringLiteral("2592000"));
+    const QCommandLineOption signingKey(
+        QStringLiteral("signing-key"),
+        QStringLiteral("File with the development key that signs installers and patches (made when missing; "
+                       "default: beside the database, or one for this run with :memory:)."),
+        QStringLiteral("PATH"));
+    const QCommandLineOption announceUpdate(
+        QStringLiteral("announce-update"),
+        QStringLiteral("Tell every desk that an update is required, with the signed demo installer."));
+    const QCommandLineOption announcePatch(QStringLiteral("announce-patch"),
+                                           QStringLiteral("Offer the signed demo patch with this version."),
+                                           QStringLiteral("N"), QStringLiteral("0"));
     parser.addOptions({port, db, seed, simulate, devApi, realtimeKey, serviceKey, realtimeSecret,
-                       realtimeTokenSeconds, publicChannels, apiTokenSeconds});
+                       realtimeTokenSeconds, publicChannels, apiTokenSeconds, signingKey, announceUpdate,
+                       announcePatch});
     if (!parser.parse(arguments)) {
         QTextStream(stderr) << parser.errorText() << '\n' << parser.helpText();
         return std::nullopt;
@@ -119,5 +132,14 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments)
     options.realtimeTokenSeconds = *tokenSeconds;
     options.apiTokenSeconds = *sessionSeconds;
     options.publicChannels = parser.isSet(publicChannels);
+    options.signingKeyPath = parser.value(signingKey);
+    if (options.signingKeyPath.isEmpty() && options.databasePath != QLatin1String(":memory:"))
+        options.signingKeyPath =
+            QFileInfo(options.databasePath).absolutePath() + QStringLiteral("/signing.key");
+    options.announceUpdate = parser.isSet(announceUpdate);
+    const auto patchVersion = bounded(announcePatch, 0, 1000000);
+    if (!patchVersion)
+        return std::nullopt;
+    options.announcePatch = *patchVersion;
     return options;
 }

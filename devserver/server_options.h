@@ -23,6 +23,13 @@ struct ServerOptions
 
     int apiTokenSeconds = 30 * 24 * 3600; // a session ends after this long unused
 
+    // Updates on offer: the development key that signs them (a file; empty
+    // with an in-memory database: a key for this run only), a required
+    // update with the demo installer, and the demo patch's version (0: none).
+    QString signingKeyPath;
+    bool announceUpdate = false;
+    int announcePatch = 0;
+
     // Parses the command line; prints usage and gives nothing on a mistake.
     static std::optional<ServerOptions> parse(const QStringList &arguments);
     static QString defaultDatabasePath();

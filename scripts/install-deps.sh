@@ -11,6 +11,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-tools-dev qt6-svg-dev qt6-websockets-dev qt6-multimedia-dev
   qt6-httpserver-dev qt6-webengine-dev qt6-l10n-tools
+  # Qt's own texts (file dialogs, standard buttons) in Brazilian Portuguese
+  qt6-translations-l10n
   qcoro-qt6-dev qtkeychain-qt6-dev libcups2-dev libgl-dev
   libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins qt6-wayland
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
@@ -31,6 +33,9 @@ PACKAGES=(
   x11-utils
   # desktop integration: URL scheme registration
   xdg-utils desktop-file-utils
+  # packages (make package): the .deb's dependencies, the metainfo check;
+  # crash reports name the desk's functions with addr2line
+  dpkg-dev appstream binutils
   libbenchmark-dev
   # printing: a private CUPS scheduler in the tests, a PDF printer to try the
   # desk with, and the HTML renderer the ticket benchmark compares with

@@ -112,6 +112,8 @@ ICONS=(
   "store:store:#2E2C2D"
   "chevron-right:chevron-right:#2E2C2D"
   "image-off:image-off:#2E2C2D"
+  "download:download:#2E2C2D"
+  "refresh:refresh-cw:#2E2C2D"
 )
 for entry in "${ICONS[@]}"; do
   IFS=: read -r name lucide colour <<<"$entry"

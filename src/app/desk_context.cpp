@@ -4,6 +4,7 @@
 #include "accounts/user_controller.h"
 #include "accounts/user_repository.h"
 #include "core/app_config.h"
+#include "core/unexpected_errors.h"
 #include "desktop_report_files.h"
 #include "marketplaces/connectors/order_printing.h"
 #include "marketplaces/registry_port.h"
@@ -18,6 +19,7 @@
 #include "platform/crash_reporter.h"
 #include "platform/desktop_integration.h"
 #include "platform/desktop_paths.h"
+#include "platform/http_patch_updater.h"
 #include "platform/realtime_client.h"
 #include "platform/token_channel.h"
 #include "platform/tray_probe.h"
@@ -37,6 +39,7 @@
 #include "theme.h"
 
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QQmlApplicationEngine>
 #include <QTextStream>
 #include <QWindow>
@@ -64,7 +67,35 @@ QWindow *loadWindow(QQmlApplicationEngine *engine, const QString &appId)
     return engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QWindow *>(engine->rootObjects().first());
 }
 
+// What the crash reports name as the current screen: the root screen, and
+// the page on the home screen.
+QString screenName(const Navigator &navigator)
+{
+    QString name =
+        QString::fromLatin1(QMetaEnum::fromType<Navigator::Screen>().valueToKey(int(navigator.current())));
+    if (navigator.current() == Navigator::Screen::Home) {
+        name += QLatin1Char('/') + QString::fromLatin1(QMetaEnum::fromType<PagesEnum>().valueToKey(
+                                       int(AppSettings::currentScreen().value())));
+    }
+    return name;
+}
+
 } // namespace
+
+QString DeskParts::buildId()
+{
+    return device().value().packageInfo.versionWithBuild();
+}
+
+std::shared_ptr<PatchUpdater> DeskParts::makePatchUpdater(const AppConfig &config, const PatchBundle &bundle)
+{
+    if (config.patchUrl.isEmpty()) {
+        return std::make_shared<NoPatchUpdater>();
+    }
+    return std::make_shared<HttpPatchUpdater>(HttpPatchUpdater::Options{
+        config.patchUrl, config.patchKey, buildId(), PatchBundle::defaultFolder(config.appId),
+        [&bundle] { return bundle.activeVersion(); }});
+}
 
 DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<DeskParts>(config))
 {
@@ -89,16 +120,41 @@ DeskContext::DeskContext(const AppConfig &config) : m_parts(std::make_unique<Des
 
     // Feature modules: each builds its objects here, from the services above.
     parts.catalog.setHeartbeat([] { return userHeartbeat(); });
+
+    // Unexpected errors caught at the top of a coroutine become crash
+    // reports, which name the screen the user was on.
+    UnexpectedErrors::setSink([&parts](const QString &where, const std::exception &error) {
+        parts.crashReporter.reportError(where, error);
+    });
+    const auto noteScreen = [&parts] { parts.crashReporter.setScreen(screenName(parts.navigator)); };
+    noteScreen();
+    QObject::connect(&parts.navigator, &Navigator::replaced, &parts.navigator, noteScreen);
+    QObject::connect(&parts.navigator, &Navigator::replacedAll, &parts.navigator, noteScreen);
+    QObject::connect(&parts.navigator, &Navigator::pushed, &parts.navigator, noteScreen);
+    QObject::connect(&parts.navigator, &Navigator::popped, &parts.navigator, noteScreen);
+    QObject::connect(&AppSettings::currentScreen(), &ObservableNotifier::changed, &parts.navigator,
+                     noteScreen);
+
+    // "Automático" follows the desktop's preference, live.
+    QObject::connect(&parts.colorScheme, &DesktopColorScheme::changed, &parts.colorScheme,
+                     [&parts] { Theme::instance()->setDesktopDark(parts.colorScheme.dark()); });
 }
 
 DeskContext::~DeskContext()
 {
+    UnexpectedErrors::setSink({});
     ConnectorPrinting::setPrintOrder({});
     setMarketplaces(nullptr);
 }
 
+bool DeskContext::loadPatch()
+{
+    return m_parts->patchBundle.load();
+}
+
 void DeskContext::provideTo(QQmlApplicationEngine *engine)
 {
+    m_parts->patchBundle.installOn(engine);
     QmlSingletons::provide(engine, &m_parts->shell);
     QmlSingletons::provide(engine, &m_parts->ordersUi);
     QmlSingletons::provide(engine, &m_parts->printerController);
@@ -109,6 +165,8 @@ void DeskContext::provideTo(QQmlApplicationEngine *engine)
     QmlSingletons::provide(engine, &m_parts->reports);
     QmlSingletons::provide(engine, &m_parts->teamPage);
     QmlSingletons::provide(engine, &m_parts->passwordReset);
+    QmlSingletons::provide(engine, &m_parts->updateRequired);
+    QmlSingletons::provide(engine, &m_parts->patchUpdate);
 }
 
 QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)
@@ -116,6 +174,7 @@ QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *
     // The theme, and the hosted backend client (its order channel opens with
     // the home screen).
     m_parts->realtime.init();
+    m_parts->colorScheme.start();
     co_await ThemeRepository().load();
 
     // An installer left by an update is removed on the next start.
@@ -146,12 +205,25 @@ QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *
         device().set(current);
     }
 
-    m_parts->window.setWindow(loadWindow(engine, m_parts->config.appId));
+    QWindow *window = loadWindow(engine, m_parts->config.appId);
+    if (!window && m_parts->patchBundle.active()) {
+        // The patch broke the window: the built-in screens serve this run,
+        // and the patch is gone.
+        m_parts->patchBundle.discard(engine, QStringLiteral("a janela não carregou"));
+        window = loadWindow(engine, m_parts->config.appId);
+    }
+    m_parts->window.setWindow(window);
+    m_parts->window.centre();
+    m_parts->window.dropFocusOnOutsideClicks();
 
     // The tray icon; closing the home screen hides into it only while a
     // tray host shows it.
     m_parts->window.setUpTray();
     AppSettings::trayAvailable().set(co_await probeTray());
+
+    // The crash reports left by an earlier run go to the crash endpoint
+    // (in the background; those it does not accept wait for the next start).
+    auto reporting = m_parts->crashReporter.sendPending();
 }
 
 void DeskContext::tokenReceived(const QString &token)

@@ -16,13 +16,19 @@
 #include "orders_ui.h"
 #include "password_reset_controller.h"
 #include "platform/crash_reporter.h"
+#include "platform/desktop_color_scheme.h"
+#include "platform/desktop_paths.h"
+#include "platform/patch_bundle.h"
+#include "platform/patch_updater.h"
 #include "platform/realtime_client.h"
 #include "printer_controller.h"
 #include "printing/impressoras.h"
 #include "report_controller.h"
 #include "shell/desk_window.h"
 #include "shell/navigator.h"
+#include "shell/patch_update_controller.h"
 #include "shell/shell_bridge.h"
+#include "shell/update_required_controller.h"
 #include "store_controller.h"
 #include "storefront/catalog/catalog_controller.h"
 #include "team/team_controller.h"
@@ -43,10 +49,26 @@ struct DeskParts
 {
     explicit DeskParts(const AppConfig &deployment) : config(deployment) {}
 
+    // "{version}+{build number}" of this desk, as device() tells it.
+    static QString buildId();
+    static std::shared_ptr<PatchUpdater> makePatchUpdater(const AppConfig &config, const PatchBundle &bundle);
+
     AppConfig config;
 
-    // Unexpected errors go to the crash endpoint, when one is configured.
-    CrashReporter crashReporter{config.crashUrl};
+    // Crash reports wait in the state folder; unexpected errors go to the
+    // crash endpoint, when one is configured.
+    CrashReporter crashReporter{config.crashUrl, DesktopPaths::stateHome() + QLatin1Char('/') + config.appId +
+                                                     QStringLiteral("/crash")};
+
+    // The desktop's dark or light preference, which the "Automático" theme
+    // follows.
+    DesktopColorScheme colorScheme;
+
+    // Over-the-air patches: the one staged for this build (loaded by
+    // loadPatch before the QML engine starts), and the updater that fetches
+    // newer ones from the deployment's patch source.
+    PatchBundle patchBundle{{PatchBundle::defaultFolder(config.appId), buildId(), config.patchKey}};
+    std::shared_ptr<PatchUpdater> patchUpdater = makePatchUpdater(config, patchBundle);
 
     // The hosted backend's order channel.
     RealtimeClient realtime;
@@ -73,7 +95,11 @@ struct DeskParts
     // The shell: the window, its screens and the frame's bridge.
     DeskWindow window;
     Navigator navigator;
-    ShellBridge shell{navigator, users, intake, window};
+    ShellBridge shell{navigator, users, intake, window, patchUpdater};
+    // The update gates' screens.
+    UpdateRequiredController updateRequired{UpdateRequiredController::Ports{
+        qEnvironmentVariable("APPIMAGE"), {}, config.patchKey, {}, {}, nullptr}};
+    PatchUpdateController patchUpdate{patchUpdater};
 
     // The screens' objects.
     OrdersUi ordersUi{intake, orderController, alerting, *Theme::instance()};
@@ -103,6 +129,10 @@ public:
     ~DeskContext();
     DeskContext(const DeskContext &) = delete;
     DeskContext &operator=(const DeskContext &) = delete;
+
+    // Registers the staged patch's resources, when one verifies; before the
+    // engine loads anything.
+    bool loadPatch();
 
     // Hands the engine every QML singleton's object.
     void provideTo(QQmlApplicationEngine *engine);

@@ -1,6 +1,8 @@
 #include "balcao_process.h"
 #include "core/app_config.h"
 #include "desk_context.h"
+#include "platform/crash_reporter.h"
+#include "platform/diagnostic_tail.h"
 #include "platform/single_instance.h"
 #include "platform/token_channel.h"
 #include "storage/app_state.h"
@@ -8,8 +10,13 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QTextStream>
+#include <QTimer>
+#include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
@@ -37,6 +44,24 @@ void loadFonts()
     QGuiApplication::setFont(font);
 }
 
+// The whole interface speaks Brazilian Portuguese: dates and numbers through
+// the default locale (QML's Qt.locale() included), and Qt's own texts (the
+// file dialogs, the standard buttons) through its translations when the
+// system has them.
+void usePortuguese(QCoreApplication &app)
+{
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brazil);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // "qt" gathers the catalogs of every Qt module the system translated.
+    auto *translator = new QTranslator(&app);
+    if (translator->load(brazil, QStringLiteral("qt"), QStringLiteral("_"), folder)) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -46,6 +71,9 @@ int main(int argc, char *argv[])
     if (!balcao.isEmpty()) {
         return BalcaoProcess::run(argc, argv, balcao);
     }
+
+    // The last lines printed go into the crash reports.
+    DiagnosticTail::start();
 
     AppConfig config;
     try {
@@ -61,6 +89,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Quintova"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUINTOVA_VERSION));
     QGuiApplication::setDesktopFileName(config.appId);
+    usePortuguese(app);
 
     // One desk per user session: a later launch hands its arguments (a
     // sign-in link among them) to the running desk, which comes forward, and
@@ -75,8 +104,29 @@ int main(int argc, char *argv[])
     case SingleInstance::Role::Primary:
         break;
     }
+    Device current = device().value();
+    current.packageInfo = {QStringLiteral("Quintova"), QStringLiteral(QUINTOVA_VERSION),
+                           QStringLiteral(QUINTOVA_BUILD_NUMBER)};
+    device().set(current);
+
     // The desk's state and services, and the ports between them.
     DeskContext desk(config);
+    // From here on a fatal signal or an exception nobody caught leaves a
+    // report for the next start.
+    desk.parts().crashReporter.arm(QStringLiteral(QUINTOVA_VERSION), QStringLiteral(QUINTOVA_BUILD_NUMBER));
+    // A staged over-the-air patch takes the place of the built-in screens
+    // from this start on, when it verifies.
+    desk.loadPatch();
+    // Updating hands the desk over to the new version: this process stops
+    // being the desk first, so that the new one can become it.
+    desk.parts().updateRequired.setHandOver([&instance](const QString &program) {
+        instance.release();
+        if (!QProcess::startDetached(program, {})) {
+            return false;
+        }
+        QCoreApplication::exit(0);
+        return true;
+    });
 
     TokenChannel channel(QCoreApplication::arguments());
     channel.setMethodCallHandler([&desk](const QString &method, const QVariant &argument) {
@@ -91,18 +141,26 @@ int main(int argc, char *argv[])
                      });
     loadFonts();
 
-    Device current = device().value();
-    current.packageInfo = {QStringLiteral("Quintova"), QStringLiteral(QUINTOVA_VERSION),
-                           QStringLiteral(QUINTOVA_BUILD_NUMBER)};
-    device().set(current);
-
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+        [&engine] {
+            // A patched window that failed is loaded again without the patch.
+            if (engine.rootObjects().isEmpty()) {
+                QCoreApplication::exit(1);
+            }
+        },
         Qt::QueuedConnection);
 
     desk.provideTo(&engine);
     auto starting = desk.startUp(&engine, &channel);
+
+    // For trying the crash reports out: QUINTOVA_FORCE_CRASH=segv, abort,
+    // fpe or exception crashes the desk that way three seconds after start.
+    const QString forcedCrash = qEnvironmentVariable("QUINTOVA_FORCE_CRASH");
+    if (!forcedCrash.isEmpty()) {
+        QTimer::singleShot(3000, &app, [forcedCrash] { CrashReporter::forceCrash(forcedCrash); });
+    }
     return app.exec();
 }

@@ -56,13 +56,33 @@ QString parseAppId(const char *name, const QString &value)
     return value;
 }
 
+// The key that checks updates and patches: empty, or an Ed25519 public key
+// (32 bytes) in base64.
+QString parsePublicKey(const char *name, const QString &value)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(
+        value.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!value.isEmpty() && (!decoded || decoded.decoded.size() != 32)) {
+        throw ConfigError(QStringLiteral("Configuração inválida: %1 não é uma chave pública válida: \"%2\"")
+                              .arg(QLatin1String(name), value)
+                              .toStdString());
+    }
+    return value;
+}
+
 void assign(AppConfig &config, const AppConfig::Entry &entry, const QString &value)
 {
     if (auto url = std::get_if<QUrl AppConfig::*>(&entry.field)) {
         config.**url = parseAddress(entry.name, value, entry.kind == Kind::OptionalUrl);
     } else {
         auto text = std::get<QString AppConfig::*>(entry.field);
-        config.*text = entry.kind == Kind::AppId ? parseAppId(entry.name, value) : value;
+        if (entry.kind == Kind::AppId) {
+            config.*text = parseAppId(entry.name, value);
+        } else if (text == &AppConfig::patchKey) {
+            config.*text = parsePublicKey(entry.name, value);
+        } else {
+            config.*text = value;
+        }
     }
 }
 
@@ -153,7 +173,9 @@ const std::vector<AppConfig::Entry> &AppConfig::entries()
          "Página de integrações do painel do Anota AI (link de ajuda).", &AppConfig::anotaaiPanelUrl},
         {"QUINTOVA_PATCH_URL", Kind::OptionalUrl, "",
          "Fonte das atualizações por patch; vazio desliga a busca por patches.", &AppConfig::patchUrl},
-        {"QUINTOVA_PATCH_KEY", Kind::Text, "", "Chave pública que assina os patches.", &AppConfig::patchKey},
+        {"QUINTOVA_PATCH_KEY", Kind::Text, "",
+         "Chave pública (Ed25519, base64) que assina os patches e os instaladores das atualizações.",
+         &AppConfig::patchKey},
     };
     return list;
 }

@@ -1,5 +1,7 @@
 #include "core/base_controller.h"
 
+#include "core/unexpected_errors.h"
+
 void BaseController::setLoading(bool loading)
 {
     if (m_loading != loading) {
@@ -45,6 +47,9 @@ void BaseController::showError(const std::exception &error) const
     } else {
         toasts.error(std::nullopt, errorText(error));
     }
+    // Every failure of a screen's operation ends here; one that no operation
+    // raises on purpose also becomes a crash report.
+    UnexpectedErrors::report(QString::fromLatin1(metaObject()->className()), error);
 }
 
 QCoro::Task<bool> BaseController::attempt(std::function<QCoro::Task<>()> call, CallOptions options)

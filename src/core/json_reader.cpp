@@ -12,6 +12,11 @@ namespace {
         QStringLiteral("Campo \"%1\" ausente ou inválido (esperado %2)").arg(key, QLatin1String(expected)));
 }
 
+[[noreturn]] void fail(QLatin1StringView key, const char *expected)
+{
+    fail(QString(key), expected);
+}
+
 std::optional<qint64> wholeNumber(const QJsonValue &value)
 {
     if (!value.isDouble()) {
@@ -34,7 +39,43 @@ QJsonObject object(const QJsonValue &value, const QString &what)
     return value.toObject();
 }
 
-QString requireString(const QJsonObject &json, const QString &key)
+QJsonObject object(const QJsonValue &value, QLatin1StringView what)
+{
+    if (!value.isObject()) {
+        fail(what, "um objeto");
+    }
+    return value.toObject();
+}
+
+QString requireString(const QJsonValue &value, QLatin1StringView key)
+{
+    if (!value.isString()) {
+        fail(key, "um texto");
+    }
+    return value.toString();
+}
+
+std::optional<QString> optString(const QJsonValue &value)
+{
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+std::optional<QDateTime> optDateTime(const QJsonValue &value)
+{
+    if (!value.isString()) {
+        return std::nullopt;
+    }
+    const QString text = value.toString();
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid()) {
+        parsed = QDateTime::fromString(text, Qt::ISODate);
+    }
+    return parsed.isValid() ? std::optional<QDateTime>(parsed) : std::nullopt;
+}
+
+namespace {
+
+template<class Key> QString requireStringAt(const QJsonObject &json, Key key)
 {
     const QJsonValue value = json.value(key);
     if (!value.isString()) {
@@ -43,7 +84,7 @@ QString requireString(const QJsonObject &json, const QString &key)
     return value.toString();
 }
 
-qint64 requireInt(const QJsonObject &json, const QString &key)
+template<class Key> qint64 requireIntAt(const QJsonObject &json, Key key)
 {
     const auto number = wholeNumber(json.value(key));
     if (!number) {
@@ -52,10 +93,42 @@ qint64 requireInt(const QJsonObject &json, const QString &key)
     return *number;
 }
 
-std::optional<QString> optString(const QJsonObject &json, const QString &key)
+template<class Key> bool optBoolAt(const QJsonObject &json, Key key, bool fallback)
 {
     const QJsonValue value = json.value(key);
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+    return value.isBool() ? value.toBool() : fallback;
+}
+
+} // namespace
+
+QString requireString(const QJsonObject &json, const QString &key)
+{
+    return requireStringAt(json, key);
+}
+
+QString requireString(const QJsonObject &json, QLatin1StringView key)
+{
+    return requireStringAt(json, key);
+}
+
+qint64 requireInt(const QJsonObject &json, const QString &key)
+{
+    return requireIntAt(json, key);
+}
+
+qint64 requireInt(const QJsonObject &json, QLatin1StringView key)
+{
+    return requireIntAt(json, key);
+}
+
+std::optional<QString> optString(const QJsonObject &json, const QString &key)
+{
+    return optString(json.value(key));
+}
+
+std::optional<QString> optString(const QJsonObject &json, QLatin1StringView key)
+{
+    return optString(json.value(key));
 }
 
 std::optional<qint64> optInt(const QJsonObject &json, const QString &key)
@@ -63,23 +136,29 @@ std::optional<qint64> optInt(const QJsonObject &json, const QString &key)
     return wholeNumber(json.value(key));
 }
 
+std::optional<qint64> optInt(const QJsonObject &json, QLatin1StringView key)
+{
+    return wholeNumber(json.value(key));
+}
+
 bool optBool(const QJsonObject &json, const QString &key, bool fallback)
 {
-    const QJsonValue value = json.value(key);
-    return value.isBool() ? value.toBool() : fallback;
+    return optBoolAt(json, key, fallback);
+}
+
+bool optBool(const QJsonObject &json, QLatin1StringView key, bool fallback)
+{
+    return optBoolAt(json, key, fallback);
 }
 
 std::optional<QDateTime> optDateTime(const QJsonObject &json, const QString &key)
 {
-    const auto text = optString(json, key);
-    if (!text) {
-        return std::nullopt;
-    }
-    QDateTime parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
-    if (!parsed.isValid()) {
-        parsed = QDateTime::fromString(*text, Qt::ISODate);
-    }
-    return parsed.isValid() ? std::optional<QDateTime>(parsed) : std::nullopt;
+    return optDateTime(json.value(key));
+}
+
+std::optional<QDateTime> optDateTime(const QJsonObject &json, QLatin1StringView key)
+{
+    return optDateTime(json.value(key));
 }
 
 QString textForm(const QJsonValue &value)

@@ -116,14 +116,14 @@ QColor color(ProviderStatusEnum status, bool darkTheme)
 Provider Provider::fromJson(const QJsonObject &json)
 {
     Provider p;
-    p.id = JsonRead::requireInt(json, QStringLiteral("id"));
-    p.provider = Providers::fromName(JsonRead::requireString(json, QStringLiteral("provider")));
-    p.authData = json.value(QStringLiteral("auth_data")).toObject();
-    p.status = Providers::statusFromName(JsonRead::requireString(json, QStringLiteral("status")));
-    p.token = JsonRead::optString(json, QStringLiteral("token"));
-    p.tokenExpiration = JsonRead::optDateTime(json, QStringLiteral("token_expires_at"));
-    p.refreshToken = JsonRead::optString(json, QStringLiteral("refresh_token"));
-    p.shouldPoll = JsonRead::optBool(json, QStringLiteral("should_poll"), false);
+    p.id = JsonRead::requireInt(json, QLatin1StringView("id"));
+    p.provider = Providers::fromName(JsonRead::requireString(json, QLatin1StringView("provider")));
+    p.authData = json.value(QLatin1StringView("auth_data")).toObject();
+    p.status = Providers::statusFromName(JsonRead::requireString(json, QLatin1StringView("status")));
+    p.token = JsonRead::optString(json, QLatin1StringView("token"));
+    p.tokenExpiration = JsonRead::optDateTime(json, QLatin1StringView("token_expires_at"));
+    p.refreshToken = JsonRead::optString(json, QLatin1StringView("refresh_token"));
+    p.shouldPoll = JsonRead::optBool(json, QLatin1StringView("should_poll"), false);
     return p;
 }
 

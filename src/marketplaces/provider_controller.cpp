@@ -1,7 +1,6 @@
 #include "marketplaces/provider_controller.h"
 
 #include "accounts/current_user.h"
-#include "core/controllers_manager.h"
 #include "marketplaces/provider_service.h"
 #include "orders/orders_state.h"
 
@@ -26,11 +25,6 @@ void putIntoUser(QList<Provider> providers)
 }
 
 } // namespace
-
-ProviderController &ProviderController::instance()
-{
-    return sharedController<ProviderController>();
-}
 
 void ProviderController::setRetryDelay(std::chrono::milliseconds delay)
 {

@@ -17,8 +17,6 @@ class ProviderController : public BaseController
 public:
     using BaseController::BaseController;
 
-    static ProviderController &instance();
-
     // Loads the connections into the current user, trying again every 5 s
     // until the list arrives (the page stays loading meanwhile).
     QCoro::Task<> doGetProviders();

@@ -3,6 +3,7 @@
 #include "orders/order_json.h"
 
 using namespace JsonRead;
+using namespace Qt::Literals::StringLiterals;
 using namespace OrderJson;
 
 Customer Customer::consumidor()
@@ -15,17 +16,17 @@ Customer Customer::consumidor()
 Customer Customer::fromJson(const QJsonObject &json)
 {
     Customer c;
-    c.id = optInt(json, QStringLiteral("id"));
-    c.providerId = optInt(json, QStringLiteral("provider_id"));
-    c.name = requireString(json, QStringLiteral("name"));
-    c.phone = optString(json, QStringLiteral("phone"));
-    c.phoneLocalizer = optString(json, QStringLiteral("phone_localizer"));
-    c.document = optString(json, QStringLiteral("document"));
-    const QJsonValue provider = json.value(QStringLiteral("provider"));
+    c.id = optInt(json, "id"_L1);
+    c.providerId = optInt(json, "provider_id"_L1);
+    c.name = requireString(json, "name"_L1);
+    c.phone = optString(json, "phone"_L1);
+    c.phoneLocalizer = optString(json, "phone_localizer"_L1);
+    c.document = optString(json, "document"_L1);
+    const QJsonValue provider = json.value("provider"_L1);
     if (provider.isObject()) {
         c.provider = Provider::fromJson(provider.toObject());
     }
-    c.data = json.value(QStringLiteral("data"));
+    c.data = json.value("data"_L1);
     return c;
 }
 

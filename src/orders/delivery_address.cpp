@@ -3,26 +3,27 @@
 #include "orders/order_json.h"
 
 using namespace JsonRead;
+using namespace Qt::Literals::StringLiterals;
 using namespace OrderJson;
 
 DeliveryAddress DeliveryAddress::fromJson(const QJsonObject &json)
 {
     DeliveryAddress a;
-    a.id = requireInt(json, QStringLiteral("id"));
-    a.providerId = optInt(json, QStringLiteral("provider_id"));
-    a.customerId = requireInt(json, QStringLiteral("customer_id"));
-    a.streetName = requireString(json, QStringLiteral("street_name"));
-    a.streetNumber = optString(json, QStringLiteral("street_number"));
-    a.neighborhood = optString(json, QStringLiteral("neighborhood"));
-    a.formattedAddress = optString(json, QStringLiteral("formatted_address"));
-    a.complement = optString(json, QStringLiteral("complement"));
-    a.postalCode = optString(json, QStringLiteral("postal_code"));
-    a.city = optString(json, QStringLiteral("city"));
-    a.state = optString(json, QStringLiteral("state"));
-    a.country = optString(json, QStringLiteral("country"));
-    a.reference = optString(json, QStringLiteral("reference"));
-    a.latitude = optDecimal(json.value(QStringLiteral("latitude")));
-    a.longitude = optDecimal(json.value(QStringLiteral("longitude")));
+    a.id = requireInt(json, "id"_L1);
+    a.providerId = optInt(json, "provider_id"_L1);
+    a.customerId = requireInt(json, "customer_id"_L1);
+    a.streetName = requireString(json, "street_name"_L1);
+    a.streetNumber = optString(json, "street_number"_L1);
+    a.neighborhood = optString(json, "neighborhood"_L1);
+    a.formattedAddress = optString(json, "formatted_address"_L1);
+    a.complement = optString(json, "complement"_L1);
+    a.postalCode = optString(json, "postal_code"_L1);
+    a.city = optString(json, "city"_L1);
+    a.state = optString(json, "state"_L1);
+    a.country = optString(json, "country"_L1);
+    a.reference = optString(json, "reference"_L1);
+    a.latitude = optDecimal(json.value("latitude"_L1));
+    a.longitude = optDecimal(json.value("longitude"_L1));
     return a;
 }
 

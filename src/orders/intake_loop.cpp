@@ -6,6 +6,7 @@
 #include "accounts/user_service.h"
 #include "core/enum_names.h"
 #include "core/ui_port.h"
+#include "core/unexpected_errors.h"
 #include "orders/event_store.h"
 #include "orders/events_queue.h"
 #include "orders/marketplace_port.h"
@@ -272,6 +273,7 @@ void IntakeLoop::handleNotice(const QJsonObject &message)
         decide(order, Source::realtime, !previous || previous->status != order.status);
     } catch (const std::exception &error) {
         QTextStream(stdout) << "Erro ao processar pedido: " << error.what() << Qt::endl;
+        UnexpectedErrors::report(QStringLiteral("IntakeLoop::handleNotice"), error);
     }
 }
 
@@ -351,6 +353,7 @@ QCoro::Task<bool> IntakeLoop::runPass()
                 co_return failed;
             }
             QTextStream(stdout) << "Erro ao processar pedido: " << error.what() << Qt::endl;
+            UnexpectedErrors::report(QStringLiteral("IntakeLoop::eventPass"), error);
             failed = true;
             countFailure(event);
         }

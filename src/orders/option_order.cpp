@@ -3,17 +3,18 @@
 #include "orders/order_json.h"
 
 using namespace JsonRead;
+using namespace Qt::Literals::StringLiterals;
 using namespace OrderJson;
 
 Option Option::fromJson(const QJsonObject &json)
 {
     Option o;
-    o.id = optInt(json, QStringLiteral("id"));
-    o.providerId = optInt(json, QStringLiteral("provider_id"));
-    o.providerOptionId = optString(json, QStringLiteral("provider_option_id"));
-    o.name = requireString(json, QStringLiteral("name"));
-    o.priceCents = requireTextCents(json, QStringLiteral("price"));
-    o.data = json.value(QStringLiteral("data"));
+    o.id = optInt(json, "id"_L1);
+    o.providerId = optInt(json, "provider_id"_L1);
+    o.providerOptionId = optString(json, "provider_option_id"_L1);
+    o.name = requireString(json, "name"_L1);
+    o.priceCents = requireTextCents(json, "price"_L1);
+    o.data = json.value("data"_L1);
     return o;
 }
 
@@ -32,8 +33,8 @@ QJsonObject Option::toJson() const
 OptionGroup OptionGroup::fromJson(const QJsonObject &json)
 {
     OptionGroup g;
-    g.id = optInt(json, QStringLiteral("id"));
-    g.name = requireString(json, QStringLiteral("name"));
+    g.id = optInt(json, "id"_L1);
+    g.name = requireString(json, "name"_L1);
     return g;
 }
 
@@ -45,16 +46,16 @@ QJsonObject OptionGroup::toJson() const
 OptionOrder OptionOrder::fromJson(const QJsonObject &json)
 {
     OptionOrder line;
-    line.id = optInt(json, QStringLiteral("id"));
-    line.option = Option::fromJson(object(json.value(QStringLiteral("option")), QStringLiteral("option")));
-    const QJsonValue group = json.value(QStringLiteral("group"));
+    line.id = optInt(json, "id"_L1);
+    line.option = Option::fromJson(object(json.value("option"_L1), "option"_L1));
+    const QJsonValue group = json.value("group"_L1);
     if (!group.isUndefined() && !group.isNull()) {
-        line.group = OptionGroup::fromJson(object(group, QStringLiteral("group")));
+        line.group = OptionGroup::fromJson(object(group, "group"_L1));
     }
-    line.quantity = requireInt(json, QStringLiteral("quantity"));
-    line.unitPriceCents = requireTextCents(json, QStringLiteral("unit_price"));
-    line.data = json.value(QStringLiteral("data"));
-    line.subOptions = list<SubOptionOrder>(json, QStringLiteral("sub_options"), &SubOptionOrder::fromJson);
+    line.quantity = requireInt(json, "quantity"_L1);
+    line.unitPriceCents = requireTextCents(json, "unit_price"_L1);
+    line.data = json.value("data"_L1);
+    line.subOptions = list<SubOptionOrder>(json, "sub_options"_L1, &SubOptionOrder::fromJson);
     return line;
 }
 

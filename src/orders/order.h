@@ -54,8 +54,9 @@ struct Order
     std::optional<bool> canChangeStatus;
 
     // Throws JsonParseError naming the key when a required member is missing
-    // or mistyped. `now` is the moment of reading.
-    static Order fromJson(const QJsonObject &json, const QDateTime &now = QDateTime::currentDateTime());
+    // or mistyped. `now` is the moment of reading (the clock's, when not
+    // given), only needed for an order whose creation time does not parse.
+    static Order fromJson(const QJsonObject &json, const QDateTime &now = QDateTime());
     // The reduced form sent back to the backend after a stage change.
     QJsonObject toJson() const;
 

@@ -24,7 +24,7 @@ QVariant OrderColumnModel::data(const QModelIndex &index, int role) const
     case StatusRole:
         return OrderStatuses::name(order.status);
     case CardRole:
-        return OrderView::card(order, m_now, m_dark);
+        return QVariant::fromValue(OrderView::card(order, m_now, m_dark));
     default:
         return {};
     }

@@ -1,5 +1,6 @@
 #include "orders/order_json.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace OrderJson {
@@ -12,6 +13,53 @@ constexpr qint64 kMaxReaisDigits = 15;
 {
     throw JsonParseError(
         QStringLiteral("Campo \"%1\" ausente ou inválido (esperado %2)").arg(key, QLatin1String(expected)));
+}
+
+template<class Key> bool requireBoolAt(const QJsonObject &json, Key key)
+{
+    const QJsonValue value = json.value(key);
+    if (!value.isBool()) {
+        fail(QString(key), "um booleano");
+    }
+    return value.toBool();
+}
+
+// Plain decimal text ("-19.92", digits on both sides of any point) through
+// the standard library's exact conversion, as QString::toDouble would read
+// it; none for any other text.
+std::optional<double> plainDecimal(const QString &text)
+{
+    constexpr qsizetype kLongest = 40;
+    const qsizetype size = text.size();
+    if (size == 0 || size > kLongest) {
+        return std::nullopt;
+    }
+    char ascii[kLongest];
+    qsizetype i = 0;
+    if (text.at(0) == QLatin1Char('-')) {
+        ascii[i++] = '-';
+    }
+    const auto digitsFrom = [&](qsizetype from) {
+        while (i < size && text.at(i).unicode() >= u'0' && text.at(i).unicode() <= u'9') {
+            ascii[i] = char(text.at(i).unicode());
+            ++i;
+        }
+        return i > from;
+    };
+    if (!digitsFrom(i)) {
+        return std::nullopt;
+    }
+    if (i < size && text.at(i) == QLatin1Char('.')) {
+        ascii[i++] = '.';
+        if (!digitsFrom(i)) {
+            return std::nullopt;
+        }
+    }
+    double number = 0;
+    if (i != size || std::from_chars(ascii, ascii + size, number).ptr != ascii + size) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 // Plain decimal text, digit by digit, so that "0.29" is 29 centavos and not
@@ -86,6 +134,11 @@ qint64 requireTextCents(const QJsonObject &json, const QString &key)
     return centsFromText(JsonRead::requireString(json, key)).value_or(0);
 }
 
+qint64 requireTextCents(const QJsonObject &json, QLatin1StringView key)
+{
+    return centsFromText(JsonRead::requireString(json, key)).value_or(0);
+}
+
 QJsonValue centsToNumber(qint64 cents)
 {
     return QJsonValue(double(cents) / 100.0);
@@ -93,24 +146,40 @@ QJsonValue centsToNumber(qint64 cents)
 
 std::optional<double> optDecimal(const QJsonValue &value)
 {
+    if (value.isString()) {
+        if (const auto plain = plainDecimal(value.toString())) {
+            return plain;
+        }
+    }
     bool ok = false;
     const double number = JsonRead::textForm(value).trimmed().toDouble(&ok);
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
+std::optional<QDateTime> optLocalDateTime(const QJsonValue &value)
+{
+    const auto parsed = JsonRead::optDateTime(value);
+    return parsed ? std::optional<QDateTime>(parsed->toLocalTime()) : std::nullopt;
+}
+
 std::optional<QDateTime> optLocalDateTime(const QJsonObject &json, const QString &key)
 {
-    const auto parsed = JsonRead::optDateTime(json, key);
-    return parsed ? std::optional<QDateTime>(parsed->toLocalTime()) : std::nullopt;
+    return optLocalDateTime(json.value(key));
+}
+
+std::optional<QDateTime> optLocalDateTime(const QJsonObject &json, QLatin1StringView key)
+{
+    return optLocalDateTime(json.value(key));
 }
 
 bool requireBool(const QJsonObject &json, const QString &key)
 {
-    const QJsonValue value = json.value(key);
-    if (!value.isBool()) {
-        fail(key, "um booleano");
-    }
-    return value.toBool();
+    return requireBoolAt(json, key);
+}
+
+bool requireBool(const QJsonObject &json, QLatin1StringView key)
+{
+    return requireBoolAt(json, key);
 }
 
 QJsonValue nullable(const std::optional<QString> &value)

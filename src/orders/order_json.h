@@ -26,6 +26,7 @@ std::optional<qint64> optCents(const QJsonValue &value);
 qint64 cents(const QJsonValue &value);
 // A required text member read as centavos, 0 when the text does not parse.
 qint64 requireTextCents(const QJsonObject &json, const QString &key);
+qint64 requireTextCents(const QJsonObject &json, QLatin1StringView key);
 // Centavos written as a JSON number of reais (1250 -> 12.5).
 QJsonValue centsToNumber(qint64 cents);
 
@@ -34,8 +35,11 @@ std::optional<double> optDecimal(const QJsonValue &value);
 
 // An ISO-8601 text member in local time; none when absent or unparsable.
 std::optional<QDateTime> optLocalDateTime(const QJsonObject &json, const QString &key);
+std::optional<QDateTime> optLocalDateTime(const QJsonObject &json, QLatin1StringView key);
+std::optional<QDateTime> optLocalDateTime(const QJsonValue &value);
 
 bool requireBool(const QJsonObject &json, const QString &key);
+bool requireBool(const QJsonObject &json, QLatin1StringView key);
 
 // Null for none.
 QJsonValue nullable(const std::optional<QString> &value);
@@ -46,7 +50,7 @@ QJsonValue opaque(const QJsonValue &data);
 
 // The elements of a list member read one by one; empty when the member is
 // absent or null, a parse error naming the key when it is not a list.
-template<class T, class Read> QList<T> list(const QJsonObject &json, const QString &key, Read read)
+template<class T, class Key, class Read> QList<T> list(const QJsonObject &json, Key key, Read read)
 {
     const QJsonValue value = json.value(key);
     if (value.isUndefined() || value.isNull()) {
@@ -54,7 +58,7 @@ template<class T, class Read> QList<T> list(const QJsonObject &json, const QStri
     }
     if (!value.isArray()) {
         throw JsonParseError(
-            QStringLiteral("Campo \"%1\" ausente ou inválido (esperado uma lista)").arg(key));
+            QStringLiteral("Campo \"%1\" ausente ou inválido (esperado uma lista)").arg(QString(key)));
     }
     QList<T> out;
     const QJsonArray array = value.toArray();

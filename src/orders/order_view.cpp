@@ -37,12 +37,12 @@ QString text(const std::optional<QString> &value)
     return value.value_or(QString());
 }
 
-QVariantMap line(const QString &label, const QString &value, const QColor &color = {})
+InfoLine line(const QString &label, const QString &value, const QColor &color = {})
 {
-    QVariantMap entry;
-    entry.insert(QStringLiteral("label"), label);
-    entry.insert(QStringLiteral("value"), value);
-    entry.insert(QStringLiteral("color"), color.isValid() ? QVariant(color) : QVariant());
+    InfoLine entry;
+    entry.label = label;
+    entry.value = value;
+    entry.color = color;
     return entry;
 }
 
@@ -100,7 +100,7 @@ std::optional<double> decimal(const QJsonValue &value)
     return ok ? std::optional<double>(parsed) : std::nullopt;
 }
 
-QVariantMap express(const Order &order, bool dark, bool detailed)
+ExpressView express(const Order &order, bool dark, bool detailed)
 {
     if (!order.entregasExpressasData) {
         return {};
@@ -108,22 +108,22 @@ QVariantMap express(const Order &order, bool dark, bool detailed)
     const QJsonObject &data = *order.entregasExpressasData;
     const QString orderStatus = data.value(QStringLiteral("order_status")).toString();
     const QString status = data.value(QStringLiteral("status")).toString();
-    QVariantMap view;
-    view.insert(QStringLiteral("text"), status);
-    view.insert(QStringLiteral("color"), expressColor(orderStatus, dark));
-    view.insert(QStringLiteral("logo"),
-                assetUrl(detailed ? QStringLiteral("assets/images/icons/entregas_expressas.png")
-                                  : QStringLiteral("assets/images/icons/entregas_expressas_small.png")));
+    ExpressView view;
+    view.shown = true;
+    view.text = status;
+    view.color = expressColor(orderStatus, dark);
+    view.logo = assetUrl(detailed ? QStringLiteral("assets/images/icons/entregas_expressas.png")
+                                  : QStringLiteral("assets/images/icons/entregas_expressas_small.png"));
     if (!detailed) {
         return view;
     }
-    QVariantList lines;
+    QList<InfoLine> lines;
     if (data.contains(QStringLiteral("id")) && !data.value(QStringLiteral("id")).isNull()) {
         lines.append(
             line(QStringLiteral("ID: "),
                  QStringLiteral("#") + QString::number(data.value(QStringLiteral("id")).toInteger())));
     }
-    view.insert(QStringLiteral("hasId"), !lines.isEmpty());
+    view.hasId = !lines.isEmpty();
     if (!status.isEmpty()) {
         lines.append(line(QStringLiteral("Status: "), status, expressColor(orderStatus, dark)));
     }
@@ -140,7 +140,7 @@ QVariantMap express(const Order &order, bool dark, bool detailed)
                               QLocale::c().toString(*distance, 'f', 1) + QStringLiteral(" km")));
         }
     }
-    view.insert(QStringLiteral("lines"), lines);
+    view.lines = lines;
     return view;
 }
 
@@ -166,26 +166,25 @@ QString shortDuration(qint64 seconds)
     return QStringLiteral("%1h%2min").arg(minutes / 60).arg(minutes % 60);
 }
 
-QVariantMap prepareCountdown(const Order &order, const QDateTime &now)
+PrepareCountdown prepareCountdown(const Order &order, const QDateTime &now)
 {
     if (!order.prepareAt) {
         return {};
     }
     const qint64 seconds = now.secsTo(*order.prepareAt);
-    QVariantMap pill;
+    PrepareCountdown pill;
+    pill.shown = true;
     if (seconds < 0) {
-        pill.insert(QStringLiteral("text"),
-                    QStringLiteral("Preparar agora · atrasado ") + shortDuration(-seconds));
+        pill.text = QStringLiteral("Preparar agora · atrasado ") + shortDuration(-seconds);
     } else if (seconds < 60) {
-        pill.insert(QStringLiteral("text"), QStringLiteral("Preparar agora"));
+        pill.text = QStringLiteral("Preparar agora");
     } else {
-        pill.insert(QStringLiteral("text"),
-                    QStringLiteral("Preparar às %1 · faltam %2")
-                        .arg(AppDates::timeToString(*order.prepareAt), shortDuration(seconds)));
+        pill.text = QStringLiteral("Preparar às %1 · faltam %2")
+                        .arg(AppDates::timeToString(*order.prepareAt), shortDuration(seconds));
     }
     const bool late = seconds < 60;
-    pill.insert(QStringLiteral("color"), late ? kRed : kAmber);
-    pill.insert(QStringLiteral("icon"), late ? QStringLiteral("bell-ring") : QStringLiteral("clock"));
+    pill.color = late ? kRed : kAmber;
+    pill.icon = late ? QStringLiteral("bell-ring") : QStringLiteral("clock");
     return pill;
 }
 
@@ -208,53 +207,49 @@ std::optional<qint64> confirmationRemaining(const Order &order, const QDateTime 
     return now.msecsTo(*order.confirmableUntil);
 }
 
-QVariantList stageButtons(const QList<OrderStatusEnum> &statuses)
+QList<StageButton> stageButtons(const QList<OrderStatusEnum> &statuses)
 {
-    QVariantList buttons;
+    QList<StageButton> buttons;
     for (const OrderStatusEnum status : statuses) {
-        QVariantMap button;
-        // The value goes back to OrdersUi::changeStatus; the name only
-        // labels the button's object.
-        button.insert(QStringLiteral("status"), int(status));
-        button.insert(QStringLiteral("name"), OrderStatuses::name(status));
-        button.insert(QStringLiteral("label"), OrderStatuses::actionLabel(status));
-        button.insert(QStringLiteral("color"), OrderStatuses::color(status));
-        button.insert(QStringLiteral("icon"), OrderStatuses::actionIcon(status));
+        StageButton button;
+        button.status = int(status);
+        button.name = OrderStatuses::name(status);
+        button.label = OrderStatuses::actionLabel(status);
+        button.color = OrderStatuses::color(status);
+        button.icon = OrderStatuses::actionIcon(status);
         buttons.append(button);
     }
     return buttons;
 }
 
-QVariantMap card(const Order &order, const QDateTime &now, bool dark)
+Card card(const Order &order, const QDateTime &now, bool dark)
 {
-    QVariantMap view;
+    Card view;
     const ProviderEnum provider = providerOf(order);
-    view.insert(QStringLiteral("orderId"), order.id.value_or(0));
-    view.insert(QStringLiteral("title"),
-                order.merchantName && !order.merchantName->isEmpty()
-                    ? QStringLiteral("#%1 - %2").arg(order.displayId, *order.merchantName)
-                    : QStringLiteral("#%1 ").arg(order.displayId));
-    view.insert(QStringLiteral("dialogTitle"), OrderAlerting::popupTitle(order));
-    view.insert(QStringLiteral("sending"), order.statusChangeSentAt.has_value());
-    view.insert(QStringLiteral("logo"), assetUrl(Providers::logoAsset(provider)));
-    view.insert(QStringLiteral("customerName"), order.customer.name);
-    view.insert(QStringLiteral("total"), AppPrices::centsToString(order.totalCents));
-    view.insert(QStringLiteral("express"), express(order, dark, false));
+    view.present = true;
+    view.orderId = double(order.id.value_or(0));
+    view.title = order.merchantName && !order.merchantName->isEmpty()
+                     ? QStringLiteral("#%1 - %2").arg(order.displayId, *order.merchantName)
+                     : QStringLiteral("#%1 ").arg(order.displayId);
+    view.dialogTitle = OrderAlerting::popupTitle(order);
+    view.sending = order.statusChangeSentAt.has_value();
+    view.logo = assetUrl(Providers::logoAsset(provider));
+    view.customerName = order.customer.name;
+    view.total = AppPrices::centsToString(order.totalCents);
+    view.express = express(order, dark, false);
     const std::optional<QString> window = finished(order) ? std::nullopt : scheduledWindow(order, now);
     if (window) {
-        view.insert(QStringLiteral("timeText"), *window);
-        view.insert(QStringLiteral("timeColor"), periodColor(order, now, dark));
-        view.insert(QStringLiteral("countdown"), prepareCountdown(order, now));
+        view.timeText = *window;
+        view.timeColor = periodColor(order, now, dark);
+        view.countdown = prepareCountdown(order, now);
     } else {
-        view.insert(QStringLiteral("timeText"), AppDates::dateTimeToString(order.providerCreatedAt));
-        view.insert(QStringLiteral("timeColor"), QVariant());
-        view.insert(QStringLiteral("countdown"), QVariantMap());
+        view.timeText = AppDates::dateTimeToString(order.providerCreatedAt);
     }
-    view.insert(QStringLiteral("buttons"), stageButtons(OrderActions::statusesNoCard(order)));
+    view.buttons = stageButtons(OrderActions::statusesNoCard(order));
     return view;
 }
 
-QVariantList optionLines(const ProductOrder &line)
+QList<OptionLine> optionLines(const ProductOrder &line)
 {
     QList<OptionOrder> options = line.options;
     const auto groupId = [](const OptionOrder &option) {
@@ -262,28 +257,23 @@ QVariantList optionLines(const ProductOrder &line)
     };
     std::stable_sort(options.begin(), options.end(),
                      [&](const OptionOrder &a, const OptionOrder &b) { return groupId(a) < groupId(b); });
-    QVariantList lines;
+    QList<OptionLine> lines;
     std::optional<OptionGroup> previous;
     for (const OptionOrder &option : options) {
-        QVariantMap entry;
+        OptionLine entry;
         const bool changed = option.group && (!previous || previous->id != option.group->id);
-        entry.insert(QStringLiteral("heading"), changed ? option.group->name : QString());
+        entry.heading = changed ? option.group->name : QString();
         previous = option.group;
         const QString prefix = option.quantity >= 2 ? QStringLiteral("%1× ").arg(option.quantity) : QString();
-        entry.insert(QStringLiteral("text"), prefix + option.option.name);
+        entry.text = prefix + option.option.name;
         const qint64 amount = CheckedMoney::times(option.unitPriceCents, option.quantity);
-        entry.insert(QStringLiteral("price"),
-                     amount > 0 ? QStringLiteral("+ ") + AppPrices::centsToString(amount) : QString());
-        QVariantList subOptions;
+        entry.price = amount > 0 ? QStringLiteral("+ ") + AppPrices::centsToString(amount) : QString();
         for (const SubOptionOrder &sub : option.subOptions) {
-            QVariantMap subEntry;
-            subEntry.insert(QStringLiteral("text"),
-                            QStringLiteral("%1x - %2").arg(sub.quantity).arg(sub.subOption.name));
-            subEntry.insert(QStringLiteral("price"),
-                            AppPrices::centsToString(CheckedMoney::times(sub.unitPriceCents, sub.quantity)));
-            subOptions.append(subEntry);
+            SubOptionLine subEntry;
+            subEntry.text = QStringLiteral("%1x - %2").arg(sub.quantity).arg(sub.subOption.name);
+            subEntry.price = AppPrices::centsToString(CheckedMoney::times(sub.unitPriceCents, sub.quantity));
+            entry.subOptions.append(subEntry);
         }
-        entry.insert(QStringLiteral("subOptions"), subOptions);
         lines.append(entry);
     }
     return lines;
@@ -310,16 +300,17 @@ QString whatsappAddress(const Order &order, const QString &clickToChatBase)
     return clickToChatBase + QStringLiteral("55") + digits;
 }
 
-QVariantMap detail(const Order &order, const QDateTime &now, bool dark)
+Detail detail(const Order &order, const QDateTime &now, bool dark)
 {
-    QVariantMap view = card(order, now, dark);
-    view.insert(QStringLiteral("express"), express(order, dark, true));
+    Detail view;
+    static_cast<Card &>(view) = card(order, now, dark);
+    view.express = express(order, dark, true);
 
-    QVariantList orderLines;
-    QVariantMap status = line(QStringLiteral("Status: "), OrderStatuses::label(order.status),
-                              OrderStatuses::color(order.status));
+    QList<InfoLine> &orderLines = view.orderLines;
+    InfoLine status = line(QStringLiteral("Status: "), OrderStatuses::label(order.status),
+                           OrderStatuses::color(order.status));
     if (order.status == OrderStatusEnum::cancelled && !text(order.cancellationReason).isEmpty()) {
-        status.insert(QStringLiteral("suffix"), QStringLiteral(" - ") + *order.cancellationReason);
+        status.suffix = QStringLiteral(" - ") + *order.cancellationReason;
     }
     orderLines.append(status);
     if (const std::optional<QString> window = scheduledWindow(order, now)) {
@@ -332,13 +323,13 @@ QVariantMap detail(const Order &order, const QDateTime &now, bool dark)
         orderLines.append(line(QStringLiteral("Código de Coleta: "), *order.pickupCode));
     }
     if (order.deliveryAddress) {
-        QVariantMap address = line(QStringLiteral("Endereço: "), order.deliveryAddress->description());
-        address.insert(QStringLiteral("selectable"), true);
+        InfoLine address = line(QStringLiteral("Endereço: "), order.deliveryAddress->description());
+        address.selectable = true;
         orderLines.append(address);
     }
     if (!text(order.observation).isEmpty()) {
-        QVariantMap observation = line(QStringLiteral("Observacao: "), *order.observation);
-        observation.insert(QStringLiteral("selectable"), true);
+        InfoLine observation = line(QStringLiteral("Observacao: "), *order.observation);
+        observation.selectable = true;
         orderLines.append(observation);
     }
     if (order.subTotalCents > 0) {
@@ -350,36 +341,32 @@ QVariantMap detail(const Order &order, const QDateTime &now, bool dark)
             line(QStringLiteral("Taxa de Entrega: "), AppPrices::centsToString(order.deliveryFeeCents)));
     }
     if (order.additionalFeesCents > 0) {
-        QVariantMap fees =
+        InfoLine fees =
             line(QStringLiteral("Taxas Adicionais: "), AppPrices::centsToString(order.additionalFeesCents));
         if (providerOf(order) == ProviderEnum::deliverymuch) {
-            fees.insert(
-                QStringLiteral("info"),
+            fees.info =
                 QStringLiteral("Taxa paga pelo usuário final diretamente à Delivery Much para despesas "
-                               "operacionais e sistêmicas."));
+                               "operacionais e sistêmicas.");
         }
         orderLines.append(fees);
     }
     if (order.benefitsCents > 0) {
-        QVariantMap benefits =
-            line(QStringLiteral("Descontos: "), AppPrices::centsToString(order.benefitsCents),
-                 dark ? QColor(0xFF4ADE80) : QColor(0xFF1B873F));
+        InfoLine benefits = line(QStringLiteral("Descontos: "), AppPrices::centsToString(order.benefitsCents),
+                                 dark ? QColor(0xFF4ADE80) : QColor(0xFF1B873F));
         if (!text(order.benefitDescription).isEmpty()) {
-            benefits.insert(QStringLiteral("suffix"), QStringLiteral(" (%1)").arg(*order.benefitDescription));
+            benefits.suffix = QStringLiteral(" (%1)").arg(*order.benefitDescription);
         }
         orderLines.append(benefits);
     }
     if (!text(order.paymentMethodDescription).isEmpty()) {
-        QVariantMap payment = line(QStringLiteral("Pagamento: "), *order.paymentMethodDescription);
+        InfoLine payment = line(QStringLiteral("Pagamento: "), *order.paymentMethodDescription);
         if (order.trocoCents.value_or(0) > 0) {
-            payment.insert(QStringLiteral("suffix"),
-                           QStringLiteral(" - Troco para ") + AppPrices::centsToString(*order.trocoCents));
+            payment.suffix = QStringLiteral(" - Troco para ") + AppPrices::centsToString(*order.trocoCents);
         }
         orderLines.append(payment);
     }
-    view.insert(QStringLiteral("orderLines"), orderLines);
 
-    QVariantList customerLines;
+    QList<InfoLine> &customerLines = view.customerLines;
     customerLines.append(line(QStringLiteral("Nome: "), order.customer.name));
     if (!text(order.customer.phone).isEmpty()) {
         customerLines.append(
@@ -391,33 +378,28 @@ QVariantMap detail(const Order &order, const QDateTime &now, bool dark)
     if (!text(order.customer.document).isEmpty()) {
         customerLines.append(line(QStringLiteral("Documento: "), *order.customer.document));
     }
-    view.insert(QStringLiteral("customerLines"), customerLines);
-    view.insert(QStringLiteral("callAddress"), callAddress(order));
-    view.insert(QStringLiteral("whatsappAddress"),
-                whatsappAddress(order, AppConfig::current().whatsappUrl.toString()));
+    view.callAddress = callAddress(order);
+    view.whatsappAddress = whatsappAddress(order, AppConfig::current().whatsappUrl.toString());
 
-    QVariantList items;
     for (const ProductOrder &product : order.products) {
-        QVariantMap item;
-        item.insert(QStringLiteral("image"), text(product.product.imageUrl));
+        ItemLine item;
+        item.image = text(product.product.imageUrl);
         QString title = QStringLiteral("%1× %2").arg(product.quantity).arg(product.product.name);
         if (!text(product.size).isEmpty()) {
             title += QStringLiteral(" (%1)").arg(*product.size);
         }
-        item.insert(QStringLiteral("title"), title);
-        item.insert(QStringLiteral("price"),
-                    AppPrices::centsToString(CheckedMoney::times(product.unitPriceCents, product.quantity)));
-        item.insert(QStringLiteral("observation"), text(product.observation));
-        item.insert(QStringLiteral("options"), optionLines(product));
-        items.append(item);
+        item.title = title;
+        item.price = AppPrices::centsToString(CheckedMoney::times(product.unitPriceCents, product.quantity));
+        item.observation = text(product.observation);
+        item.options = optionLines(product);
+        view.items.append(item);
     }
-    view.insert(QStringLiteral("items"), items);
-    view.insert(QStringLiteral("totalText"),
-                QStringLiteral("Valor Total: ") + AppPrices::centsToString(order.totalCents));
+    view.totalText = QStringLiteral("Valor Total: ") + AppPrices::centsToString(order.totalCents);
 
     const std::optional<qint64> remaining = confirmationRemaining(order, now);
-    view.insert(QStringLiteral("confirmationRemaining"), remaining ? QVariant(*remaining) : QVariant());
-    view.insert(QStringLiteral("allButtons"), stageButtons(OrderActions::statusesAvailable(order)));
+    view.confirming = remaining.has_value();
+    view.confirmationRemaining = double(remaining.value_or(0));
+    view.allButtons = stageButtons(OrderActions::statusesAvailable(order));
     return view;
 }
 

@@ -4,17 +4,18 @@
 #include "orders/order_json.h"
 
 using namespace JsonRead;
+using namespace Qt::Literals::StringLiterals;
 using namespace OrderJson;
 
 Product Product::fromJson(const QJsonObject &json)
 {
     Product p;
-    p.id = optInt(json, QStringLiteral("id"));
-    p.providerId = optInt(json, QStringLiteral("provider_id"));
-    p.providerProductId = optString(json, QStringLiteral("provider_product_id"));
-    p.name = requireString(json, QStringLiteral("name"));
-    p.priceCents = requireTextCents(json, QStringLiteral("price"));
-    p.imageUrl = optString(json, QStringLiteral("image_url"));
+    p.id = optInt(json, "id"_L1);
+    p.providerId = optInt(json, "provider_id"_L1);
+    p.providerProductId = optString(json, "provider_product_id"_L1);
+    p.name = requireString(json, "name"_L1);
+    p.priceCents = requireTextCents(json, "price"_L1);
+    p.imageUrl = optString(json, "image_url"_L1);
     return p;
 }
 
@@ -32,15 +33,14 @@ QJsonObject Product::toJson() const
 ProductOrder ProductOrder::fromJson(const QJsonObject &json)
 {
     ProductOrder line;
-    line.id = optInt(json, QStringLiteral("id"));
-    line.product =
-        Product::fromJson(object(json.value(QStringLiteral("product")), QStringLiteral("product")));
-    line.quantity = requireInt(json, QStringLiteral("quantity"));
-    line.unitPriceCents = requireTextCents(json, QStringLiteral("unit_price"));
-    line.observation = optString(json, QStringLiteral("observation"));
-    line.size = optString(json, QStringLiteral("size"));
-    line.options = list<OptionOrder>(json, QStringLiteral("options"), &OptionOrder::fromJson);
-    line.data = json.value(QStringLiteral("data"));
+    line.id = optInt(json, "id"_L1);
+    line.product = Product::fromJson(object(json.value("product"_L1), "product"_L1));
+    line.quantity = requireInt(json, "quantity"_L1);
+    line.unitPriceCents = requireTextCents(json, "unit_price"_L1);
+    line.observation = optString(json, "observation"_L1);
+    line.size = optString(json, "size"_L1);
+    line.options = list<OptionOrder>(json, "options"_L1, &OptionOrder::fromJson);
+    line.data = json.value("data"_L1);
     return line;
 }
 

@@ -3,17 +3,18 @@
 #include "orders/order_json.h"
 
 using namespace JsonRead;
+using namespace Qt::Literals::StringLiterals;
 using namespace OrderJson;
 
 SubOption SubOption::fromJson(const QJsonObject &json)
 {
     SubOption s;
-    s.id = optInt(json, QStringLiteral("id"));
-    s.providerId = optInt(json, QStringLiteral("provider_id"));
-    s.providerSubOptionId = optString(json, QStringLiteral("provider_sub_option_id"));
-    s.name = requireString(json, QStringLiteral("name"));
-    s.priceCents = requireTextCents(json, QStringLiteral("price"));
-    s.data = json.value(QStringLiteral("data"));
+    s.id = optInt(json, "id"_L1);
+    s.providerId = optInt(json, "provider_id"_L1);
+    s.providerSubOptionId = optString(json, "provider_sub_option_id"_L1);
+    s.name = requireString(json, "name"_L1);
+    s.priceCents = requireTextCents(json, "price"_L1);
+    s.data = json.value("data"_L1);
     return s;
 }
 
@@ -32,12 +33,11 @@ QJsonObject SubOption::toJson() const
 SubOptionOrder SubOptionOrder::fromJson(const QJsonObject &json)
 {
     SubOptionOrder line;
-    line.id = optInt(json, QStringLiteral("id"));
-    line.subOption =
-        SubOption::fromJson(object(json.value(QStringLiteral("sub_option")), QStringLiteral("sub_option")));
-    line.quantity = requireInt(json, QStringLiteral("quantity"));
-    line.unitPriceCents = requireTextCents(json, QStringLiteral("unit_price"));
-    line.data = json.value(QStringLiteral("data"));
+    line.id = optInt(json, "id"_L1);
+    line.subOption = SubOption::fromJson(object(json.value("sub_option"_L1), "sub_option"_L1));
+    line.quantity = requireInt(json, "quantity"_L1);
+    line.unitPriceCents = requireTextCents(json, "unit_price"_L1);
+    line.data = json.value("data"_L1);
     return line;
 }
 

@@ -86,6 +86,13 @@ bool SingleInstance::listening() const
     return m_server && m_server->isListening();
 }
 
+void SingleInstance::release()
+{
+    if (m_server) {
+        m_server->close(); // removes the socket file
+    }
+}
+
 SingleInstance::Role SingleInstance::claim(const QStringList &arguments, int timeoutMs)
 {
     const auto folder = runtimeFolder(m_appId);

@@ -48,6 +48,9 @@ public:
     // Empty until claim() found a folder.
     QString socketPath() const { return m_socketPath; }
     bool listening() const;
+    // Stops being the desk, so that a process started now (the updated desk)
+    // can become it.
+    void release();
 
 Q_SIGNALS:
     // A later launch of the same user handed over its arguments.

@@ -17,6 +17,7 @@
 #include <QTextTable>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 // The resolution the text layout counts its lengths in (QtGui's own).
@@ -67,6 +68,35 @@ Fonts loadFonts(const QString &dir)
     return {loadFamily(dir + QStringLiteral("/Poppins-Medium.ttf")),
             loadFamily(dir + QStringLiteral("/Poppins-Bold.ttf"))};
 }
+
+// Widths and heights the text layout gave before, kept for the process:
+// tickets are made on the renderer's thread and, in tests, on the main one.
+namespace Measures {
+
+QBasicMutex lock;
+QHash<QString, qreal> &known()
+{
+    static QHash<QString, qreal> measures;
+    return measures;
+}
+
+std::optional<qreal> find(const QString &key)
+{
+    const QMutexLocker locker(&lock);
+    const auto found = known().constFind(key);
+    return found == known().constEnd() ? std::nullopt : std::optional<qreal>(*found);
+}
+
+void insert(const QString &key, qreal value)
+{
+    const QMutexLocker locker(&lock);
+    // Counts and styles are few; a bound keeps an odd run from growing it.
+    if (known().size() > 4096)
+        known().clear();
+    known().insert(key, value);
+}
+
+} // namespace Measures
 
 QString money(qint64 cents)
 {
@@ -206,12 +236,25 @@ private:
         return font;
     }
 
-    QTextCharFormat charFormat(const Style &style) const
+    // Made once per style and ticket: a format is shared, not built again,
+    // by every piece of text that uses it.
+    QTextCharFormat charFormat(const Style &style)
     {
+        const StyleKey key = styleKey(style);
+        if (const auto found = m_charFormats.constFind(key); found != m_charFormats.constEnd())
+            return *found;
         QTextCharFormat format;
         format.setFont(font(style));
         format.setForeground(Qt::black);
+        m_charFormats.insert(key, format);
         return format;
+    }
+
+    // The face and size of a style (its alignment does not change its text).
+    using StyleKey = quint64;
+    static StyleKey styleKey(const Style &style)
+    {
+        return (quint64(qRound64(style.size * 1000)) << 1) | quint64(style.bold);
     }
 
     // Empty blocks that hold a rule, or stand between two tables, take no
@@ -225,23 +268,35 @@ private:
         return format;
     }
 
-    // The width the document's own layout gives a text on one line.
-    qreal naturalWidth(const QString &text, const Style &style) const
+    // The width the document's own layout gives a text on one line; the same
+    // text in the same face and size measures the same on every ticket.
+    qreal naturalWidth(const QString &text, const Style &style)
     {
+        const QString key = measureKey(style) + text;
+        if (const auto known = Measures::find(key))
+            return *known;
         QTextDocument probe;
         probe.documentLayout()->setPaintDevice(m_device);
         probe.setUseDesignMetrics(true);
         probe.setDocumentMargin(0);
         QTextCursor(&probe).insertText(text, charFormat(style));
-        return std::ceil(probe.idealWidth());
+        const qreal width = std::ceil(probe.idealWidth());
+        Measures::insert(key, width);
+        return width;
     }
 
     // One line's height in a style; measured once per style and ticket.
     qreal lineHeight(const Style &style)
     {
-        const QString key = QStringLiteral("%1/%2").arg(style.size).arg(style.bold);
+        const StyleKey key = styleKey(style);
         if (const auto found = m_lineHeights.constFind(key); found != m_lineHeights.constEnd())
             return *found;
+        // "\n" never ends a ticket's text, so this key is no text's.
+        const QString measure = measureKey(style) + QLatin1Char('\n');
+        if (const auto known = Measures::find(measure)) {
+            m_lineHeights.insert(key, *known);
+            return *known;
+        }
         QTextDocument probe;
         probe.documentLayout()->setPaintDevice(m_device);
         probe.setUseDesignMetrics(true);
@@ -249,7 +304,19 @@ private:
         QTextCursor(&probe).insertText(QStringLiteral("X"), charFormat(style));
         const qreal height = probe.documentLayout()->documentSize().height();
         m_lineHeights.insert(key, height);
+        Measures::insert(measure, height);
         return height;
+    }
+
+    // What a measure depends on besides its text: the faces, the size and
+    // the device's resolution.
+    QString measureKey(const Style &style) const
+    {
+        return QStringLiteral("%1|%2|%3|%4|")
+            .arg(style.bold ? m_fonts.bold : m_fonts.regular)
+            .arg(m_format.baseFontSize * style.size)
+            .arg(m_device->logicalDpiY())
+            .arg(int(style.bold));
     }
 
     QTextTableFormat tableFormat() const
@@ -373,7 +440,8 @@ private:
     qreal m_lengthScale;
     qreal m_quantityWidth = kQuantityColumn;
     qreal m_pendingSpace = 0;
-    QHash<QString, qreal> m_lineHeights;
+    QHash<StyleKey, qreal> m_lineHeights;
+    QHash<StyleKey, QTextCharFormat> m_charFormats;
     bool m_freshBlock = true; // the cursor sits in an empty block nobody wrote yet
 };
 

@@ -1,10 +1,13 @@
 #include "shell/desk_window.h"
 
+#include "kit/qml/outside_click_unfocus.h"
 #include "shell/app_settings.h"
 
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QQuickWindow>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
@@ -24,6 +27,25 @@ DeskWindow::DeskWindow(QObject *parent) : QObject(parent)
 void DeskWindow::setWindow(QWindow *window)
 {
     m_window = window;
+}
+
+void DeskWindow::centre()
+{
+    if (!m_window || !m_window->screen()) {
+        return;
+    }
+    const QRect available = m_window->screen()->availableGeometry();
+    const QSize size =
+        m_window->frameGeometry().size().isValid() ? m_window->frameGeometry().size() : m_window->size();
+    m_window->setFramePosition(QPoint(available.x() + (available.width() - size.width()) / 2,
+                                      available.y() + (available.height() - size.height()) / 2));
+}
+
+void DeskWindow::dropFocusOnOutsideClicks()
+{
+    if (auto *quick = qobject_cast<QQuickWindow *>(m_window.data())) {
+        OutsideClickUnfocus::install(quick);
+    }
 }
 
 void DeskWindow::setUpTray()

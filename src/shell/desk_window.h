@@ -30,6 +30,10 @@ public:
     explicit DeskWindow(QObject *parent = nullptr);
 
     void setWindow(QWindow *window);
+    // Puts the window in the middle of its screen's available area.
+    void centre();
+    // A press outside the focused text input drops the keyboard focus.
+    void dropFocusOnOutsideClicks();
     QWindow *window() const { return m_window; }
 
     // The icon with "Abrir Quintova" and "Fechar". Needs a QApplication.

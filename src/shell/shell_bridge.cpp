@@ -32,8 +32,9 @@ ShellBridge *ShellBridge::create(QQmlEngine *engine, QJSEngine *)
 }
 
 ShellBridge::ShellBridge(Navigator &navigator, UserController &users, IntakeLoop &intake, DeskWindow &window,
-                         QObject *parent)
-    : QObject(parent), m_navigator(navigator), m_users(users), m_intake(intake), m_window(window)
+                         std::shared_ptr<PatchUpdater> patchUpdater, QObject *parent)
+    : QObject(parent), m_navigator(navigator), m_users(users), m_intake(intake), m_window(window),
+      m_patchUpdater(std::move(patchUpdater))
 {
     connect(&currentUser(), &ObservableNotifier::changed, this, &ShellBridge::userChanged);
     connect(&currentUser(), &ObservableNotifier::changed, this, &ShellBridge::leavePageNoLongerAllowed);
@@ -156,6 +157,7 @@ bool ShellBridge::hasPendingToken() const
 void ShellBridge::startSplash()
 {
     SplashController::Ports ports;
+    ports.patchUpdater = m_patchUpdater;
     ports.registerLaunchAtLogin = [] {
         LaunchAtLogin(AppConfig::current().appId, QCoreApplication::applicationName())
             .registerAndEnable(DesktopPaths::applicationPath());

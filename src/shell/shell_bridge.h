@@ -15,6 +15,7 @@ class QJSEngine;
 class DeskWindow;
 class IntakeLoop;
 class SplashController;
+class PatchUpdater;
 class UserController;
 
 // What the shell's screens read and call: the signed-in user as the frame
@@ -44,7 +45,7 @@ class ShellBridge : public QObject
 
 public:
     ShellBridge(Navigator &navigator, UserController &users, IntakeLoop &intake, DeskWindow &window,
-                QObject *parent = nullptr);
+                std::shared_ptr<PatchUpdater> patchUpdater = {}, QObject *parent = nullptr);
     ~ShellBridge() override;
     static ShellBridge *create(QQmlEngine *engine, QJSEngine *);
 
@@ -114,6 +115,7 @@ private:
     UserController &m_users;
     IntakeLoop &m_intake;
     DeskWindow &m_window;
+    std::shared_ptr<PatchUpdater> m_patchUpdater;
 
     SideBarModel m_sideBar;
     std::unique_ptr<SplashController> m_splash;

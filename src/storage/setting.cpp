@@ -21,6 +21,10 @@ void readAddresses(Setting &setting, const QJsonObject &json)
     setting.supportUrl = Setting::parseAddress(json.value(QLatin1String("support_url")));
     setting.downloadsUrl = Setting::parseAddress(json.value(QLatin1String("downloads_url")));
     setting.installerUrl = Setting::parseAddress(json.value(QLatin1String("installer_url")));
+    const QJsonValue size = json.value(QLatin1String("installer_size"));
+    setting.installerSize = size.isDouble() && size.toDouble() > 0 ? size.toInteger() : 0;
+    setting.installerSha256 = json.value(QLatin1String("installer_sha256")).toString();
+    setting.installerSignature = json.value(QLatin1String("installer_signature")).toString();
 }
 
 } // namespace
@@ -49,6 +53,9 @@ QByteArray Setting::toJson() const
         {"support_url", addressValue(supportUrl)},
         {"downloads_url", addressValue(downloadsUrl)},
         {"installer_url", addressValue(installerUrl)},
+        {"installer_size", installerSize},
+        {"installer_sha256", installerSha256},
+        {"installer_signature", installerSignature},
     });
 }
 

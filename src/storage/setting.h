@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QString>
 #include <QUrl>
 
 #include <optional>
@@ -18,6 +19,12 @@ struct Setting
     std::optional<QUrl> supportUrl;
     std::optional<QUrl> downloadsUrl;
     std::optional<QUrl> installerUrl;
+    // What the backend announces about the installer, so that the download
+    // can be checked before it runs: its length, SHA-256 (hex) and the
+    // signature over both (base64). 0 or empty when not announced.
+    qint64 installerSize = 0;
+    QString installerSha256;
+    QString installerSignature;
 
     // Stored form: every key in a fixed order, addresses as text or null.
     QByteArray toJson() const;

@@ -13,6 +13,20 @@ QList<PageEntry> &table()
 
 } // namespace
 
+PageEntry entry(PagesEnum page, const QString &title, const QString &icon, const QString &component,
+                int sideBarOrder, std::optional<Permissao> permission)
+{
+    PageEntry made;
+    made.page = page;
+    made.title = title;
+    made.label = title;
+    made.icon = QStringLiteral("assets/images/icons/") + icon + QStringLiteral(".png");
+    made.permission = permission;
+    made.component = QUrl(QStringLiteral("qrc:/qt/qml/Quintova/") + component);
+    made.sideBarOrder = sideBarOrder;
+    return made;
+}
+
 void registerPage(const PageEntry &entry)
 {
     auto &entries = table();

@@ -30,6 +30,12 @@ struct PageEntry
 
 namespace PageRegistry {
 
+// An entry whose top bar and side bar say the same title, with the icon
+// assets/images/icons/<icon>.png and the QML qrc:/qt/qml/Quintova/<component>
+// ("Orders/OrderScreen.qml"); no permission lets every signed-in user open it.
+PageEntry entry(PagesEnum page, const QString &title, const QString &icon, const QString &component,
+                int sideBarOrder, std::optional<Permissao> permission = std::nullopt);
+
 // A page registered again replaces its earlier entry.
 void registerPage(const PageEntry &entry);
 // In the pages' own order (the fallback landing order).

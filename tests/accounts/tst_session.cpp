@@ -4,6 +4,7 @@
 #include "accounts/user_repository.h"
 #include "core/base_service.h"
 #include "core/controllers_manager.h"
+#include "platform/patch_updater.h"
 #include "recording_ui_port.h"
 #include "run_task.h"
 #include "scripted_http_server.h"
@@ -134,11 +135,49 @@ private Q_SLOTS:
         QCOMPARE(BaseService().header("authorization"), QByteArray("Bearer kept"));
     }
 
-    void updateGateComesFirst()
+    // The gates at the end of the splash: a required update (only with its
+    // page), then a waiting patch; a failing patch check lets the desk go on.
+    void updateGates_data()
     {
-        m_server.route("GET", "/api/settings", 200,
-                       "{\"update_available\":true,\"update_url\":\"https://quintova.example/nova\"}");
-        QCOMPARE(runTask(splash()->run()), Navigator::Screen::UpdateRequired);
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("patch"); // 0 up to date, 1 outdated, 2 the check fails
+        QTest::addColumn<Navigator::Screen>("screen");
+        const QByteArray required =
+            R"({"update_available":true,"update_url":"https://quintova.example/nova"})";
+        QTest::newRow("required update") << required << 1 << Navigator::Screen::UpdateRequired;
+        QTest::newRow("required without its page: no gate")
+            << QByteArray(R"({"update_available":true})") << 0 << Navigator::Screen::Login;
+        QTest::newRow("patch waiting") << kSettings << 1 << Navigator::Screen::PatchUpdate;
+        QTest::newRow("patch check fails") << kSettings << 2 << Navigator::Screen::Login;
+        QTest::newRow("nothing new") << kSettings << 0 << Navigator::Screen::Login;
+    }
+
+    void updateGates()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, patch);
+        QFETCH(Navigator::Screen, screen);
+        class FakePatches final : public PatchUpdater
+        {
+        public:
+            int answer = 0;
+            QCoro::Task<Status> checkForUpdate() override
+            {
+                if (answer == 2) {
+                    throw std::runtime_error("fonte de patches fora do ar");
+                }
+                co_return answer == 1 ? Status::Outdated : Status::UpToDate;
+            }
+            QCoro::Task<> update() override { co_return; }
+        };
+        auto patches = std::make_shared<FakePatches>();
+        patches->answer = patch;
+        m_server.route("GET", "/api/settings", 200, settings);
+        SplashController::Ports ports;
+        ports.patchUpdater = patches;
+        SplashController controller(m_users, m_navigator, ports);
+        QCOMPARE(runTask(controller.run()), screen);
+        QCOMPARE(m_navigator.current(), screen);
     }
 
     void pendingToken_data()

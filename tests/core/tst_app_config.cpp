@@ -73,6 +73,10 @@ private Q_SLOTS:
                                             << "../../etc";
         QTest::newRow("app id without a dot") << "QUINTOVA_APP_ID"
                                               << "quintova";
+        QTest::newRow("patch key not base64") << "QUINTOVA_PATCH_KEY"
+                                              << "not a key!";
+        QTest::newRow("patch key of the wrong length") << "QUINTOVA_PATCH_KEY"
+                                                       << "c2hvcnQ=";
     }
 
     void invalidValueNamesTheSetting()

@@ -399,7 +399,7 @@ private Q_SLOTS:
     {
         RecordingUiPort ui;
         ProviderController::setRetryDelay(std::chrono::milliseconds(10));
-        ProviderController &controller = ProviderController::instance();
+        ProviderController controller;
 
         // The list is loaded again until it arrives.
         m_server.routeSequence("GET", "/api/providers",

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMetaProperty>
+#include <QSequentialIterable>
 #include <QTest>
 
 #include <limits>
@@ -48,6 +50,25 @@ QJsonObject optionLine(const char *unitPrice, int quantity, const QJsonArray &su
     line.insert(QStringLiteral("unit_price"), QString::fromLatin1(unitPrice));
     line.insert(QStringLiteral("sub_options"), subOptions);
     return line;
+}
+
+// Every text a card value holds, its parts and lists included.
+QStringList allTexts(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QString>()) {
+        return {value.toString()};
+    }
+    QStringList texts;
+    if (const QMetaObject *gadget = value.metaType().metaObject()) {
+        for (int i = 0; i < gadget->propertyCount(); ++i) {
+            texts += allTexts(gadget->property(i).readOnGadget(value.constData()));
+        }
+    } else if (value.canConvert<QSequentialIterable>()) {
+        for (const QVariant &entry : value.value<QSequentialIterable>()) {
+            texts += allTexts(entry);
+        }
+    }
+    return texts;
 }
 
 } // namespace
@@ -277,14 +298,14 @@ private Q_SLOTS:
         Order order;
         order.id = 1;
         order.products = {line};
-        const QVariantMap detail = OrderView::detail(order, QDateTime::currentDateTime(), false);
-        const QString shown = QJsonDocument::fromVariant(detail).toJson();
+        const OrderView::Detail detail = OrderView::detail(order, QDateTime::currentDateTime(), false);
+        const QString shown = allTexts(QVariant::fromValue(detail)).join(u'\n');
+        QVERIFY(shown.contains("R$"));
         if (total > 0) {
             QVERIFY2(!shown.contains("-R$") && !shown.contains("R$ -"), qPrintable(shown));
         }
-        const QVariantList options = OrderView::optionLines(line);
-        for (const QVariant &entry : options) {
-            QVERIFY(!entry.toMap().value("price").toString().contains(QLatin1Char('-')) || total < 0);
+        for (const OrderView::OptionLine &entry : OrderView::optionLines(line)) {
+            QVERIFY(!entry.price.contains(QLatin1Char('-')) || total < 0);
         }
     }
 

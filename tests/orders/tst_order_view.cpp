@@ -92,20 +92,18 @@ private Q_SLOTS:
         line.options = {option("Queijo", 2, 3, 200), option("Sem cebola", std::nullopt, 1, 0), withSubs,
                         option("Coca", 1, 1, 500)};
 
-        const QVariantList lines = OrderView::optionLines(line);
+        const QList<OrderView::OptionLine> lines = OrderView::optionLines(line);
         QStringList seen;
-        for (const QVariant &entry : lines) {
-            const QVariantMap map = entry.toMap();
-            seen.append(map["heading"].toString() + "|" + map["text"].toString() + "|" +
-                        map["price"].toString());
+        for (const OrderView::OptionLine &entry : lines) {
+            seen.append(entry.heading + "|" + entry.text + "|" + entry.price);
         }
         // Sorted by group (none counts as 0); one heading per run of a group;
         // a prefix only from 2 units; the price is the unit price times the units.
         QCOMPARE(seen, (QStringList{"|Sem cebola|", "Grupo 1|Coca|+ R$ 5,00", "Grupo 2|3× Queijo|+ R$ 6,00",
                                     "|Bacon|"}));
-        const QVariantMap sublines = lines[3].toMap()["subOptions"].toList().first().toMap();
-        QCOMPARE(sublines["text"].toString(), QString("2x - Crocante"));
-        QCOMPARE(sublines["price"].toString(), QString("R$ 3,00"));
+        const OrderView::SubOptionLine sublines = lines[3].subOptions.first();
+        QCOMPARE(sublines.text, QString("2x - Crocante"));
+        QCOMPARE(sublines.price, QString("R$ 3,00"));
     }
 
     void prepareCountdown_data()
@@ -125,10 +123,11 @@ private Q_SLOTS:
         QFETCH(qint64, offset);
         Order order;
         order.prepareAt = kNow.addSecs(offset);
-        const QVariantMap pill = OrderView::prepareCountdown(order, kNow);
-        QTEST(pill["text"].toString(), "text");
-        QTEST(pill["icon"].toString(), "icon");
-        QVERIFY(OrderView::prepareCountdown(Order{}, kNow).isEmpty());
+        const OrderView::PrepareCountdown pill = OrderView::prepareCountdown(order, kNow);
+        QVERIFY(pill.shown);
+        QTEST(pill.text, "text");
+        QTEST(pill.icon, "icon");
+        QVERIFY(!OrderView::prepareCountdown(Order{}, kNow).shown);
     }
 
     void confirmationCountdown()
@@ -151,20 +150,22 @@ private Q_SLOTS:
         order.id = 1;
         order.displayId = "1";
         order.providerCreatedAt = kNow.addSecs(-600);
-        QCOMPARE(OrderView::card(order, kNow, false)["timeText"].toString(), QString("14/12/2026 11:50"));
+        QCOMPARE(OrderView::card(order, kNow, false).timeText, QString("14/12/2026 11:50"));
 
         order.isScheduled = true;
         order.scheduleStartAt = kNow.addSecs(3600);
         order.scheduleEndAt = kNow.addSecs(7200);
         order.prepareAt = kNow.addSecs(1800);
-        QVariantMap card = OrderView::card(order, kNow, false);
-        QCOMPARE(card["timeText"].toString(), QString("Hoje, 13:00 - 14:00"));
-        QVERIFY(!card["countdown"].toMap().isEmpty());
+        OrderView::Card card = OrderView::card(order, kNow, false);
+        QCOMPARE(card.timeText, QString("Hoje, 13:00 - 14:00"));
+        QVERIFY(card.timeColored());
+        QVERIFY(card.countdown.shown);
 
         order.status = OrderStatusEnum::concluded; // finished orders show when they came in
         card = OrderView::card(order, kNow, false);
-        QCOMPARE(card["timeText"].toString(), QString("14/12/2026 11:50"));
-        QVERIFY(card["countdown"].toMap().isEmpty());
+        QCOMPARE(card.timeText, QString("14/12/2026 11:50"));
+        QVERIFY(!card.timeColored());
+        QVERIFY(!card.countdown.shown);
     }
 
     void refreshMovesDueScheduledOrders()

@@ -126,6 +126,25 @@ private Q_SLOTS:
                  QString("WM_CLASS(STRING) = \"%1\", \"%1\"").arg(kAppId));
     }
 
+    // The window opens in the middle of the screen (1400 × 900 here; the
+    // window is 1280 × 720).
+    void windowIsCentred()
+    {
+        const QRegularExpression ours(
+            "(0x[0-9a-f]+) \"Quintova\": \\(\"[^\"]*\" \"[^\"]*\"\\)\\s+(\\d+)x(\\d+)");
+        QRegularExpressionMatch match;
+        QTRY_VERIFY_WITH_TIMEOUT((match = ours.match(run("xwininfo", {"-root", "-tree"}))).hasMatch(), 15000);
+        const int width = match.captured(2).toInt();
+        const int height = match.captured(3).toInt();
+        const QString info = run("xwininfo", {"-id", match.captured(1)});
+        const auto field = [&info](const char *name) {
+            const QRegularExpression line(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name)));
+            return line.match(info).captured(1).toInt();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(field("Absolute upper-left X"), (1400 - width) / 2, 5000);
+        QCOMPARE(field("Absolute upper-left Y"), (900 - height) / 2);
+    }
+
     // The counter window's web engine runs in a process of its own: the
     // desk never maps it.
     void deskLoadsNoWebEngine()

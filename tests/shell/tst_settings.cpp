@@ -52,7 +52,8 @@ private Q_SLOTS:
         QCOMPARE(setting.toJson(),
                  QByteArray("{\"auto_printer\":false,\"sound_enabled\":false,\"order_popup\":true,"
                             "\"update_available\":false,\"update_url\":\"https://quintova.example/update\","
-                            "\"support_url\":null,\"downloads_url\":null,\"installer_url\":null}"));
+                            "\"support_url\":null,\"downloads_url\":null,\"installer_url\":null,"
+                            "\"installer_size\":0,\"installer_sha256\":\"\",\"installer_signature\":\"\"}"));
         QCOMPARE(Setting::fromJson(object(setting.toJson())), setting);
     }
 

@@ -5,9 +5,10 @@
 #include <QNetworkReply>
 #include <QTest>
 
-bool BackendFixture::start(const QString &binary, const QProcessEnvironment &env)
+bool BackendFixture::start(const QString &binary, const QProcessEnvironment &env,
+                           const QStringList &extraArguments)
 {
-    return m_process.start(binary, env);
+    return m_process.start(binary, env, extraArguments);
 }
 
 AppConfig BackendFixture::config() const

@@ -20,11 +20,14 @@ public:
     // False when the backend is not built (the caller skips) or did not
     // start listening in time.
     bool start(const QString &binary,
-               const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+               const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+               const QStringList &extraArguments = {});
     void stop() { m_process.stop(); }
 
     // "http://127.0.0.1:{port}"; empty until started.
     const QString &baseUrl() const { return m_process.baseUrl(); }
+    // The public key that signs its updates, for QUINTOVA_PATCH_KEY.
+    const QString &updateKey() const { return m_process.updateKey(); }
 
     // The defaults with the backend's API, iFood simulator, Delivery Much,
     // courier service and realtime channel all on this backend.

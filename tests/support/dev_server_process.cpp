@@ -8,7 +8,8 @@ DevServerProcess::~DevServerProcess()
     stop();
 }
 
-bool DevServerProcess::start(const QString &binary, const QProcessEnvironment &env)
+bool DevServerProcess::start(const QString &binary, const QProcessEnvironment &env,
+                             const QStringList &extraArguments)
 {
     if (binary.isEmpty() || !QFile::exists(binary)) {
         return false;
@@ -16,8 +17,9 @@ bool DevServerProcess::start(const QString &binary, const QProcessEnvironment &e
     m_process.setProcessEnvironment(env);
     // Public channel joins stay admitted, for clients tested without a signed-in user's realtime token;
     // private joins are checked all the same.
-    m_process.start(binary,
-                    {"--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api", "--public-channels"});
+    m_process.start(binary, QStringList{"--port", "0", "--db", ":memory:", "--seed", "demo", "--dev-api",
+                                        "--public-channels"} +
+                                extraArguments);
     if (!m_process.waitForStarted()) {
         return false;
     }
@@ -27,6 +29,9 @@ bool DevServerProcess::start(const QString &binary, const QProcessEnvironment &e
         m_process.waitForReadyRead(100);
         while (m_process.canReadLine()) {
             const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("update signing key: "))) {
+                m_updateKey = line.mid(20);
+            }
             if (line.startsWith(QLatin1String("listening on "))) {
                 m_base = line.mid(13);
             }

@@ -14,8 +14,12 @@ public:
     // False when the backend is not built (the caller skips) or did not
     // start listening in time.
     bool start(const QString &binary,
-               const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+               const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+               const QStringList &extraArguments = {});
     void stop();
+
+    // The public half of the key that signs its updates (base64).
+    const QString &updateKey() const { return m_updateKey; }
 
     // "http://127.0.0.1:{port}"
     const QString &baseUrl() const { return m_base; }
@@ -23,4 +27,5 @@ public:
 private:
     QProcess m_process;
     QString m_base;
+    QString m_updateKey;
 };

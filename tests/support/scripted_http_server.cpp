@@ -132,6 +132,11 @@ void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
         for (const auto &[name, value] : reply.headers) {
             answer += name + ": " + value + "\r\n";
         }
+        if (reply.unknownLength) {
+            socket->write(answer + "Connection: close\r\n\r\n" + reply.body);
+            socket->disconnectFromHost();
+            return;
+        }
         answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
         socket->write(answer);
     }

@@ -32,6 +32,8 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         bool closeWithoutAnswer = false;
+        // No Content-Length: the body ends when the connection closes.
+        bool unknownLength = false;
         QList<QPair<QByteArray, QByteArray>> headers; // further headers, e.g. Location
     };
 

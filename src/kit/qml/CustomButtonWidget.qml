@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quintova.Kit
 
 // A filled (or outlined) button; `callback` is its action, and without one it is disabled. The label colour
@@ -124,21 +123,12 @@ AbstractButton {
                 Layout.preferredHeight: 20
                 Layout.preferredWidth: 20
 
+                // One-colour icons take the label's colour.
                 Image {
-                    id: iconImage
-
                     anchors.fill: parent
-                    source: button.iconSource
+                    source: button.tintIcon ? Kit.tintedUrl(button.iconSource, button.labelColor) : button.iconSource
                     sourceSize.height: 40
                     fillMode: Image.PreserveAspectFit
-                    visible: !button.tintIcon
-                }
-                // One-colour icons take the label's colour.
-                ColorOverlay {
-                    anchors.fill: parent
-                    visible: button.tintIcon
-                    source: iconImage
-                    color: button.labelColor
                 }
             }
             Text {

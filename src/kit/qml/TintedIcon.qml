@@ -1,8 +1,8 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quintova.Kit
 
-// A one-colour icon asset drawn in the given colour.
+// A one-colour icon asset drawn in the given colour: the image is coloured once
+// per colour and size and shared by every icon that shows it.
 Item {
     id: icon
 
@@ -15,17 +15,10 @@ Item {
     implicitHeight: 20
 
     Image {
-        id: image
-
         anchors.fill: parent
-        source: icon.asset === "" ? "" : Kit.assetUrl(icon.asset)
+        source: Kit.tintedAssetUrl(icon.asset, icon.color)
+        // Decoded at twice the size shown, for dense screens.
         sourceSize.width: icon.width * 2
         sourceSize.height: icon.height * 2
-        visible: false
-    }
-    ColorOverlay {
-        anchors.fill: parent
-        source: image
-        color: icon.color
     }
 }

@@ -1,6 +1,7 @@
 #include "kit/qml/kit.h"
 
 #include "core/ui_port.h"
+#include "kit/qml/tinted_icons.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -12,17 +13,12 @@
 
 Kit::Kit(QObject *parent) : QObject(parent) {}
 
-Kit *Kit::instance()
+Kit *Kit::create(QQmlEngine *engine, QJSEngine *)
 {
-    static Kit *kit = new Kit(qApp);
-    return kit;
-}
-
-Kit *Kit::create(QQmlEngine *, QJSEngine *)
-{
-    Kit *kit = instance();
-    QQmlEngine::setObjectOwnership(kit, QQmlEngine::CppOwnership);
-    return kit;
+    // Every engine that shows the kit's icons gets their provider.
+    if (engine && !engine->imageProvider(QLatin1String(TintedIcons::kProviderName)))
+        engine->addImageProvider(QLatin1String(TintedIcons::kProviderName), new TintedIcons);
+    return new Kit;
 }
 
 QUrl Kit::assetUrl(const QString &path) const
@@ -38,6 +34,16 @@ QUrl Kit::assetUrl(const QString &path) const
             return QUrl::fromLocalFile(QFileInfo(file).canonicalFilePath());
     }
     return {};
+}
+
+QUrl Kit::tintedUrl(const QUrl &source, const QColor &color) const
+{
+    return TintedIcons::url(source, color);
+}
+
+QUrl Kit::tintedAssetUrl(const QString &path, const QColor &color) const
+{
+    return path.isEmpty() ? QUrl() : TintedIcons::url(assetUrl(path), color);
 }
 
 void Kit::copyLink(const QString &text) const

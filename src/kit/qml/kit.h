@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -22,13 +23,18 @@ class Kit : public QObject
     Q_PROPERTY(bool frameEnabled READ frameEnabled WRITE setFrameEnabled NOTIFY frameChanged)
 
 public:
-    static Kit *instance();
+    // One per engine, which owns it: the frame belongs to that engine's window.
     static Kit *create(QQmlEngine *, QJSEngine *);
 
     // The address of an asset such as "assets/images/logo-quintova-branco.png": from the
     // resources, beside the executable, in the installed data folder or the source tree;
     // an empty URL when it is nowhere.
     Q_INVOKABLE QUrl assetUrl(const QString &path) const;
+    // A one-colour image (a qrc: or file: address, or an asset path) drawn in
+    // `color`, decoded and re-coloured once per size and shared by every item
+    // that shows it; empty when the image is nowhere.
+    Q_INVOKABLE QUrl tintedUrl(const QUrl &source, const QColor &color) const;
+    Q_INVOKABLE QUrl tintedAssetUrl(const QString &path, const QColor &color) const;
     // Puts the text on the clipboard and shows the toast "Link copiado!".
     Q_INVOKABLE void copyLink(const QString &text) const;
     // The text with &, <, > and quotes escaped, for rich-text labels.

@@ -61,13 +61,14 @@ QCoro::Task<QVariant> QmlUiPort::openDialog(QString name, QVariantMap args)
     co_return m_answers.take(requestId);
 }
 
-QVariantMap QmlUiPort::dialogUrls() const
+QStringList QmlUiPort::dialogNames() const
 {
-    QVariantMap urls;
-    for (const QString &name : DialogRegistry::names()) {
-        urls.insert(name, DialogRegistry::component(name));
-    }
-    return urls;
+    return DialogRegistry::names();
+}
+
+QUrl QmlUiPort::dialogUrl(const QString &name) const
+{
+    return DialogRegistry::component(name);
 }
 
 void QmlUiPort::dismissAllDialogs()

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -40,8 +42,10 @@ public:
     bool overlayVisible() const { return m_overlayVisible; }
     QString overlayText() const { return m_overlayText; }
 
-    // The registered dialogs: each name to the URL of its QML.
-    Q_INVOKABLE QVariantMap dialogUrls() const;
+    // The registered dialogs' names, and the URL of one's QML (empty for a
+    // name never registered).
+    Q_INVOKABLE QStringList dialogNames() const;
+    Q_INVOKABLE QUrl dialogUrl(const QString &name) const;
 
     // An undefined or null answer means the dialog was dismissed.
     Q_INVOKABLE void answerDialog(int requestId, const QVariant &answer);

@@ -5,14 +5,9 @@
 
 #include <QGuiApplication>
 #include <QQmlEngine>
-#include <QStyleHints>
 
 Theme::Theme(QObject *parent) : QObject(parent)
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    if (qGuiApp)
-        connect(qGuiApp->styleHints(), &QStyleHints::colorSchemeChanged, this, &Theme::resolve);
-#endif
     resolve();
 }
 
@@ -40,16 +35,17 @@ void Theme::setMode(const QString &mode)
     resolve();
 }
 
+void Theme::setDesktopDark(bool dark)
+{
+    m_desktopDark = dark;
+    resolve();
+}
+
 void Theme::resolve()
 {
     bool dark = m_mode == QLatin1String("dark");
     if (m_mode == QLatin1String("system")) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-        dark = qGuiApp && qGuiApp->styleHints()->colorScheme() == Qt::ColorScheme::Dark;
-#else
-        // Qt before 6.5 cannot tell the desktop's scheme.
-        dark = false;
-#endif
+        dark = m_desktopDark;
     }
     if (dark == m_dark)
         return;

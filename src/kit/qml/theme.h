@@ -10,7 +10,8 @@ class QQmlEngine;
 class QJSEngine;
 
 // The application's palette, text styles and corner radii, for the light or the dark
-// theme. `mode` chooses; "system" follows the desktop where Qt can tell, else light.
+// theme. `mode` chooses; "system" follows the desktop's preference (light until the
+// desktop tells otherwise).
 class Theme : public QObject
 {
     Q_OBJECT
@@ -73,6 +74,8 @@ public:
     QString mode() const { return m_mode; }
     void setMode(const QString &mode);
     bool dark() const { return m_dark; }
+    // The desktop's preference, which the "system" mode follows.
+    void setDesktopDark(bool dark);
 
     QColor primary() const;
     QColor secondary() const;
@@ -134,4 +137,5 @@ private:
 
     QString m_mode = QStringLiteral("system");
     bool m_dark = false;
+    bool m_desktopDark = false;
 };

@@ -6,7 +6,7 @@ import Quintova.Connections
 
 // "ifoodCancellationAlternative": what the shop offers instead of the cancellation. Extra
 // time asks for the minutes and the reason of the delay; the other kinds for a value up to
-// the alternative's maximum. Answers the alternative's metadata.
+// the alternative's maximum. Answers an alternativeOffer.
 AlertDialog {
     id: dialog
 
@@ -32,7 +32,7 @@ AlertDialog {
                 const minutesOk = minutes.validate();
                 const reasonOk = reason.validate();
                 if (minutesOk && reasonOk)
-                    form.done(CancellationTexts.additionalTimeMetadata(minutes.value, reason.value));
+                    form.done(CancellationTexts.timeOffer(minutes.value, reason.value));
             }
 
             Text {
@@ -122,7 +122,7 @@ AlertDialog {
                 text: "Continuar"
                 callback: () => {
                     if (amount.validate())
-                        form.done(CancellationTexts.amountMetadata(amount.cents));
+                        form.done(CancellationTexts.amountOffer(amount.cents));
                 }
             }
         }

@@ -30,6 +30,7 @@ AlertDialog {
             IfoodCancelReasonsLoader {
                 id: loader
 
+                objectName: "reasonsLoader"
                 orderId: dialog.orderId
                 Component.onCompleted: load()
             }

@@ -187,7 +187,7 @@ AlertDialog {
                     model: dispute.alternatives
 
                     delegate: CustomButtonWidget {
-                        required property var modelData
+                        required property disputeAlternative modelData
                         required property int index
 
                         objectName: "disputeAlternative"

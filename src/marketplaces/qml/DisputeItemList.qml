@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quintova.Kit
+import Quintova.Connections
 
 // The items (or garnishes) a dispute names: "{quantity}x - {name} - {amount}", the reason
 // below it, and a divider.
@@ -9,7 +10,7 @@ ColumnLayout {
     id: list
 
     required property string heading
-    // Each {quantity, name, amount, reason}.
+    // A list of disputeItem.
     required property var rows
 
     visible: rows.length > 0
@@ -28,7 +29,7 @@ ColumnLayout {
         delegate: ColumnLayout {
             id: row
 
-            required property var modelData
+            required property disputeItem modelData
 
             Layout.fillWidth: true
             spacing: 4

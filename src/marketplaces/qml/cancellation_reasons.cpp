@@ -4,6 +4,17 @@
 
 #include <QQmlEngine>
 
+QJsonObject AlternativeOffer::metadata() const
+{
+    if (extraTime) {
+        return QJsonObject{{QStringLiteral("additionalTimeInMinutes"), minutes},
+                           {QStringLiteral("additionalTimeReason"), reasonCode}};
+    }
+    const QJsonObject amount{{QStringLiteral("value"), QString::number(amountCents)},
+                             {QStringLiteral("currency"), QStringLiteral("BRL")}};
+    return QJsonObject{{QStringLiteral("amount"), amount}};
+}
+
 namespace {
 
 struct Reason
@@ -96,22 +107,20 @@ std::optional<QString> checkAmount(std::optional<qint64> cents, std::optional<qi
     return std::nullopt;
 }
 
-QVariantMap amountMetadata(qint64 cents)
+AlternativeOffer amountOffer(qint64 cents)
 {
-    QVariantMap amount;
-    amount.insert(QStringLiteral("value"), QString::number(cents));
-    amount.insert(QStringLiteral("currency"), QStringLiteral("BRL"));
-    QVariantMap metadata;
-    metadata.insert(QStringLiteral("amount"), amount);
-    return metadata;
+    AlternativeOffer offer;
+    offer.amountCents = cents;
+    return offer;
 }
 
-QVariantMap additionalTimeMetadata(qint64 minutes, const QString &reasonCode)
+AlternativeOffer timeOffer(qint64 minutes, const QString &reasonCode)
 {
-    QVariantMap metadata;
-    metadata.insert(QStringLiteral("additionalTimeInMinutes"), minutes);
-    metadata.insert(QStringLiteral("additionalTimeReason"), reasonCode);
-    return metadata;
+    AlternativeOffer offer;
+    offer.extraTime = true;
+    offer.minutes = minutes;
+    offer.reasonCode = reasonCode;
+    return offer;
 }
 
 bool matchesSearch(const QString &text, const QString &query)
@@ -152,14 +161,14 @@ QString CancellationTexts::checkAmount(const QVariant &cents, const QVariant &ma
     return CancellationReasons::checkAmount(centsOf(cents), centsOf(maxCents)).value_or(QString());
 }
 
-QVariantMap CancellationTexts::amountMetadata(qint64 cents) const
+AlternativeOffer CancellationTexts::amountOffer(qint64 cents) const
 {
-    return CancellationReasons::amountMetadata(cents);
+    return CancellationReasons::amountOffer(cents);
 }
 
-QVariantMap CancellationTexts::additionalTimeMetadata(qint64 minutes, const QString &reasonCode) const
+AlternativeOffer CancellationTexts::timeOffer(qint64 minutes, const QString &reasonCode) const
 {
-    return CancellationReasons::additionalTimeMetadata(minutes, reasonCode);
+    return CancellationReasons::timeOffer(minutes, reasonCode);
 }
 
 bool CancellationTexts::matchesSearch(const QString &text, const QString &query) const

@@ -20,7 +20,7 @@ void IfoodCancelReasonsLoader::load()
     auto running = fetch(this, m_orderId);
 }
 
-void IfoodCancelReasonsLoader::finish(QVariantList reasons)
+void IfoodCancelReasonsLoader::finish(QList<CancelReasonRow> reasons)
 {
     m_reasons = std::move(reasons);
     m_loading = false;
@@ -31,7 +31,7 @@ void IfoodCancelReasonsLoader::finish(QVariantList reasons)
 
 QCoro::Task<> IfoodCancelReasonsLoader::fetch(QPointer<IfoodCancelReasonsLoader> self, QVariant orderId)
 {
-    QVariantList rows;
+    QList<CancelReasonRow> rows;
     bool ok = false;
     const qint64 id = orderId.toLongLong(&ok);
     const std::optional<Order> order = ok ? ordersQueue().value().getOrderById(id) : std::nullopt;
@@ -40,10 +40,7 @@ QCoro::Task<> IfoodCancelReasonsLoader::fetch(QPointer<IfoodCancelReasonsLoader>
             ProviderIfoodService connector;
             const QList<IfoodCancelReason> reasons = co_await connector.getCancelationReasons(*order);
             for (const IfoodCancelReason &reason : reasons) {
-                QVariantMap row;
-                row.insert(QStringLiteral("code"), reason.code);
-                row.insert(QStringLiteral("description"), reason.description);
-                rows.append(row);
+                rows.append(CancelReasonRow{reason.code, reason.description});
             }
         } catch (const std::exception &error) {
             QTextStream(stdout) << "Erro ao obter os motivos de cancelamento: " << error.what() << Qt::endl;

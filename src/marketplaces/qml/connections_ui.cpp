@@ -46,15 +46,9 @@ ConnectionsUi *ConnectionsUi::create(QQmlEngine *engine, QJSEngine *)
 
 void ConnectionsUi::registerPages()
 {
-    PageEntry entry;
-    entry.page = PagesEnum::providers;
-    entry.title = QStringLiteral("Conexões");
-    entry.label = QStringLiteral("Conexões");
-    entry.icon = QStringLiteral("assets/images/icons/connections.png");
-    entry.permission = Permissao::gerenciarConexoes;
-    entry.sideBarOrder = 10;
-    entry.component = QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Connections/ProvidersScreen.qml"));
-    PageRegistry::registerPage(entry);
+    PageRegistry::registerPage(PageRegistry::entry(
+        PagesEnum::providers, QStringLiteral("Conexões"), QStringLiteral("connections"),
+        QStringLiteral("Connections/ProvidersScreen.qml"), 10, Permissao::gerenciarConexoes));
 }
 
 void ConnectionsUi::makeController()

@@ -1,5 +1,6 @@
 #include "dispute_dialog_model.h"
 
+#include "cancellation_reasons.h"
 #include "core/app_toasts.h"
 #include "core/ui_port.h"
 #include "evidence_images.h"
@@ -38,13 +39,13 @@ QString money(qint64 cents)
     return AppPrices::doubleToString(cents / 100.0);
 }
 
-template<class Item> QVariantMap itemRow(const Item &item, const QString &name)
+template<class Item> DisputeItemRow itemRow(const Item &item, const QString &name)
 {
-    QVariantMap row;
-    row.insert(QStringLiteral("quantity"), QStringLiteral("%1x").arg(item.quantity));
-    row.insert(QStringLiteral("name"), name);
-    row.insert(QStringLiteral("amount"), money(item.amountCents));
-    row.insert(QStringLiteral("reason"), item.reason.value_or(QString()));
+    DisputeItemRow row;
+    row.quantity = QStringLiteral("%1x").arg(item.quantity);
+    row.name = name;
+    row.amount = money(item.amountCents);
+    row.reason = item.reason.value_or(QString());
     return row;
 }
 
@@ -269,9 +270,9 @@ QString DisputeDialogModel::message() const
     return m_dispute ? m_dispute->message.value_or(QString()) : QString();
 }
 
-QVariantList DisputeDialogModel::items() const
+QList<DisputeItemRow> DisputeDialogModel::items() const
 {
-    QVariantList rows;
+    QList<DisputeItemRow> rows;
     if (m_dispute) {
         for (const IfoodItem &item : m_dispute->items)
             rows.append(itemRow(item, DisputeTexts::itemName(m_order, item.id)));
@@ -279,9 +280,9 @@ QVariantList DisputeDialogModel::items() const
     return rows;
 }
 
-QVariantList DisputeDialogModel::garnishItems() const
+QList<DisputeItemRow> DisputeDialogModel::garnishItems() const
 {
-    QVariantList rows;
+    QList<DisputeItemRow> rows;
     if (m_dispute) {
         for (const IfoodGarnishItem &item : m_dispute->garnishItems)
             rows.append(itemRow(item, DisputeTexts::garnishName(m_order, item.id)));
@@ -300,15 +301,15 @@ QStringList DisputeDialogModel::evidenceSources() const
     return sources;
 }
 
-QVariantList DisputeDialogModel::alternatives() const
+QList<DisputeAlternativeRow> DisputeDialogModel::alternatives() const
 {
-    QVariantList rows;
+    QList<DisputeAlternativeRow> rows;
     if (m_dispute) {
         for (const IfoodDisputeAlternative &alternative : m_dispute->alternatives) {
-            QVariantMap row;
-            row.insert(QStringLiteral("type"), alternative.type);
-            row.insert(QStringLiteral("label"), DisputeTexts::alternativeLabel(alternative.type));
-            row.insert(QStringLiteral("icon"), DisputeTexts::alternativeIcon(alternative.type));
+            DisputeAlternativeRow row;
+            row.type = alternative.type;
+            row.label = DisputeTexts::alternativeLabel(alternative.type);
+            row.icon = DisputeTexts::alternativeIcon(alternative.type);
             rows.append(row);
         }
     }
@@ -389,8 +390,9 @@ QCoro::Task<> DisputeDialogModel::respond(QPointer<DisputeDialogModel> self, Ans
         args.insert(QStringLiteral("alternative"), alternativeArgs(dispute.alternatives.at(alternative)));
         const QVariant answer =
             co_await uiPort().openDialog(QStringLiteral("ifoodCancellationAlternative"), args);
-        collected = answer.isValid() && answer.metaType() == QMetaType::fromType<QVariantMap>();
-        metadata = QJsonObject::fromVariantMap(answer.toMap());
+        collected = answer.metaType() == QMetaType::fromType<AlternativeOffer>();
+        if (collected)
+            metadata = answer.value<AlternativeOffer>().metadata();
     }
     if (!collected) {
         if (self) {

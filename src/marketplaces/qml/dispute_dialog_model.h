@@ -34,6 +34,43 @@ QString garnishName(const std::optional<Order> &order, const QString &id);
 
 } // namespace DisputeTexts
 
+// A line of the dispute's items (or garnishes): "2x", the name, "R$ 15,90" and the
+// customer's reason (may be empty).
+struct DisputeItemRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(disputeItem)
+    Q_PROPERTY(QString quantity MEMBER quantity)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString amount MEMBER amount)
+    Q_PROPERTY(QString reason MEMBER reason)
+
+public:
+    QString quantity;
+    QString name;
+    QString amount;
+    QString reason;
+
+    bool operator==(const DisputeItemRow &) const = default;
+};
+
+// An alternative the dispute offers: its iFood type, button label and icon file.
+struct DisputeAlternativeRow
+{
+    Q_GADGET
+    QML_VALUE_TYPE(disputeAlternative)
+    Q_PROPERTY(QString type MEMBER type)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString icon MEMBER icon)
+
+public:
+    QString type;
+    QString label;
+    QString icon;
+
+    bool operator==(const DisputeAlternativeRow &) const = default;
+};
+
 // The dispute dialog's logic: what it shows of the dispute and its order, the countdown to
 // iFood's deadline (five seconds early) and the three kinds of answer.
 class DisputeDialogModel : public QObject
@@ -53,12 +90,11 @@ class DisputeDialogModel : public QObject
     Q_PROPERTY(QString orderButtonText READ orderButtonText NOTIFY contentChanged)
     Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY contentChanged)
     Q_PROPERTY(QString message READ message NOTIFY contentChanged)
-    // Each {quantity: "2x", name, amount: "R$ 15,90", reason}.
-    Q_PROPERTY(QVariantList items READ items NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList garnishItems READ garnishItems NOTIFY contentChanged)
+    Q_PROPERTY(QList<DisputeItemRow> items READ items NOTIFY contentChanged)
+    Q_PROPERTY(QList<DisputeItemRow> garnishItems READ garnishItems NOTIFY contentChanged)
     Q_PROPERTY(QStringList evidenceSources READ evidenceSources NOTIFY contentChanged)
-    // Each {label, icon, type}, in the dispute's order.
-    Q_PROPERTY(QVariantList alternatives READ alternatives NOTIFY contentChanged)
+    // In the dispute's order.
+    Q_PROPERTY(QList<DisputeAlternativeRow> alternatives READ alternatives NOTIFY contentChanged)
     // Every answer button's share of the dialog width.
     Q_PROPERTY(qreal buttonWidthFactor READ buttonWidthFactor NOTIFY contentChanged)
 
@@ -84,10 +120,10 @@ public:
     QString orderButtonText() const;
     QString actionLabel() const;
     QString message() const;
-    QVariantList items() const;
-    QVariantList garnishItems() const;
+    QList<DisputeItemRow> items() const;
+    QList<DisputeItemRow> garnishItems() const;
     QStringList evidenceSources() const;
-    QVariantList alternatives() const;
+    QList<DisputeAlternativeRow> alternatives() const;
     qreal buttonWidthFactor() const;
     QString remainingText() const;
     bool expired() const { return m_expired; }

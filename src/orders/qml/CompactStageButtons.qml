@@ -8,6 +8,7 @@ import Quintova.Orders
 Item {
     id: grid
 
+    // The card's stage buttons (a list of stageButton).
     property var buttons: []
     property string orderTitle
     readonly property int spacing: 8
@@ -22,7 +23,7 @@ Item {
         model: grid.buttons
 
         StageButton {
-            required property var modelData
+            required property stageButton modelData
             required property int index
             readonly property bool lonely: index === grid.buttons.length - 1 && grid.buttons.length % 2 === 1
 

@@ -8,30 +8,31 @@ import Quintova.Orders
 Row {
     id: infoLine
 
-    // {label, value, color?, suffix?, info?, selectable?}
-    required property var entry
-    readonly property string plain: entry.label + entry.value + (entry.suffix !== undefined ? entry.suffix : "")
+    required property infoLine entry
+    // Whether the text can be selected (the line's own say, unless set).
+    property bool selectable: entry.selectable
+    readonly property string plain: entry.label + entry.value + entry.suffix
 
     spacing: 4
 
     TextEdit {
         width: Math.min(implicitWidth, infoLine.width - (mark.visible ? mark.width + 4 : 0))
         readOnly: true
-        selectByMouse: infoLine.entry.selectable === true
+        selectByMouse: infoLine.selectable
         wrapMode: TextEdit.Wrap
         textFormat: TextEdit.RichText
         font: Theme.subHeader
         color: Theme.text
         text: "<b>" + Kit.escapeHtml(infoLine.entry.label) + "</b>"
-              + (infoLine.entry.color !== undefined && infoLine.entry.color !== null
+              + (infoLine.entry.colored
                  ? "<span style='color:" + infoLine.entry.color + "'>" + Kit.escapeHtml(infoLine.entry.value) + "</span>"
                  : Kit.escapeHtml(infoLine.entry.value))
-              + (infoLine.entry.suffix !== undefined ? Kit.escapeHtml(infoLine.entry.suffix) : "")
+              + Kit.escapeHtml(infoLine.entry.suffix)
     }
     TintedIcon {
         id: mark
 
-        visible: infoLine.entry.info !== undefined
+        visible: infoLine.entry.info !== ""
         anchors.verticalCenter: parent.verticalCenter
         width: 16
         height: 16
@@ -42,6 +43,6 @@ Row {
             id: markHover
         }
         ToolTip.visible: markHover.hovered
-        ToolTip.text: infoLine.entry.info !== undefined ? infoLine.entry.info : ""
+        ToolTip.text: infoLine.entry.info
     }
 }

@@ -9,8 +9,7 @@ import Quintova.Orders
 AbstractButton {
     id: card
 
-    // OrderView's compact card.
-    required property var view
+    required property orderCard view
 
     // Arrow keys: the neighbouring card (dx across columns, dy along this one).
     signal navigate(int dx, int dy)
@@ -22,7 +21,8 @@ AbstractButton {
     onClicked: OrdersUi.openOrder(view.orderId)
 
     Accessible.role: Accessible.Button
-    Accessible.name: [view.title, view.customerName, view.total].filter(part => part !== undefined && part !== "").join(", ")
+    Accessible.name: view.title + (view.customerName !== "" ? ", " + view.customerName : "")
+                     + (view.total !== "" ? ", " + view.total : "")
     Accessible.description: "Abrir pedido"
 
     Keys.onReturnPressed: event => {
@@ -122,7 +122,7 @@ AbstractButton {
             }
             // Parts most cards lack are made only for the cards that show them.
             Loader {
-                active: card.view.express.text !== undefined
+                active: card.view.express.shown
                 visible: active
                 sourceComponent: RowLayout {
                     spacing: 6
@@ -130,7 +130,7 @@ AbstractButton {
                     Image {
                         Layout.preferredHeight: 16
                         Layout.preferredWidth: 16
-                        source: card.view.express.logo !== undefined ? card.view.express.logo : ""
+                        source: card.view.express.logo
                         // Decoded at the size shown (twice, for dense screens).
                         sourceSize.width: 32
                         sourceSize.height: 32
@@ -138,8 +138,8 @@ AbstractButton {
                     }
                     Text {
                         textFormat: Text.PlainText
-                        text: card.view.express.text !== undefined ? card.view.express.text : ""
-                        color: card.view.express.color !== undefined ? card.view.express.color : Theme.text
+                        text: card.view.express.text
+                        color: card.view.express.color
                         font: Theme.caption
                     }
                 }
@@ -159,12 +159,12 @@ AbstractButton {
 
                     objectName: "cardTime"
                     text: card.view.timeText
-                    color: card.view.timeColor !== undefined ? card.view.timeColor : Theme.mutedText
+                    color: card.view.timeColored ? card.view.timeColor : Theme.mutedText
                     font: Theme.caption
                 }
             }
             Loader {
-                active: card.view.countdown.text !== undefined
+                active: card.view.countdown.shown
                 visible: active
                 sourceComponent: PrepareCountdown {
                     countdown: card.view.countdown

@@ -97,7 +97,7 @@ Item {
             ScrollBar.vertical: ScrollBar {}
 
             delegate: OrderCard {
-                required property var card
+                required property orderCard card
                 required property int index
 
                 width: ListView.view.width

@@ -18,11 +18,13 @@ Item {
     // The width of the window, which picks the layout.
     property real windowWidth: width
     readonly property bool wide: windowWidth >= 600
-    // Read again on every publish of the queue (revision moves on).
     // A copy of the order for when it is not on the desk (a disputed order).
     property var fallback: undefined
-    readonly property var view: OrdersUi.revision >= 0 ? OrdersUi.detail(orderId, fallback) : ({})
-    readonly property bool present: view.orderId !== undefined
+    readonly property orderDetail view: {
+        void OrdersUi.revision; // read again on every publish of the queue
+        return OrdersUi.detail(widget.orderId, widget.fallback);
+    }
+    readonly property bool present: view.present
     // The confirmation deadline, fixed when the card opens.
     property real deadline: NaN
     // The countdowns' shared clock: it ticks while a countdown is on screen
@@ -59,7 +61,7 @@ Item {
     }
 
     Component.onCompleted: {
-        if (present && view.confirmationRemaining !== undefined && view.confirmationRemaining !== null)
+        if (present && view.confirming)
             deadline = Date.now() + view.confirmationRemaining;
     }
 
@@ -83,7 +85,7 @@ Item {
         ColumnLayout {
             id: expressSection
 
-            readonly property bool shown: widget.present && widget.view.express.text !== undefined
+            readonly property bool shown: widget.present && widget.view.express.shown
 
             objectName: "expressSection"
             visible: shown
@@ -91,7 +93,7 @@ Item {
             spacing: 4
 
             Image {
-                visible: expressSection.shown && widget.view.express.hasId === true
+                visible: expressSection.shown && widget.view.express.hasId
                 Layout.preferredHeight: 32
                 Layout.preferredWidth: 120
                 fillMode: Image.PreserveAspectFit
@@ -102,7 +104,7 @@ Item {
                 model: expressSection.shown ? widget.view.express.lines : []
 
                 InfoLine {
-                    required property var modelData
+                    required property infoLine modelData
 
                     entry: modelData
                     Layout.fillWidth: true
@@ -116,7 +118,7 @@ Item {
             model: widget.present ? widget.view.orderLines : []
 
             InfoLine {
-                required property var modelData
+                required property infoLine modelData
 
                 entry: modelData
                 Layout.fillWidth: true
@@ -139,9 +141,10 @@ Item {
             model: widget.present ? widget.view.customerLines : []
 
             InfoLine {
-                required property var modelData
+                required property infoLine modelData
 
-                entry: Object.assign({ selectable: true }, modelData)
+                entry: modelData
+                selectable: true
                 Layout.fillWidth: true
             }
         }
@@ -181,7 +184,7 @@ Item {
             ColumnLayout {
                 id: item
 
-                required property var modelData
+                required property itemLine modelData
                 required property int index
 
                 Layout.fillWidth: true
@@ -265,7 +268,7 @@ Item {
                             ColumnLayout {
                                 id: option
 
-                                required property var modelData
+                                required property optionLine modelData
 
                                 Layout.fillWidth: true
                                 spacing: 2
@@ -305,7 +308,7 @@ Item {
                                     RowLayout {
                                         id: sub
 
-                                        required property var modelData
+                                        required property subOptionLine modelData
 
                                         Layout.fillWidth: true
                                         Layout.leftMargin: 24
@@ -418,9 +421,9 @@ Item {
                     model: widget.present ? widget.view.allButtons : []
 
                     StageButton {
-                        required property var modelData
+                        required property stageButton modelData
                         stage: modelData
-                        orderTitle: widget.present && widget.view.title !== undefined ? widget.view.title : ""
+                        orderTitle: widget.present ? widget.view.title : ""
                         onClicked: widget.stageChosen(modelData.status)
                     }
                 }

@@ -8,11 +8,10 @@ import Quintova.Orders
 Rectangle {
     id: pill
 
-    // {text, color, icon}
-    required property var countdown
+    required property prepareCountdown countdown
 
     objectName: "prepareCountdown"
-    visible: countdown.text !== undefined
+    visible: countdown.shown
     implicitWidth: row.implicitWidth + 16
     implicitHeight: row.implicitHeight + 8
     radius: Theme.radiusFull

@@ -9,9 +9,7 @@ import Quintova.Orders
 AbstractButton {
     id: button
 
-    // OrderView's stage entry: status (an OrderStatus value), name, label,
-    // color, icon.
-    required property var stage
+    required property stageButton stage
     // The order it moves, for screen readers ("Pedido #12 de Ana").
     property string orderTitle
 

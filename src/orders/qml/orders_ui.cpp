@@ -131,15 +131,9 @@ OrdersUi *OrdersUi::create(QQmlEngine *engine, QJSEngine *)
 
 void OrdersUi::registerPages()
 {
-    PageEntry orders;
-    orders.page = PagesEnum::orders;
-    orders.title = QStringLiteral("Pedidos");
-    orders.label = QStringLiteral("Pedidos");
-    orders.icon = QStringLiteral("assets/images/icons/shopping-basket.png");
-    orders.permission = Permissao::verPedidos;
-    orders.component = QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Orders/OrderScreen.qml"));
-    orders.sideBarOrder = 0;
-    PageRegistry::registerPage(orders);
+    PageRegistry::registerPage(
+        PageRegistry::entry(PagesEnum::orders, QStringLiteral("Pedidos"), QStringLiteral("shopping-basket"),
+                            QStringLiteral("Orders/OrderScreen.qml"), 0, Permissao::verPedidos));
 }
 
 void OrdersUi::registerDialogs()
@@ -274,10 +268,10 @@ std::optional<OrderStatusEnum> stageOffered(const Order &order, int stage)
 
 } // namespace
 
-QVariantMap OrdersUi::detail(double orderId, const QVariant &fallback) const
+OrderView::Detail OrdersUi::detail(double orderId, const QVariant &fallback) const
 {
     const std::optional<Order> order = queuedOr(orderId, fallback);
-    return order ? OrderView::detail(*order, QDateTime::currentDateTime(), m_dark) : QVariantMap();
+    return order ? OrderView::detail(*order, QDateTime::currentDateTime(), m_dark) : OrderView::Detail();
 }
 
 int OrdersUi::changeStatus(double orderId, int stage, const QVariant &fallback)

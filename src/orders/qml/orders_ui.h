@@ -2,12 +2,13 @@
 
 #include "orders/order_alerting.h"
 #include "orders/order_board_model.h"
+#include "orders/order_view_types.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -89,8 +90,8 @@ public:
     bool homeAlive() const { return m_homeAlive; }
 
     // The full card of the order as it is in the queue now, else of the
-    // given copy (an Order); empty when there is neither.
-    Q_INVOKABLE QVariantMap detail(double orderId, const QVariant &fallback = {}) const;
+    // given copy (an Order); not present when there is neither.
+    Q_INVOKABLE OrderView::Detail detail(double orderId, const QVariant &fallback = {}) const;
     // Sends a change to the stage (an OrderStatus value) of the queued
     // order, else of the copy; changeStatusFinished tells the outcome with
     // the returned request number. When there is no such order, or the

@@ -14,14 +14,9 @@
 
 void PrinterController::registerPages()
 {
-    PageEntry printers;
-    printers.page = PagesEnum::printers;
-    printers.title = QStringLiteral("Impressoras");
-    printers.label = QStringLiteral("Impressoras");
-    printers.icon = QStringLiteral("assets/images/icons/printer.png");
-    printers.component = QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Printing/PrintersScreen.qml"));
-    printers.sideBarOrder = 100;
-    PageRegistry::registerPage(printers);
+    PageRegistry::registerPage(PageRegistry::entry(PagesEnum::printers, QStringLiteral("Impressoras"),
+                                                   QStringLiteral("printer"),
+                                                   QStringLiteral("Printing/PrintersScreen.qml"), 100));
 }
 
 PrinterController *PrinterController::create(QQmlEngine *engine, QJSEngine *)

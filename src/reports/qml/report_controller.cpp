@@ -46,26 +46,20 @@ ReportController *ReportController::create(QQmlEngine *engine, QJSEngine *)
 
 void ReportController::registerPages()
 {
-    PageEntry analytic;
-    analytic.page = PagesEnum::reportAnalytic;
-    analytic.title = QStringLiteral("Relatório analítico");
-    analytic.label = QStringLiteral("Analítico");
-    analytic.icon = QStringLiteral("assets/images/icons/chart-pie-alt.png");
-    analytic.permission = Permissao::verRelatorios;
-    analytic.component = QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Reports/ReportAnalyticScreen.qml"));
-    analytic.sideBarOrder = 50;
-    analytic.group = QStringLiteral("Relatórios");
-    analytic.groupIcon = QStringLiteral("assets/images/icons/chart-pie.png");
-    PageRegistry::registerPage(analytic);
-
-    PageEntry orders = analytic;
-    orders.page = PagesEnum::reportOrders;
-    orders.title = QStringLiteral("Relatório de pedidos");
-    orders.label = QStringLiteral("Pedidos");
-    orders.icon = QStringLiteral("assets/images/icons/sticky-note.png");
-    orders.component = QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Reports/ReportOrdersScreen.qml"));
-    orders.sideBarOrder = 51;
-    PageRegistry::registerPage(orders);
+    // Both fold into the side bar's "Relatórios", each under a short label.
+    const auto report = [](PagesEnum page, const QString &title, const QString &label, const QString &icon,
+                           const QString &component, int sideBarOrder) {
+        PageEntry entry =
+            PageRegistry::entry(page, title, icon, component, sideBarOrder, Permissao::verRelatorios);
+        entry.label = label;
+        entry.group = QStringLiteral("Relatórios");
+        entry.groupIcon = QStringLiteral("assets/images/icons/chart-pie.png");
+        PageRegistry::registerPage(entry);
+    };
+    report(PagesEnum::reportAnalytic, QStringLiteral("Relatório analítico"), QStringLiteral("Analítico"),
+           QStringLiteral("chart-pie-alt"), QStringLiteral("Reports/ReportAnalyticScreen.qml"), 50);
+    report(PagesEnum::reportOrders, QStringLiteral("Relatório de pedidos"), QStringLiteral("Pedidos"),
+           QStringLiteral("sticky-note"), QStringLiteral("Reports/ReportOrdersScreen.qml"), 51);
 }
 
 QVariantList ReportController::visibleColumns() const

@@ -36,8 +36,9 @@ ApplicationWindow {
         case Navigator.Home:
             return homeScreen;
         case Navigator.UpdateRequired:
+            return updateRequiredScreen;
         case Navigator.PatchUpdate:
-            return updateScreen;
+            return patchUpdateScreen;
         case Navigator.PasswordReset:
             return passwordResetScreen;
         default:
@@ -47,10 +48,9 @@ ApplicationWindow {
 
     // The dialogs the modules registered, each name to its component.
     function registeredDialogs(): var {
-        const urls = QmlUiPort.dialogUrls();
         const dialogs = {};
-        for (const name in urls)
-            dialogs[name] = Qt.createComponent(urls[name]);
+        for (const name of QmlUiPort.dialogNames())
+            dialogs[name] = Qt.createComponent(QmlUiPort.dialogUrl(name));
         return dialogs;
     }
 
@@ -101,11 +101,14 @@ ApplicationWindow {
         HomeScreen {}
     }
     Component {
-        id: updateScreen
+        id: updateRequiredScreen
 
-        PlaceholderScreen {
-            title: "Atualização disponível"
-        }
+        UpdateRequiredScreen {}
+    }
+    Component {
+        id: patchUpdateScreen
+
+        PatchUpdateScreen {}
     }
     Component {
         id: passwordResetScreen

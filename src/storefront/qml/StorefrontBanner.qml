@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Quintova.Kit
 import Quintova.Storefront
 
@@ -32,18 +31,10 @@ Rectangle {
         implicitHeight: 22
 
         Image {
-            id: image
-
             anchors.fill: parent
-            source: Kit.assetUrl("assets/images/icons/" + icon.asset)
+            source: Kit.tintedAssetUrl("assets/images/icons/" + icon.asset, icon.tint)
             sourceSize.width: 44
             sourceSize.height: 44
-            visible: false
-        }
-        ColorOverlay {
-            anchors.fill: parent
-            source: image
-            color: icon.tint
         }
     }
 

@@ -132,15 +132,9 @@ StoreController *StoreController::create(QQmlEngine *engine, QJSEngine *)
 
 void StoreController::registerPages()
 {
-    PageEntry entry;
-    entry.page = PagesEnum::storeSettings;
-    entry.title = QStringLiteral("Minha loja");
-    entry.label = QStringLiteral("Minha loja");
-    entry.icon = QStringLiteral("assets/images/icons/settings.png");
-    entry.permission = Permissao::configurarLoja;
-    entry.component = QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Store/StoreSettingsScreen.qml"));
-    entry.sideBarOrder = 40;
-    PageRegistry::registerPage(entry);
+    PageRegistry::registerPage(PageRegistry::entry(
+        PagesEnum::storeSettings, QStringLiteral("Minha loja"), QStringLiteral("settings"),
+        QStringLiteral("Store/StoreSettingsScreen.qml"), 40, Permissao::configurarLoja));
 }
 
 void StoreController::clearSession()

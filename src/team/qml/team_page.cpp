@@ -39,15 +39,9 @@ TeamPage *TeamPage::create(QQmlEngine *engine, QJSEngine *)
 
 void TeamPage::registerPages()
 {
-    PageEntry teams;
-    teams.page = PagesEnum::teams;
-    teams.title = QStringLiteral("Equipe");
-    teams.label = QStringLiteral("Equipe");
-    teams.icon = QStringLiteral("assets/images/icons/team.png");
-    teams.permission = Permissao::gerenciarEquipe;
-    teams.component = QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Team/TeamsScreen.qml"));
-    teams.sideBarOrder = 20;
-    PageRegistry::registerPage(teams);
+    PageRegistry::registerPage(
+        PageRegistry::entry(PagesEnum::teams, QStringLiteral("Equipe"), QStringLiteral("team"),
+                            QStringLiteral("Team/TeamsScreen.qml"), 20, Permissao::gerenciarEquipe));
 }
 
 void TeamPage::registerDialogs()

@@ -15,6 +15,16 @@ ApplicationWindow {
     }
     LoadingOverlay {}
 
+    TintedIcon {
+        objectName: "tintedIcon"
+        x: 680
+        y: 480
+        width: 96
+        height: 96
+        asset: "assets/images/icons/clock.png"
+        color: "#1b873f"
+    }
+
     CustomScaffold {
         objectName: "scaffold"
         x: 0

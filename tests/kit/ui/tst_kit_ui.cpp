@@ -1,6 +1,7 @@
 #include "kit/qml/kit.h"
 #include "kit/qml/qml_ui_port.h"
 #include "kit/qml/theme.h"
+#include "kit/qml/tinted_icons.h"
 #include "quick_items.h"
 #include "run_task.h"
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQml/qqml.h>
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 
@@ -336,6 +338,105 @@ private Q_SLOTS:
         QCOMPARE(labelColour(find("successButton")), QColor(0x2E, 0x2C, 0x2D));
     }
 
+    // A tinted icon is the asset's shape in the colour: drawn on the window,
+    // its most covered pixels are the colour itself.
+    void tintedIconDrawsInItsColour()
+    {
+        auto *icon = find<QQuickItem>("tintedIcon");
+        QVERIFY(icon);
+        QQuickItem *image = icon->childItems().value(0);
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+        const QColor tint(0x1b, 0x87, 0x3f);
+        const QRect box = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height())).toRect();
+        QImage frame;
+        int tinted = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                frame = m_window->grabWindow().copy(box);
+                tinted = 0;
+                for (int y = 0; y < frame.height(); ++y) {
+                    for (int x = 0; x < frame.width(); ++x) {
+                        const QColor pixel = frame.pixelColor(x, y);
+                        tinted += qAbs(pixel.red() - tint.red()) <= 4 &&
+                                  qAbs(pixel.green() - tint.green()) <= 4 &&
+                                  qAbs(pixel.blue() - tint.blue()) <= 4;
+                    }
+                }
+                return tinted > 100;
+            }(),
+            5000);
+        // And nothing in another colour than the tint, the background or a mix of the two.
+        const QColor background = frame.pixelColor(0, 0);
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const QColor pixel = frame.pixelColor(x, y);
+                const auto share = [&](int own, int back, int colour) {
+                    return back == colour ? -1.0 : double(own - back) / double(colour - back);
+                };
+                const double red = share(pixel.red(), background.red(), tint.red());
+                const double green = share(pixel.green(), background.green(), tint.green());
+                QVERIFY2(red < 0 || green < 0 || qAbs(red - green) < 0.1,
+                         qPrintable(QStringLiteral("%1 at %2,%3").arg(pixel.name()).arg(x).arg(y)));
+            }
+        }
+    }
+
+    // The provider behind it: the colour over the icon's opaque parts, at the
+    // size asked for (never above the file's own), and from local images only.
+    void tintedIconsProvider_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("expected");
+
+        const QString clock = QStringLiteral("qrc:/assets/images/icons/clock.png");
+        QTest::newRow("natural size") << clock << "ff1b873f" << QSize() << QSize(96, 96);
+        QTest::newRow("both sides") << clock << "ff1b873f" << QSize(40, 40) << QSize(40, 40);
+        QTest::newRow("height only") << clock << "ffffffff" << QSize(0, 28) << QSize(28, 28);
+        QTest::newRow("not enlarged") << clock << "ff000000" << QSize(200, 200) << QSize(96, 96);
+        QTest::newRow("from the network") << "http://127.0.0.1:9/clock.png"
+                                          << "ff000000" << QSize(40, 40) << QSize();
+        QTest::newRow("no colour") << clock << "green" << QSize(40, 40) << QSize();
+        QTest::newRow("missing file") << "qrc:/assets/images/icons/none.png"
+                                      << "ff000000" << QSize(40, 40) << QSize();
+    }
+
+    void tintedIconsProvider()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, colour);
+        QFETCH(QSize, requested);
+        QFETCH(QSize, expected);
+        TintedIcons icons;
+        QSize size;
+        const QImage image = icons.requestImage(colour + QLatin1Char('/') + source, &size, requested);
+        QCOMPARE(image.size(), expected);
+        if (!expected.isValid())
+            return;
+        QCOMPARE(size, expected);
+        const QRgb tint = colour.toUInt(nullptr, 16);
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                ++opaque;
+                QCOMPARE(qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)),
+                         qRgb(qRed(tint), qGreen(tint), qBlue(tint)));
+            }
+        }
+        QVERIFY(opaque > 0);
+        // The address the kit gives a source leads back to it.
+        const QUrl url = TintedIcons::url(QUrl(source), QColor::fromRgba(tint));
+        QCOMPARE(url.scheme(), QStringLiteral("image"));
+        QCOMPARE(url.host(), QStringLiteral("tinted"));
+        QCOMPARE(url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1),
+                 colour + QLatin1Char('/') + source);
+    }
+
     void overlayFollowsThePort()
     {
         QObject *overlay = findDialog("loadingOverlay");
@@ -444,18 +545,21 @@ private Q_SLOTS:
         QCOMPARE(body->parentItem()->objectName(), QString());
         QCOMPARE(body->width(), 150.0);
 
-        Kit::instance()->setFrameSource(QUrl::fromLocalFile(QStringLiteral(KIT_UI_DIR "/TestFrame.qml")));
+        // The engine's own Kit, the one its scaffolds read.
+        auto *kit = m_engine->singletonInstance<Kit *>(qmlTypeId("Quintova.Kit", 1, 0, "Kit"));
+        QVERIFY(kit);
+        kit->setFrameSource(QUrl::fromLocalFile(QStringLiteral(KIT_UI_DIR "/TestFrame.qml")));
         QVERIFY(!scaffold->property("framed").toBool()); // no signed-in user yet
-        Kit::instance()->setFrameEnabled(true);
+        kit->setFrameEnabled(true);
         QTRY_COMPARE(body->parentItem() ? body->parentItem()->objectName() : QString(),
                      QStringLiteral("frameArea"));
         QCOMPARE(body->width(), 100.0); // beside the frame's 50-wide side bar
 
-        Kit::instance()->setFrameEnabled(false);
+        kit->setFrameEnabled(false);
         QTRY_COMPARE(body->parentItem() ? body->parentItem()->objectName() : QStringLiteral("none"),
                      QString());
         QCOMPARE(body->width(), 150.0);
-        Kit::instance()->setFrameSource({});
+        kit->setFrameSource({});
     }
 
     void galleryCountsAndSteps()

@@ -15,10 +15,9 @@ ApplicationWindow {
     DialogHost {
         objectName: "dialogHost"
         dialogs: {
-            const urls = QmlUiPort.dialogUrls();
             const dialogs = {};
-            for (const name in urls)
-                dialogs[name] = Qt.createComponent(urls[name]);
+            for (const name of QmlUiPort.dialogNames())
+                dialogs[name] = Qt.createComponent(QmlUiPort.dialogUrl(name));
             return dialogs;
         }
     }

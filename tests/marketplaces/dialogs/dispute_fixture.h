@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/provider.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,6 +12,18 @@
 namespace DisputeFixture {
 
 inline const QDateTime kNow = QDateTime::fromString("2026-12-14T12:00:00Z", Qt::ISODate);
+
+// The iFood connection a disputed order came through, signed in for the next hour.
+inline Provider ifoodConnection()
+{
+    Provider p;
+    p.id = 5;
+    p.provider = ProviderEnum::ifood;
+    p.status = ProviderStatusEnum::active;
+    p.token = "conn-token";
+    p.tokenExpiration = QDateTime::currentDateTime().addSecs(3600);
+    return p;
+}
 
 inline QJsonObject item(const char *id, int quantity, int cents, const char *reason = nullptr)
 {

@@ -1,5 +1,7 @@
 #include "accounts/session_state.h"
+#include "cancellation_reasons.h"
 #include "connections_dialogs.h"
+#include "core/app_config.h"
 #include "core/dialog_registry.h"
 #include "core/storefront_status.h"
 #include "dispute_dialog_model.h"
@@ -201,9 +203,59 @@ private Q_SLOTS:
                 QCOMPARE(amount->property("text").toString(), QString("R$ 12,34"));
                 clickOn(child(dialog, "alternativeContinue"));
             });
-        QCOMPARE(answer.metaType(), QMetaType::fromType<QVariantMap>());
-        QCOMPARE(QJsonDocument(QJsonObject::fromVariantMap(answer.toMap())).toJson(QJsonDocument::Compact),
+        QCOMPARE(answer.metaType(), QMetaType::fromType<AlternativeOffer>());
+        QCOMPARE(QJsonDocument(answer.value<AlternativeOffer>().metadata()).toJson(QJsonDocument::Compact),
                  QByteArray(R"({"amount":{"currency":"BRL","value":"1234"}})"));
+    }
+
+    // The reasons iFood lists for the order, narrowed by the search field and chosen from
+    // the list: the dialog answers the chosen reason's code and text.
+    void ifoodReasonIsChosenFromTheLoadedList()
+    {
+        ScriptedHttpServer ifood;
+        QVERIFY(ifood.start());
+        ifood.route("GET", "/ifood/order/v1.0/orders/if-77/cancellationReasons", 200,
+                    R"([{"cancelCodeId":"501","description":"Problemas de sistema"},)"
+                    R"({"cancelCodeId":"502","description":"Pedido em duplicidade"}])");
+        const AppConfig saved = AppConfig::current();
+        AppConfig config = saved;
+        config.ifoodUrl = ifood.baseUrl().resolved(QUrl("ifood/"));
+        AppConfig::setCurrent(config);
+        const QList<Order> before = ordersQueue().value().orders();
+        Order order = before.first();
+        order.providerOrderId = "if-77";
+        order.provider = DisputeFixture::ifoodConnection();
+        publishReplaceAll({order});
+
+        QVariantMap args;
+        args.insert("title", "Motivo do cancelamento");
+        args.insert("orderId", 7);
+        const QVariant answer =
+            openAndDrive("cancellationReasonIfood", "ifoodCancellationReason", args, [this](QObject *dialog) {
+                QObject *loader = child<QObject>(dialog, "reasonsLoader");
+                QVERIFY(loader);
+                QTRY_VERIFY(!loader->property("loading").toBool());
+                QVERIFY(!child(dialog, "reasonContinue")->isEnabled());
+                clickOn(child(dialog, "searchSelectField"));
+                auto *list = child(dialog, "searchSelectList");
+                QTRY_VERIFY(list && list->isVisible());
+                QTRY_COMPARE(list->property("count").toInt(), 2);
+                typeInto(child(dialog, "searchSelectSearch"), "duplic");
+                QTRY_COMPARE(list->property("count").toInt(), 1);
+                QQuickItem *entry = nullptr;
+                QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry),
+                                                      Q_ARG(int, 0)) &&
+                            entry);
+                QCOMPARE(entry->property("text").toString(), QString("Pedido em duplicidade"));
+                QTRY_VERIFY(entry->width() > 0 && list->height() >= entry->height());
+                clickOn(entry);
+                QTRY_COMPARE(child<QObject>(dialog, "searchSelectText")->property("text").toString(),
+                             QString("Pedido em duplicidade"));
+                clickOn(child(dialog, "reasonContinue"));
+            });
+        publishReplaceAll(before);
+        AppConfig::setCurrent(saved);
+        QCOMPARE(answer.toMap(), (QVariantMap{{"code", "502"}, {"description", "Pedido em duplicidade"}}));
     }
 
     void acceptOffersOnlyKnownReasons()

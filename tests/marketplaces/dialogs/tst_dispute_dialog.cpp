@@ -27,13 +27,7 @@ using DisputeFixture::kNow;
 
 Provider connection()
 {
-    Provider p;
-    p.id = 5;
-    p.provider = ProviderEnum::ifood;
-    p.status = ProviderStatusEnum::active;
-    p.token = "conn-token";
-    p.tokenExpiration = QDateTime::currentDateTime().addSecs(3600);
-    return p;
+    return DisputeFixture::ifoodConnection();
 }
 
 Order disputedOrder()
@@ -215,19 +209,19 @@ private Q_SLOTS:
         QCOMPARE(model->createdAtText(),
                  kNow.addSecs(-60).toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
 
-        const QVariantList items = model->items();
+        const QList<DisputeItemRow> items = model->items();
         QCOMPARE(items.size(), 2);
-        QCOMPARE(items[0].toMap().value("quantity").toString(), QString("2x"));
-        QCOMPARE(items[0].toMap().value("name").toString(), QString("X-Burguer"));
-        QCOMPARE(items[0].toMap().value("amount").toString(), QString("R$ 15,90"));
-        QCOMPARE(items[1].toMap().value("name").toString(), QString("Nome não encontrado"));
-        QCOMPARE(items[1].toMap().value("reason").toString(), QString("Veio frio"));
-        QCOMPARE(model->garnishItems().at(0).toMap().value("name").toString(), QString("Bacon extra"));
+        QCOMPARE(items[0].quantity, QString("2x"));
+        QCOMPARE(items[0].name, QString("X-Burguer"));
+        QCOMPARE(items[0].amount, QString("R$ 15,90"));
+        QCOMPARE(items[1].name, QString("Nome não encontrado"));
+        QCOMPARE(items[1].reason, QString("Veio frio"));
+        QCOMPARE(model->garnishItems().at(0).name, QString("Bacon extra"));
 
         // Two alternatives: four buttons, each 0.9 / 4 of the width.
         QCOMPARE(model->alternatives().size(), 2);
-        QCOMPARE(model->alternatives()[0].toMap().value("label").toString(), QString("Reembolso"));
-        QCOMPARE(model->alternatives()[1].toMap().value("label").toString(), QString("Atraso"));
+        QCOMPARE(model->alternatives()[0].label, QString("Reembolso"));
+        QCOMPARE(model->alternatives()[1].label, QString("Atraso"));
         QCOMPARE(model->buttonWidthFactor(), 0.9 / 4);
     }
 
@@ -250,9 +244,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("body");
 
-        QVariantMap refund;
-        refund.insert("amount", QVariantMap{{"value", "1234"}, {"currency", "BRL"}});
-
         QTest::newRow("accept without reasons asks nothing")
             << "accept" << QStringList() << QVariant() << QString()
             << QByteArray("/ifood/order/v1.0/disputes/d-1/accept") << QByteArray("{}");
@@ -265,9 +256,18 @@ private Q_SLOTS:
                                 << QByteArray("/ifood/order/v1.0/disputes/d-1/reject")
                                 << QByteArray(R"({"reason":"Pedido já saiu"})");
         QTest::newRow("refund")
-            << "0" << QStringList() << QVariant(refund) << "ifoodCancellationAlternative"
+            << "0" << QStringList() << QVariant::fromValue(CancellationReasons::amountOffer(1234))
+            << "ifoodCancellationAlternative"
             << QByteArray("/ifood/order/v1.0/disputes/d-1/alternatives/alt-1")
             << QByteArray(R"({"metadata":{"amount":{"currency":"BRL","value":"1234"}},"type":"REFUND"})");
+        QTest::newRow("extra time")
+            << "1" << QStringList()
+            << QVariant::fromValue(CancellationReasons::timeOffer(20, "HIGH_STORE_DEMAND"))
+            << "ifoodCancellationAlternative"
+            << QByteArray("/ifood/order/v1.0/disputes/d-1/alternatives/alt-2")
+            << QByteArray(
+                   R"({"metadata":{"additionalTimeInMinutes":20,"additionalTimeReason":"HIGH_STORE_DEMAND"},)"
+                   R"("type":"ADDITIONAL_TIME"})");
     }
 
     void answers()
@@ -304,7 +304,7 @@ private Q_SLOTS:
         }
         if (!acceptReasons.isEmpty())
             QCOMPARE(m_ui->dialogs[0].args.value("reasons").toStringList(), acceptReasons);
-        if (dialog == "ifoodCancellationAlternative") {
+        if (answer == "0") {
             const QVariantMap alternative = m_ui->dialogs[0].args.value("alternative").toMap();
             QCOMPARE(alternative.value("type").toString(), QString("REFUND"));
             QCOMPARE(alternative.value("label").toString(), QString("Reembolso"));
@@ -415,7 +415,8 @@ private Q_SLOTS:
         QCOMPARE(m_server.requests().at(0).path,
                  QByteArray("/ifood/order/v1.0/orders/if-77/cancellationReasons"));
         QCOMPARE(loader.reasons().size(), 1);
-        QCOMPARE(loader.reasons()[0].toMap().value("code").toString(), QString("501"));
+        QCOMPARE(loader.reasons()[0].code, QString("501"));
+        QCOMPARE(loader.reasons()[0].description, QString("Problemas de sistema"));
 
         // A failure leaves nothing to choose.
         m_server.enqueue(500, "{}");

@@ -5,6 +5,7 @@
 #include "marketplaces/registry_port.h"
 #include "orders/order_actions.h"
 #include "orders/order_alerting.h"
+#include "orders/order_view.h"
 #include "orders/orders_state.h"
 #include "orders_parts.h"
 #include "orders_ui.h"
@@ -251,13 +252,14 @@ class TestOrdersUi : public QObject
     // The backend, iFood ("ifood/") and Delivery Much ("dm/").
     ScriptedHttpServer m_server;
 
-    QQuickItem *show(const QByteArray &qml)
+    // The QML's root gets `initial` (a card's values, which come from C++) as it is made.
+    QQuickItem *show(const QByteArray &qml, const QVariantMap &initial = {})
     {
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(1100, 800);
         QQmlComponent component(&m_engine);
         component.setData("import QtQuick\nimport Quintova.Orders\n" + qml, QUrl("qrc:/test.qml"));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
+        auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial));
         if (!item) {
             qWarning() << component.errors();
             return nullptr;
@@ -359,13 +361,14 @@ private Q_SLOTS:
 
     void compactButtonsTwoPerRow()
     {
-        QQuickItem *grid = show("CompactStageButtons { width: 280; buttons: ["
-                                "{status: OrderStatus.OrderStatusEnum.finishingPreparation, name: 'a', "
-                                "label: 'A', color: 'red', icon: 'x'},"
-                                "{status: OrderStatus.OrderStatusEnum.readyPickup, name: 'b', label: 'B', "
-                                "color: 'red', icon: 'x'},"
-                                "{status: OrderStatus.OrderStatusEnum.concluded, name: 'c', label: 'C', "
-                                "color: 'red', icon: 'x'}] }");
+        QList<OrderView::StageButton> buttons =
+            OrderView::stageButtons({OrderStatusEnum::finishingPreparation, OrderStatusEnum::readyPickup,
+                                     OrderStatusEnum::concluded});
+        buttons[0].name = "a";
+        buttons[1].name = "b";
+        buttons[2].name = "c";
+        QQuickItem *grid =
+            show("CompactStageButtons { width: 280 }", {{"buttons", QVariant::fromValue(buttons)}});
         QVERIFY(grid);
         QQuickItem *a = child(grid, "stage_a");
         QQuickItem *b = child(grid, "stage_b");
@@ -386,9 +389,11 @@ private Q_SLOTS:
     void compactTitleShrinksBeforeWrapping()
     {
         const auto title = [this](const QString &text) -> QQuickItem * {
-            QQuickItem *card = show("OrderCard { width: 280; view: ({orderId: 1, title: '" + text.toUtf8() +
-                                    "', sending: false, logo: '', customerName: '', total: '', express: {},"
-                                    " timeText: '', countdown: {}, buttons: []}) }");
+            OrderView::Card view;
+            view.present = true;
+            view.orderId = 1;
+            view.title = text;
+            QQuickItem *card = show("OrderCard { width: 280 }", {{"view", QVariant::fromValue(view)}});
             return card ? child(card, "cardTitle") : nullptr;
         };
         QQuickItem *shortTitle = title("#12 - Sabor");

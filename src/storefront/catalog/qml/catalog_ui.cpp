@@ -54,15 +54,9 @@ CatalogUi *CatalogUi::create(QQmlEngine *engine, QJSEngine *)
 
 void CatalogUi::registerPages()
 {
-    PageEntry entry;
-    entry.page = PagesEnum::catalog;
-    entry.title = QStringLiteral("Cardápio");
-    entry.label = QStringLiteral("Cardápio");
-    entry.icon = QStringLiteral("assets/images/icons/clipboard-alt.png");
-    entry.permission = Permissao::verCardapio;
-    entry.sideBarOrder = 30;
-    entry.component = QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Catalog/CatalogScreen.qml"));
-    PageRegistry::registerPage(entry);
+    PageRegistry::registerPage(
+        PageRegistry::entry(PagesEnum::catalog, QStringLiteral("Cardápio"), QStringLiteral("clipboard-alt"),
+                            QStringLiteral("Catalog/CatalogScreen.qml"), 30, Permissao::verCardapio));
 }
 
 bool CatalogUi::canEdit() const
