@@ -19,7 +19,7 @@ private:
 
     QQuickItem *item(const char *name) const
     {
-        return m_window->contentItem()->findChild<QQuickItem *>(name);
+        return m_window->findChild<QQuickItem *>(name);
     }
     QPoint centreOf(const char *name) const
     {

@@ -66,7 +66,7 @@ Item {
             Text {
                 objectName: "customerText"
                 Layout.fillWidth: true
-                text: root.hasCustomer ? CustomerSearch.shortName(root.customer.name) : "Todos os Clientes"
+                text: root.hasCustomer ? search.shortName(root.customer.name) : "Todos os Clientes"
                 font: Theme.subHeader
                 color: root.hasCustomer ? Theme.text : Theme.hintText
                 elide: Text.ElideRight

@@ -224,7 +224,11 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(page.find("exportButton")->property("text").toString() == "Exportar");
 
-        // The marketplace and one of its customers narrow the report.
+        // The marketplace and one of its customers narrow the report. The
+        // customer list is not limited to the period, so the period covers the
+        // whole history: any customer listed has orders in it.
+        page.find("reportOrdersScreen")
+            ->setProperty("startDate", QDateTime::currentDateTime().addDays(-61));
         click(page.window, page.find("providerSelect"));
         QTRY_VERIFY(page.find("providerOption_ifood") && page.find("providerOption_ifood")->isVisible());
         click(page.window, page.find("providerOption_ifood"));
