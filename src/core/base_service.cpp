@@ -171,6 +171,11 @@ QNetworkAccessManager &BaseService::network()
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+        // Gone while the application still stands: as a child of it, the
+        // manager would stop its connection thread after the application
+        // object is cleared, and an event that thread still delivers then
+        // crashes the exit.
+        qAddPostRoutine([] { delete manager.data(); });
     }
     return *manager;
 }

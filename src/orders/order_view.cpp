@@ -303,8 +303,8 @@ QString whatsappAddress(const Order &order, const QString &clickToChatBase)
 Detail detail(const Order &order, const QDateTime &now, bool dark)
 {
     Detail view;
-    static_cast<Card &>(view) = card(order, now, dark);
-    view.express = express(order, dark, true);
+    view.card = card(order, now, dark);
+    view.card.express = express(order, dark, true);
 
     QList<InfoLine> &orderLines = view.orderLines;
     InfoLine status = line(QStringLiteral("Status: "), OrderStatuses::label(order.status),

@@ -201,11 +201,13 @@ public:
 };
 
 // The full card: the compact card's facts (its express pill with the
-// delivery's lines) plus every section.
-// (The base is spelled out in full: QML's type registrar finds it only so.)
-struct Detail : OrderView::Card
+// delivery's lines) plus every section. The card is a member, not a base:
+// Qt 6.4's compiled bindings read a derived gadget's own properties wrong
+// (every one of them came out empty), so no gadget here derives from another.
+struct Detail
 {
     Q_GADGET
+    Q_PROPERTY(OrderView::Card card MEMBER card)
     Q_PROPERTY(QList<OrderView::InfoLine> orderLines MEMBER orderLines)
     Q_PROPERTY(QList<OrderView::InfoLine> customerLines MEMBER customerLines)
     Q_PROPERTY(QString callAddress MEMBER callAddress)
@@ -217,6 +219,7 @@ struct Detail : OrderView::Card
     Q_PROPERTY(QList<OrderView::StageButton> allButtons MEMBER allButtons)
 
 public:
+    Card card;
     QList<InfoLine> orderLines;
     QList<InfoLine> customerLines;
     // Empty when the card offers no such button.

@@ -36,8 +36,9 @@ QVariant unwrap(QVariant value)
 
 } // namespace
 
-// Receives the portal's SettingChanged signal (QtDBus connects signals to
-// slots by their D-Bus signature).
+// Receives the portal's SettingChanged signal (group, key, value). The slot
+// takes the whole message: Qt 6.4 refuses, without a word, to connect the
+// signal to a slot typed (QString, QString, QDBusVariant).
 class DesktopColorScheme::Listener : public QObject
 {
     Q_OBJECT
@@ -46,10 +47,12 @@ public:
     explicit Listener(DesktopColorScheme *scheme) : QObject(scheme), m_scheme(scheme) {}
 
 public Q_SLOTS:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+    void settingChanged(const QDBusMessage &message)
     {
-        if (group == kGroup && key == kKey) {
-            m_scheme->setFromValue(value.variant());
+        const QVariantList arguments = message.arguments();
+        if (arguments.size() == 3 && arguments.at(0).toString() == kGroup &&
+            arguments.at(1).toString() == kKey) {
+            m_scheme->setFromValue(arguments.at(2));
         }
     }
 
@@ -89,7 +92,7 @@ void DesktopColorScheme::start()
         return;
     }
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), m_listener,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
+                SLOT(settingChanged(QDBusMessage)));
     read(QStringLiteral("ReadOne"));
 }
 

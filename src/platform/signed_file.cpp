@@ -139,14 +139,15 @@ QCoro::Task<> download(QNetworkAccessManager &network, QUrl url, QString path, q
         if (file.write(chunk) != chunk.size()) {
             writeError.emplace(file.errorString(), file.errorString());
             reply->abort();
+            return;
+        }
+        // Measured against the announced size, which is all that may come;
+        // counted per chunk (Qt's own progress signal comes at most every
+        // 100 ms, so a fast download would jump from 0 to the end).
+        if (progress) {
+            progress(received, maxBytes);
         }
     });
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-                     [&progress](qint64 got, qint64 total) {
-                         if (progress) {
-                             progress(got, total);
-                         }
-                     });
     co_await reply.get();
     reply->disconnect();
 

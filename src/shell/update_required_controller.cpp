@@ -141,8 +141,9 @@ QCoro::Task<> UpdateRequiredController::replaceAppImage(SignedFile installer)
     const QString target = m_ports.appImagePath;
     const QString partial = target + QStringLiteral(".download");
     try {
+        SignedDownload::Progress progress = [this](qint64 got, qint64 total) { setProgress(got, total); };
         co_await SignedDownload::download(m_network, installer.url, partial, installer.size,
-                                          [this](qint64 got, qint64 total) { setProgress(got, total); });
+                                          std::move(progress));
         UpdateVerifier(m_ports.publicKey)
             .verifyFile(partial, UpdateVerifier::installerStatement(installer.size, installer.sha256),
                         installer);
@@ -171,8 +172,9 @@ QCoro::Task<> UpdateRequiredController::runFromTemporaryFolder(SignedFile instal
     }
     const QString path = QDir(m_ports.tempFolder).filePath(*name);
     try {
+        SignedDownload::Progress progress = [this](qint64 got, qint64 total) { setProgress(got, total); };
         co_await SignedDownload::download(m_network, installer.url, path, installer.size,
-                                          [this](qint64 got, qint64 total) { setProgress(got, total); });
+                                          std::move(progress));
         UpdateVerifier(m_ports.publicKey)
             .verifyFile(path, UpdateVerifier::installerStatement(installer.size, installer.sha256),
                         installer);

@@ -17,10 +17,7 @@ private:
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
 
-    QQuickItem *item(const char *name) const
-    {
-        return m_window->findChild<QQuickItem *>(name);
-    }
+    QQuickItem *item(const char *name) const { return m_window->findChild<QQuickItem *>(name); }
     QPoint centreOf(const char *name) const
     {
         QQuickItem *target = item(name);

@@ -46,7 +46,11 @@ void OutsideClickUnfocus::pressed(const QPointF &scenePosition)
     QPointer<QQuickItem> input(focused);
     QTimer::singleShot(0, this, [this, input] {
         if (input && m_window->activeFocusItem() == input) {
-            m_window->contentItem()->forceActiveFocus(Qt::MouseFocusReason);
+            // Clearing the input's own focus hands the active focus to its
+            // focus scope (the window's content, or the dialog it sits in);
+            // focusing the content item instead would give it straight back
+            // to the input, the scope's remembered focus.
+            input->setFocus(false, Qt::MouseFocusReason);
         }
     });
 }

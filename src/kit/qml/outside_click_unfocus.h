@@ -7,7 +7,7 @@ class QQuickItem;
 class QQuickWindow;
 
 // A press anywhere outside the text input that has the keyboard focus takes
-// the focus away from it (the window's content keeps it), unless what was
+// the focus away from it (its focus scope keeps it), unless what was
 // pressed took the focus itself (another input, a button).
 class OutsideClickUnfocus : public QObject
 {

@@ -120,28 +120,26 @@ AbstractButton {
                     font: Theme.price
                 }
             }
-            // Parts most cards lack are made only for the cards that show them.
-            Loader {
-                active: card.view.express.shown
-                visible: active
-                sourceComponent: RowLayout {
-                    spacing: 6
+            // An express delivery's pill; its image is decoded only when shown.
+            RowLayout {
+                objectName: "cardExpress"
+                visible: card.view.express.shown
+                spacing: 6
 
-                    Image {
-                        Layout.preferredHeight: 16
-                        Layout.preferredWidth: 16
-                        source: card.view.express.logo
-                        // Decoded at the size shown (twice, for dense screens).
-                        sourceSize.width: 32
-                        sourceSize.height: 32
-                        fillMode: Image.PreserveAspectFit
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        text: card.view.express.text
-                        color: card.view.express.color
-                        font: Theme.caption
-                    }
+                Image {
+                    Layout.preferredHeight: 16
+                    Layout.preferredWidth: 16
+                    source: card.view.express.shown ? card.view.express.logo : ""
+                    // Decoded at the size shown (twice, for dense screens).
+                    sourceSize.width: 32
+                    sourceSize.height: 32
+                    fillMode: Image.PreserveAspectFit
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    text: card.view.express.text
+                    color: card.view.express.color
+                    font: Theme.caption
                 }
             }
             RowLayout {
@@ -163,12 +161,8 @@ AbstractButton {
                     font: Theme.caption
                 }
             }
-            Loader {
-                active: card.view.countdown.shown
-                visible: active
-                sourceComponent: PrepareCountdown {
-                    countdown: card.view.countdown
-                }
+            PrepareCountdown {
+                countdown: card.view.countdown
             }
             CompactStageButtons {
                 Layout.fillWidth: true

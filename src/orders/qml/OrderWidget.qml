@@ -20,11 +20,11 @@ Item {
     readonly property bool wide: windowWidth >= 600
     // A copy of the order for when it is not on the desk (a disputed order).
     property var fallback: undefined
-    readonly property orderDetail view: {
-        void OrdersUi.revision; // read again on every publish of the queue
-        return OrdersUi.detail(widget.orderId, widget.fallback);
-    }
-    readonly property bool present: view.present
+    // Read again on every publish of the queue: the binding uses the
+    // revision's value (a bare read of it is dropped by the QML compiler).
+    readonly property orderDetail view: OrdersUi.revision >= 0 ? OrdersUi.detail(widget.orderId, widget.fallback)
+                                                                : OrdersUi.detail(0)
+    readonly property bool present: view.card.present
     // The confirmation deadline, fixed when the card opens.
     property real deadline: NaN
     // The countdowns' shared clock: it ticks while a countdown is on screen
@@ -85,7 +85,7 @@ Item {
         ColumnLayout {
             id: expressSection
 
-            readonly property bool shown: widget.present && widget.view.express.shown
+            readonly property bool shown: widget.present && widget.view.card.express.shown
 
             objectName: "expressSection"
             visible: shown
@@ -93,15 +93,15 @@ Item {
             spacing: 4
 
             Image {
-                visible: expressSection.shown && widget.view.express.hasId
+                visible: expressSection.shown && widget.view.card.express.hasId
                 Layout.preferredHeight: 32
                 Layout.preferredWidth: 120
                 fillMode: Image.PreserveAspectFit
                 horizontalAlignment: Image.AlignLeft
-                source: expressSection.shown ? widget.view.express.logo : ""
+                source: expressSection.shown ? widget.view.card.express.logo : ""
             }
             Repeater {
-                model: expressSection.shown ? widget.view.express.lines : []
+                model: expressSection.shown ? widget.view.card.express.lines : []
 
                 InfoLine {
                     required property infoLine modelData
@@ -387,14 +387,14 @@ Item {
 
             BusyIndicator {
                 objectName: "actionProgress"
-                visible: widget.present && widget.view.sending
+                visible: widget.present && widget.view.card.sending
                 running: visible
                 Layout.alignment: Qt.AlignHCenter
             }
             Text {
                 objectName: "expiredText"
                 textFormat: Text.PlainText
-                visible: widget.present && !widget.view.sending && widget.expired
+                visible: widget.present && !widget.view.card.sending && widget.expired
                 Layout.alignment: Qt.AlignHCenter
                 text: "TEMPO EXPIRADO - Pedido Cancelado"
                 color: Theme.danger
@@ -403,7 +403,7 @@ Item {
             Text {
                 objectName: "remainingText"
                 textFormat: Text.PlainText
-                visible: widget.present && !widget.view.sending && widget.counting && !widget.expired
+                visible: widget.present && !widget.view.card.sending && widget.counting && !widget.expired
                 Layout.alignment: Qt.AlignHCenter
                 text: "Tempo restante: " + OrdersUi.remainingText(widget.deadline - widget.now)
                 color: Theme.primary
@@ -413,7 +413,7 @@ Item {
                 id: actionFlow
 
                 objectName: "actionButtons"
-                visible: widget.present && !widget.view.sending && !widget.expired
+                visible: widget.present && !widget.view.card.sending && !widget.expired
                 Layout.fillWidth: true
                 spacing: widget.wide ? 25 : 10
 
@@ -423,7 +423,7 @@ Item {
                     StageButton {
                         required property stageButton modelData
                         stage: modelData
-                        orderTitle: widget.present ? widget.view.title : ""
+                        orderTitle: widget.present ? widget.view.card.title : ""
                         onClicked: widget.stageChosen(modelData.status)
                     }
                 }

@@ -412,9 +412,11 @@ private Q_SLOTS:
         TintedIcons icons;
         QSize size;
         const QImage image = icons.requestImage(colour + QLatin1Char('/') + source, &size, requested);
-        QCOMPARE(image.size(), expected);
-        if (!expected.isValid())
+        if (!expected.isValid()) { // refused: no image at all
+            QVERIFY(image.isNull());
             return;
+        }
+        QCOMPARE(image.size(), expected);
         QCOMPARE(size, expected);
         const QRgb tint = colour.toUInt(nullptr, 16);
         int opaque = 0;

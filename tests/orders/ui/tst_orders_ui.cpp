@@ -615,6 +615,7 @@ private Q_SLOTS:
         QQuickItem *card = child(showBoard(), "orderCard_70");
         QVERIFY(card);
         QCOMPARE(child(card, "cardTotal")->property("text").toString(), QString("R$ 1.234,56"));
+        QVERIFY(child(card, "cardExpress")->isVisible());
 
         QQuickItem *full = openFullCard(kOrderId);
         QVERIFY(full);

@@ -227,8 +227,7 @@ private Q_SLOTS:
         // The marketplace and one of its customers narrow the report. The
         // customer list is not limited to the period, so the period covers the
         // whole history: any customer listed has orders in it.
-        page.find("reportOrdersScreen")
-            ->setProperty("startDate", QDateTime::currentDateTime().addDays(-61));
+        page.find("reportOrdersScreen")->setProperty("startDate", QDateTime::currentDateTime().addDays(-61));
         click(page.window, page.find("providerSelect"));
         QTRY_VERIFY(page.find("providerOption_ifood") && page.find("providerOption_ifood")->isVisible());
         click(page.window, page.find("providerOption_ifood"));
