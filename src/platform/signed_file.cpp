@@ -141,11 +141,13 @@ QCoro::Task<> download(QNetworkAccessManager &network, QUrl url, QString path, q
             reply->abort();
             return;
         }
-        // Measured against the announced size, which is all that may come;
-        // counted per chunk (Qt's own progress signal comes at most every
-        // 100 ms, so a fast download would jump from 0 to the end).
+        // Counted per chunk against the length the server gives (Qt's own
+        // progress signal comes at most every 100 ms, so a fast download
+        // would jump from 0 to the end); -1 when it gives none.
         if (progress) {
-            progress(received, maxBytes);
+            bool known = false;
+            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            progress(received, known && length > 0 ? length : -1);
         }
     });
     co_await reply.get();

@@ -87,7 +87,8 @@ using Progress = std::function<void(qint64 received, qint64 total)>;
 
 // Streams the address into a new file at path (an older file there is
 // replaced; the file is created afresh, never through a link), reporting
-// the bytes received against maxBytes as they arrive. Stops and fails when more than maxBytes arrive.
+// the bytes received against the server's length (-1 without one) as they
+// arrive. Stops and fails when more than maxBytes arrive.
 // Throws FileSystemError when the file cannot be created or written, and
 // std::runtime_error with the network's message otherwise; on failure the
 // file is removed.
