@@ -23,6 +23,8 @@ Kit *Kit::create(QQmlEngine *engine, QJSEngine *)
 
 QUrl Kit::assetUrl(const QString &path) const
 {
+    if (path.isEmpty()) // no asset (":/" itself would be the resources' root)
+        return {};
     if (QFileInfo::exists(QStringLiteral(":/") + path))
         return QUrl(QStringLiteral("qrc:/") + path);
     const QString appDir = QCoreApplication::applicationDirPath();
