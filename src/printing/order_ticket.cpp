@@ -264,6 +264,10 @@ private:
         QTextCharFormat format;
         QFont tiny = font(Style{});
         tiny.setPointSizeF(0.1);
+        // No face loads at this size and Qt settles for an empty box. Named
+        // after a family, the font would first be tried in every family
+        // installed, once per thread: most of the first ticket's time.
+        tiny.setFamilies(QStringList());
         format.setFont(tiny);
         return format;
     }
