@@ -1,3 +1,30 @@
+// The 80 mm ticket of a ten-item order into PDF bytes: the median of a ticket
+// on a thread that made tickets before (the renderer's), the first ticket of
+// a fresh thread, and the same ticket as HTML through WeasyPrint.
+//
+// Release build, one run of each binary after the other, twice (figures of
+// the second run; the first agreed within 0.3 ms), on a shared machine;
+// "before" is this file built against the ticket code of bab14b6:
+//
+//   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   nice ninja -j3 -C build-release bench_ticket
+//   build-release/bin/bench/bench_ticket
+//
+//                                  before     after
+//   BM_Ticket80mmPdf (median)      6.17 ms    6.17 ms
+//   BM_Ticket80mmPdfFirstOnThread  23.9 ms    9.13 ms
+//   BM_Ticket80mmWeasyPrint        412 ms     430 ms   (67x and 70x the ticket)
+//
+// Where a ticket's 83 million instructions go (callgrind): 39 % is Qt's PDF
+// writer building each embedded font's ToUnicode map (65,536 character
+// lookups per font, two fonts, whatever the text), 24 % the document's
+// layout (tables lay every cell out twice), 18 % drawing it, 7 % building
+// the document, 8 % subsetting and compressing the fonts. A ticket drawn
+// line by line with QTextLayout straight into the PDF, without tables or
+// boxes, still costs 49 million, two thirds of it that same map. The first
+// ticket on a thread also resolves the fonts: it named Poppins for the
+// 0.1 point spacers, and Qt tried that size in every installed family first.
+
 #include "printing/order_ticket.h"
 
 #include <QFile>
@@ -5,8 +32,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -62,6 +92,27 @@ void BM_Ticket80mmPdf(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Ticket80mmPdf)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// The first ticket a thread makes: Qt resolves fonts once per thread, so the
+// renderer's thread pays this once, for the first order it prints.
+void BM_Ticket80mmPdfFirstOnThread(benchmark::State &state)
+{
+    const Order order = tenItemOrder();
+    for (auto _ : state) {
+        QByteArray pdf;
+        std::unique_ptr<QThread> thread(
+            QThread::create([&order, &pdf] { pdf = OrderTicket::generatePdf(order, PageFormatEnum::mm80); }));
+        thread->start();
+        thread->wait();
+        benchmark::DoNotOptimize(pdf.data());
+    }
+}
+BENCHMARK(BM_Ticket80mmPdfFirstOnThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same ticket as HTML (the text document's own export, with the fonts
 // and an 80 mm page) through WeasyPrint, for comparison: a program started
