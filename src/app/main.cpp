@@ -1,6 +1,7 @@
 #include "balcao_process.h"
 #include "core/app_config.h"
 #include "desk_context.h"
+#include "desk_qml_plugins.h"
 #include "platform/crash_reporter.h"
 #include "platform/diagnostic_tail.h"
 #include "platform/single_instance.h"
@@ -17,19 +18,6 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
-#include <QtQml/QQmlExtensionPlugin>
-
-Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_ReportsPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_TeamPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_AccountsPlugin)
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "accounts/current_user.h"
 #include "backend_fixture.h"
 #include "desk_context.h"
+#include "desk_qml_plugins.h"
 #include "marketplaces/registry_port.h"
 #include "password_reset_controller.h"
 #include "qml_singletons.h"
@@ -27,17 +28,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 #include <QtTest/QtTestGui>
-
-Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_TeamPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_AccountsPlugin)
 
 // "Esqueci minha senha" from the sign-in screen to the home screen with a
 // code read from the backend's outbox, then the team page: a new role

@@ -1,6 +1,7 @@
 #include "backend_fixture.h"
 #include "core/app_config.h"
 #include "desk_context.h"
+#include "desk_qml_plugins.h"
 #include "platform/http_patch_updater.h"
 #include "platform/patch_bundle.h"
 #include "qml_ui_port.h"
@@ -15,18 +16,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
-
-Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_TeamPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_AccountsPlugin)
 
 // An over-the-air patch from the reference backend, fetched and staged by
 // the updater, then the next start of the desk: a good patch changes the

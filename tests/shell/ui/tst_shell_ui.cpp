@@ -7,6 +7,7 @@
 #include "core/app_config.h"
 #include "core/storefront_status.h"
 #include "desk_context.h"
+#include "desk_qml_plugins.h"
 #include "marketplaces/registry_port.h"
 #include "orders/intake_loop.h"
 #include "orders/order_alerting.h"
@@ -41,19 +42,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_OrdersPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_PrintingPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_StorefrontPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_ConnectionsPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_CatalogPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_StorePlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_TeamPlugin)
-Q_IMPORT_QML_PLUGIN(Quintova_AccountsPlugin)
 
 // The desk's screens against the reference backend, offscreen: sign-in,
 // the frame by role and window width, theme and sign-out. With
