@@ -1,3 +1,13 @@
+// Reading 1,000 orders (readOrderList: the backend's list body, as the
+// orders service reads it), Release build, median of 5, the build of the
+// commit before and of this one run side by side on the same machine (15
+// cores shared with other builds, load average 2.5 to 5), in two runs:
+//   before (QJsonDocument::fromJson, then each QJsonObject read): 11.9 / 12.3 ms
+//   after (one pass over the bytes with JsonCursor):               4.55 / 4.79 ms
+// measured with
+//   bench_orders --benchmark_filter=readOrderList --benchmark_repetitions=5
+//                --benchmark_report_aggregates_only=true
+
 #include "orders/order_board_model.h"
 #include "orders/orders_state.h"
 
@@ -49,11 +59,7 @@ void readOrderList(benchmark::State &state)
     }
     const QByteArray body = QJsonDocument(list).toJson(QJsonDocument::Compact);
     for (auto _ : state) {
-        QList<Order> orders;
-        orders.reserve(kOrders);
-        for (const QJsonValue &value : QJsonDocument::fromJson(body).array()) {
-            orders.append(Order::fromJson(value.toObject()));
-        }
+        QList<Order> orders = Order::listFromJson(body);
         benchmark::DoNotOptimize(orders.data());
     }
     state.SetItemsProcessed(state.iterations() * kOrders);

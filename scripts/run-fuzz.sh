@@ -11,7 +11,7 @@ shift || true
 seconds="${FUZZ_SECONDS:-600}"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(order event ifood_dispute connection user settings storage_file realtime_frame)
+  targets=(order order_list event ifood_dispute connection user settings storage_file realtime_frame)
 fi
 
 # UBSan's "function" check breaks clang 14's coroutine lowering together with

@@ -66,6 +66,13 @@ private:
     QByteArray m_what;
 };
 
+// The text is not JSON at all (as opposed to a document that breaks a key).
+class JsonSyntaxError : public JsonParseError
+{
+public:
+    using JsonParseError::JsonParseError;
+};
+
 // The user-facing text of any error: a CustomException's text form, the
 // transport's message, or what() of anything else.
 QString errorText(const std::exception &error);

@@ -1,16 +1,27 @@
 #include "core/json_cursor.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-// As deep as documents may nest; deeper ones fail rather than use up the stack.
-constexpr int kMaxDepth = 512;
-
 constexpr double kLargestWhole = 9.0e15;
+// Numbers of up to this many characters and no exponent are within a
+// double's range.
+constexpr qsizetype kLongestInRange = 300;
+
+// The bytes that stand for themselves in a text: printable ASCII but the
+// quote and the backslash.
+constexpr auto kPlainInText = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) {
+        plain[c] = c != '"' && c != '\\';
+    }
+    return plain;
+}();
 
 bool isDigit(char c)
 {
@@ -35,11 +46,11 @@ int hexValue(char c)
 
 void JsonCursor::fail(const char *what) const
 {
-    throw JsonParseError(
+    throw JsonSyntaxError(
         QStringLiteral("JSON inválido na posição %1: %2").arg(m_pos).arg(QLatin1String(what)));
 }
 
-void JsonCursor::skipBlanks()
+void JsonCursor::skipBlanksSlow()
 {
     const char *data = m_text.data();
     const qsizetype size = m_text.size();
@@ -63,7 +74,7 @@ void JsonCursor::expect(char c)
 
 void JsonCursor::enter()
 {
-    if (++m_depth > kMaxDepth) {
+    if (++m_depth > m_limits.maxDepth) {
         fail("aninhamento profundo demais");
     }
 }
@@ -95,7 +106,7 @@ JsonCursor::Kind JsonCursor::peek()
     }
 }
 
-QByteArrayView JsonCursor::scanString(bool &escaped)
+QByteArrayView JsonCursor::scanString(bool &escaped, bool *nonAscii)
 {
     skipBlanks();
     if (m_pos >= m_text.size() || m_text[m_pos] != '"') {
@@ -104,27 +115,38 @@ QByteArrayView JsonCursor::scanString(bool &escaped)
     const char *data = m_text.data();
     const qsizetype size = m_text.size();
     const qsizetype start = ++m_pos;
+    // A local index: the compiler must otherwise store m_pos at every byte,
+    // as the bytes read might alias it. It goes back to m_pos before a fault,
+    // whose text names the position.
+    qsizetype pos = m_pos;
+    const auto failAt = [&](const char *what) {
+        m_pos = pos;
+        fail(what);
+    };
     bool wide = false;
     escaped = false;
     for (;;) {
-        if (m_pos >= size) {
-            fail("texto sem fim");
+        while (pos < size && kPlainInText[static_cast<unsigned char>(data[pos])]) {
+            ++pos;
         }
-        const auto c = static_cast<unsigned char>(data[m_pos]);
+        if (pos >= size) {
+            failAt("texto sem fim");
+        }
+        const auto c = static_cast<unsigned char>(data[pos]);
         if (c == '"') {
             break;
         }
         if (c < 0x20) {
-            fail("caractere de controle num texto");
+            failAt("caractere de controle num texto");
         }
         if (c >= 0x80) {
             wide = true;
-        } else if (c == '\\') {
+        } else { // a backslash
             escaped = true;
-            if (++m_pos >= size) {
-                fail("texto sem fim");
+            if (++pos >= size) {
+                failAt("texto sem fim");
             }
-            switch (data[m_pos]) {
+            switch (data[pos]) {
             case '"':
             case '\\':
             case '/':
@@ -136,22 +158,26 @@ QByteArrayView JsonCursor::scanString(bool &escaped)
                 break;
             case 'u':
                 for (int i = 1; i <= 4; ++i) {
-                    if (m_pos + i >= size || hexValue(data[m_pos + i]) < 0) {
-                        fail("escape \\u inválido");
+                    if (pos + i >= size || hexValue(data[pos + i]) < 0) {
+                        failAt("escape \\u inválido");
                     }
                 }
-                m_pos += 4;
+                pos += 4;
                 break;
             default:
-                fail("escape inválido");
+                failAt("escape inválido");
             }
         }
-        ++m_pos;
+        ++pos;
     }
+    m_pos = pos;
     const QByteArrayView raw = m_text.sliced(start, m_pos - start);
     ++m_pos;
     if (wide && !raw.isValidUtf8()) {
         fail("UTF-8 inválido");
+    }
+    if (nonAscii) {
+        *nonAscii = wide;
     }
     return raw;
 }
@@ -207,20 +233,34 @@ QString JsonCursor::unescape(QByteArrayView raw)
 QString JsonCursor::readString()
 {
     bool escaped = false;
-    const QByteArrayView raw = scanString(escaped);
-    return escaped ? unescape(raw) : QString::fromUtf8(raw);
+    bool wide = false;
+    const QByteArrayView raw = scanString(escaped, &wide);
+    if (escaped) {
+        return unescape(raw);
+    }
+    return wide ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+}
+
+QByteArrayView JsonCursor::readPlainString(bool &plain)
+{
+    bool escaped = false;
+    bool wide = false;
+    const QByteArrayView raw = scanString(escaped, &wide);
+    plain = !escaped && !wide;
+    return raw;
 }
 
 void JsonCursor::skipNumber()
 {
     const char *data = m_text.data();
     const qsizetype size = m_text.size();
+    const qsizetype start = m_pos;
     auto digits = [&] {
-        const qsizetype start = m_pos;
+        const qsizetype from = m_pos;
         while (m_pos < size && isDigit(data[m_pos])) {
             ++m_pos;
         }
-        if (m_pos == start) {
+        if (m_pos == from) {
             fail("número inválido");
         }
     };
@@ -236,12 +276,21 @@ void JsonCursor::skipNumber()
         ++m_pos;
         digits();
     }
+    bool exponent = false;
     if (m_pos < size && (data[m_pos] == 'e' || data[m_pos] == 'E')) {
+        exponent = true;
         ++m_pos;
         if (m_pos < size && (data[m_pos] == '+' || data[m_pos] == '-')) {
             ++m_pos;
         }
         digits();
+    }
+    // Only an exponent or some 300 digits reach past a double's range.
+    if (m_limits.refuseOutOfRange && (exponent || m_pos - start > kLongestInRange)) {
+        double value = 0;
+        if (std::from_chars(data + start, data + m_pos, value).ec == std::errc::result_out_of_range) {
+            fail("número fora do intervalo");
+        }
     }
 }
 

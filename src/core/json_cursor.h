@@ -13,7 +13,7 @@
 // between. The caller walks the values in order: it asks what comes next,
 // reads what it wants and skips the rest. The syntax is held to the JSON
 // grammar throughout, skipped values included; any fault throws
-// JsonParseError.
+// JsonSyntaxError.
 //
 //     JsonCursor in(body);
 //     QByteArrayView key;
@@ -21,6 +21,15 @@
 //         if (key == "name") name = in.readString(); else in.skipValue();
 //     }
 //     in.finish();
+struct JsonCursorLimits
+{
+    // Deeper documents fail rather than use up the stack.
+    int maxDepth = 512;
+    // Numbers beyond a double's range (1e400, 1e-400) fail rather than read
+    // as infinity or zero.
+    bool refuseOutOfRange = false;
+};
+
 class JsonCursor
 {
 public:
@@ -35,7 +44,12 @@ public:
         Null
     };
 
-    explicit JsonCursor(QByteArrayView text) : m_text(text) {}
+    using Limits = JsonCursorLimits;
+    // What QJsonDocument refuses besides the grammar, for readers that must
+    // take exactly the documents it takes.
+    static constexpr Limits kQtLimits{1024, true};
+
+    explicit JsonCursor(QByteArrayView text, Limits limits = Limits()) : m_text(text), m_limits(limits) {}
 
     // The kind of the next value; blanks before it are passed over.
     Kind peek();
@@ -45,8 +59,24 @@ public:
     QByteArrayView slice(qsizetype from, qsizetype to) const { return m_text.sliced(from, to - from); }
     // Passes over `length` bytes that the caller knows to hold one whole value.
     void advance(qsizetype length) { m_pos += length; }
+    // A place to come back to, e.g. to skip a value whose reading was given up
+    // half-way.
+    struct Mark
+    {
+        qsizetype pos = 0;
+        int depth = 0;
+    };
+    Mark mark() const { return {m_pos, m_depth}; }
+    void rewind(Mark mark)
+    {
+        m_pos = mark.pos;
+        m_depth = mark.depth;
+    }
 
     QString readString();
+    // A text's bytes as they stand in the document, not decoded; `plain`
+    // tells whether they are the text itself (ASCII without escapes).
+    QByteArrayView readPlainString(bool &plain);
     struct Number
     {
         double value = 0;
@@ -88,20 +118,28 @@ public:
     };
 
 private:
-    void skipBlanks();
+    void skipBlanks()
+    {
+        if (m_pos < m_text.size() && static_cast<unsigned char>(m_text[m_pos]) > ' ') {
+            return;
+        }
+        skipBlanksSlow();
+    }
+    void skipBlanksSlow();
     void expect(char c);
     void enter();
     // Past the comma before an object's or array's next entry; false (and
     // past the closing sign) at its end.
     bool nextEntry(char close, bool &first);
-    // Scans a string from its opening quote; gives its raw contents and
-    // whether they hold escapes.
-    QByteArrayView scanString(bool &escaped);
+    // Scans a string from its opening quote; gives its raw contents, whether
+    // they hold escapes and, when asked, whether they hold bytes beyond ASCII.
+    QByteArrayView scanString(bool &escaped, bool *nonAscii = nullptr);
     static QString unescape(QByteArrayView raw);
     void skipNumber();
 
     QByteArrayView m_text;
     qsizetype m_pos = 0;
     int m_depth = 0;
+    Limits m_limits;
     QByteArray m_keyScratch;
 };

@@ -65,7 +65,11 @@ std::optional<QDateTime> optDateTime(const QJsonValue &value)
     if (!value.isString()) {
         return std::nullopt;
     }
-    const QString text = value.toString();
+    return dateTimeFromText(value.toString());
+}
+
+std::optional<QDateTime> dateTimeFromText(const QString &text)
+{
     QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid()) {
         parsed = QDateTime::fromString(text, Qt::ISODate);

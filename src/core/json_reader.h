@@ -38,6 +38,7 @@ std::optional<QDateTime> optDateTime(const QJsonObject &json, QLatin1StringView 
 QString requireString(const QJsonValue &value, QLatin1StringView key);
 std::optional<QString> optString(const QJsonValue &value);
 std::optional<QDateTime> optDateTime(const QJsonValue &value);
+std::optional<QDateTime> dateTimeFromText(const QString &text);
 
 // The elements' text forms (numbers without a fraction as integers).
 QStringList textList(const QJsonArray &array);

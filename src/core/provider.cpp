@@ -1,7 +1,7 @@
 #include "core/provider.h"
 
 #include "core/enum_names.h"
-#include "core/json_reader.h"
+#include "core/json_record.h"
 
 namespace Providers {
 
@@ -115,15 +115,46 @@ QColor color(ProviderStatusEnum status, bool darkTheme)
 
 Provider Provider::fromJson(const QJsonObject &json)
 {
+    return JsonRecord::readWhole(JsonRecord::textOf(json),
+                                 [](JsonCursor &in) { return read(in, "provider"); });
+}
+
+Provider Provider::read(JsonCursor &in, QByteArrayView what)
+{
+    using namespace JsonRecord;
     Provider p;
-    p.id = JsonRead::requireInt(json, QLatin1StringView("id"));
-    p.provider = Providers::fromName(JsonRead::requireString(json, QLatin1StringView("provider")));
-    p.authData = json.value(QLatin1StringView("auth_data")).toObject();
-    p.status = Providers::statusFromName(JsonRead::requireString(json, QLatin1StringView("status")));
-    p.token = JsonRead::optString(json, QLatin1StringView("token"));
-    p.tokenExpiration = JsonRead::optDateTime(json, QLatin1StringView("token_expires_at"));
-    p.refreshToken = JsonRead::optString(json, QLatin1StringView("refresh_token"));
-    p.shouldPoll = JsonRead::optBool(json, QLatin1StringView("should_poll"), false);
+    bool hasId = false;
+    bool hasProvider = false;
+    bool hasStatus = false;
+    Members members(in, what);
+    for (QByteArrayView key; members.next(key);) {
+        if (isKey(key, "id")) {
+            hasId = true;
+            members.check(0, [&] { p.id = requireInt(in, "id"); });
+        } else if (isKey(key, "provider")) {
+            hasProvider = true;
+            members.check(1, [&] { p.provider = Providers::fromName(requireString(in, "provider")); });
+        } else if (isKey(key, "auth_data")) {
+            p.authData = optObject(in).value_or(QJsonObject());
+        } else if (isKey(key, "status")) {
+            hasStatus = true;
+            members.check(2, [&] { p.status = Providers::statusFromName(requireString(in, "status")); });
+        } else if (isKey(key, "token")) {
+            p.token = optString(in);
+        } else if (isKey(key, "token_expires_at")) {
+            p.tokenExpiration = optDateTime(in);
+        } else if (isKey(key, "refresh_token")) {
+            p.refreshToken = optString(in);
+        } else if (isKey(key, "should_poll")) {
+            p.shouldPoll = optBool(in).value_or(false);
+        } else {
+            in.skipValue();
+        }
+    }
+    members.require(hasId, 0, "id", "um número inteiro");
+    members.require(hasProvider, 1, "provider", "um texto");
+    members.require(hasStatus, 2, "status", "um texto");
+    members.finish();
     return p;
 }
 

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class JsonCursor;
+
 namespace ProviderNs {
 Q_NAMESPACE
 
@@ -71,6 +73,9 @@ struct Provider
     bool shouldPoll = false;
 
     static Provider fromJson(const QJsonObject &json);
+    // The same record straight from a document's bytes; `what` names the
+    // value when it is not an object.
+    static Provider read(JsonCursor &in, QByteArrayView what);
     // The reduced form: id (when set), provider, and the token fields present.
     QJsonObject toJson() const;
 

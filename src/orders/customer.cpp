@@ -2,8 +2,7 @@
 
 #include "orders/order_json.h"
 
-using namespace JsonRead;
-using namespace Qt::Literals::StringLiterals;
+using namespace JsonRecord;
 using namespace OrderJson;
 
 Customer Customer::consumidor()
@@ -15,18 +14,46 @@ Customer Customer::consumidor()
 
 Customer Customer::fromJson(const QJsonObject &json)
 {
+    return readWhole(textOf(json), [](JsonCursor &in) { return read(in, "customer"); });
+}
+
+Customer Customer::read(JsonCursor &in, QByteArrayView what)
+{
     Customer c;
-    c.id = optInt(json, "id"_L1);
-    c.providerId = optInt(json, "provider_id"_L1);
-    c.name = requireString(json, "name"_L1);
-    c.phone = optString(json, "phone"_L1);
-    c.phoneLocalizer = optString(json, "phone_localizer"_L1);
-    c.document = optString(json, "document"_L1);
-    const QJsonValue provider = json.value("provider"_L1);
-    if (provider.isObject()) {
-        c.provider = Provider::fromJson(provider.toObject());
+    c.data = QJsonValue(QJsonValue::Undefined);
+    bool hasName = false;
+    Members members(in, what);
+    for (QByteArrayView key; members.next(key);) {
+        if (isKey(key, "id")) {
+            c.id = optInt(in);
+        } else if (isKey(key, "provider_id")) {
+            c.providerId = optInt(in);
+        } else if (isKey(key, "name")) {
+            hasName = true;
+            members.check(0, [&] { c.name = requireString(in, "name"); });
+        } else if (isKey(key, "phone")) {
+            c.phone = optString(in);
+        } else if (isKey(key, "phone_localizer")) {
+            c.phoneLocalizer = optString(in);
+        } else if (isKey(key, "document")) {
+            c.document = optString(in);
+        } else if (isKey(key, "provider")) {
+            members.check(1, [&] {
+                c.provider.reset();
+                if (in.peek() == JsonCursor::Kind::Object) {
+                    c.provider = Provider::read(in, "provider");
+                } else {
+                    in.skipValue();
+                }
+            });
+        } else if (isKey(key, "data")) {
+            c.data = value(in);
+        } else {
+            in.skipValue();
+        }
     }
-    c.data = json.value("data"_L1);
+    members.require(hasName, 0, "name", "um texto");
+    members.finish();
     return c;
 }
 

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class JsonCursor;
+
 struct Customer
 {
     std::optional<qint64> id;
@@ -23,6 +25,7 @@ struct Customer
     // Who an order without customer belongs to.
     static Customer consumidor();
     static Customer fromJson(const QJsonObject &json);
+    static Customer read(JsonCursor &in, QByteArrayView what);
     QJsonObject toJson() const;
 
     bool operator==(const Customer &) const = default;

@@ -2,28 +2,63 @@
 
 #include "orders/order_json.h"
 
-using namespace JsonRead;
-using namespace Qt::Literals::StringLiterals;
+using namespace JsonRecord;
 using namespace OrderJson;
 
 DeliveryAddress DeliveryAddress::fromJson(const QJsonObject &json)
 {
+    return readWhole(textOf(json), [](JsonCursor &in) { return read(in, "delivery_address"); });
+}
+
+DeliveryAddress DeliveryAddress::read(JsonCursor &in, QByteArrayView what)
+{
     DeliveryAddress a;
-    a.id = requireInt(json, "id"_L1);
-    a.providerId = optInt(json, "provider_id"_L1);
-    a.customerId = requireInt(json, "customer_id"_L1);
-    a.streetName = requireString(json, "street_name"_L1);
-    a.streetNumber = optString(json, "street_number"_L1);
-    a.neighborhood = optString(json, "neighborhood"_L1);
-    a.formattedAddress = optString(json, "formatted_address"_L1);
-    a.complement = optString(json, "complement"_L1);
-    a.postalCode = optString(json, "postal_code"_L1);
-    a.city = optString(json, "city"_L1);
-    a.state = optString(json, "state"_L1);
-    a.country = optString(json, "country"_L1);
-    a.reference = optString(json, "reference"_L1);
-    a.latitude = optDecimal(json.value("latitude"_L1));
-    a.longitude = optDecimal(json.value("longitude"_L1));
+    bool hasId = false;
+    bool hasCustomerId = false;
+    bool hasStreetName = false;
+    Members members(in, what);
+    for (QByteArrayView key; members.next(key);) {
+        if (isKey(key, "id")) {
+            hasId = true;
+            members.check(0, [&] { a.id = requireInt(in, "id"); });
+        } else if (isKey(key, "provider_id")) {
+            a.providerId = optInt(in);
+        } else if (isKey(key, "customer_id")) {
+            hasCustomerId = true;
+            members.check(1, [&] { a.customerId = requireInt(in, "customer_id"); });
+        } else if (isKey(key, "street_name")) {
+            hasStreetName = true;
+            members.check(2, [&] { a.streetName = requireString(in, "street_name"); });
+        } else if (isKey(key, "street_number")) {
+            a.streetNumber = optString(in);
+        } else if (isKey(key, "neighborhood")) {
+            a.neighborhood = optString(in);
+        } else if (isKey(key, "formatted_address")) {
+            a.formattedAddress = optString(in);
+        } else if (isKey(key, "complement")) {
+            a.complement = optString(in);
+        } else if (isKey(key, "postal_code")) {
+            a.postalCode = optString(in);
+        } else if (isKey(key, "city")) {
+            a.city = optString(in);
+        } else if (isKey(key, "state")) {
+            a.state = optString(in);
+        } else if (isKey(key, "country")) {
+            a.country = optString(in);
+        } else if (isKey(key, "reference")) {
+            a.reference = optString(in);
+        } else if (isKey(key, "latitude")) {
+            a.latitude = optDecimal(in);
+        } else if (isKey(key, "longitude")) {
+            a.longitude = optDecimal(in);
+        } else {
+            in.skipValue();
+        }
+    }
+    members.require(hasId, 0, "id", "um número inteiro");
+    members.require(hasCustomerId, 1, "customer_id", "um número inteiro");
+    members.require(hasStreetName, 2, "street_name", "um texto");
+    members.finish();
     return a;
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class JsonCursor;
+
 struct DeliveryAddress
 {
     qint64 id = 0;
@@ -24,6 +26,7 @@ struct DeliveryAddress
     std::optional<double> longitude;
 
     static DeliveryAddress fromJson(const QJsonObject &json);
+    static DeliveryAddress read(JsonCursor &in, QByteArrayView what);
     QJsonObject toJson() const;
 
     // "Rua A, 12 - Centro - Apto 3 - Perto da praça"

@@ -2,19 +2,43 @@
 
 #include "orders/order_json.h"
 
-using namespace JsonRead;
-using namespace Qt::Literals::StringLiterals;
+using namespace JsonRecord;
 using namespace OrderJson;
 
 Option Option::fromJson(const QJsonObject &json)
 {
+    return readWhole(textOf(json), [](JsonCursor &in) { return read(in, "option"); });
+}
+
+Option Option::read(JsonCursor &in, QByteArrayView what)
+{
     Option o;
-    o.id = optInt(json, "id"_L1);
-    o.providerId = optInt(json, "provider_id"_L1);
-    o.providerOptionId = optString(json, "provider_option_id"_L1);
-    o.name = requireString(json, "name"_L1);
-    o.priceCents = requireTextCents(json, "price"_L1);
-    o.data = json.value("data"_L1);
+    o.data = QJsonValue(QJsonValue::Undefined);
+    bool hasName = false;
+    bool hasPrice = false;
+    Members members(in, what);
+    for (QByteArrayView key; members.next(key);) {
+        if (isKey(key, "id")) {
+            o.id = optInt(in);
+        } else if (isKey(key, "provider_id")) {
+            o.providerId = optInt(in);
+        } else if (isKey(key, "provider_option_id")) {
+            o.providerOptionId = optString(in);
+        } else if (isKey(key, "name")) {
+            hasName = true;
+            members.check(0, [&] { o.name = requireString(in, "name"); });
+        } else if (isKey(key, "price")) {
+            hasPrice = true;
+            members.check(1, [&] { o.priceCents = requireTextCents(in, "price"); });
+        } else if (isKey(key, "data")) {
+            o.data = value(in);
+        } else {
+            in.skipValue();
+        }
+    }
+    members.require(hasName, 0, "name", "um texto");
+    members.require(hasPrice, 1, "price", "um texto");
+    members.finish();
     return o;
 }
 
@@ -32,9 +56,26 @@ QJsonObject Option::toJson() const
 
 OptionGroup OptionGroup::fromJson(const QJsonObject &json)
 {
+    return readWhole(textOf(json), [](JsonCursor &in) { return read(in, "group"); });
+}
+
+OptionGroup OptionGroup::read(JsonCursor &in, QByteArrayView what)
+{
     OptionGroup g;
-    g.id = optInt(json, "id"_L1);
-    g.name = requireString(json, "name"_L1);
+    bool hasName = false;
+    Members members(in, what);
+    for (QByteArrayView key; members.next(key);) {
+        if (isKey(key, "id")) {
+            g.id = optInt(in);
+        } else if (isKey(key, "name")) {
+            hasName = true;
+            members.check(0, [&] { g.name = requireString(in, "name"); });
+        } else {
+            in.skipValue();
+        }
+    }
+    members.require(hasName, 0, "name", "um texto");
+    members.finish();
     return g;
 }
 
@@ -45,17 +86,54 @@ QJsonObject OptionGroup::toJson() const
 
 OptionOrder OptionOrder::fromJson(const QJsonObject &json)
 {
+    return readWhole(textOf(json), [](JsonCursor &in) { return read(in, "options"); });
+}
+
+OptionOrder OptionOrder::read(JsonCursor &in, QByteArrayView what)
+{
     OptionOrder line;
-    line.id = optInt(json, "id"_L1);
-    line.option = Option::fromJson(object(json.value("option"_L1), "option"_L1));
-    const QJsonValue group = json.value("group"_L1);
-    if (!group.isUndefined() && !group.isNull()) {
-        line.group = OptionGroup::fromJson(object(group, "group"_L1));
+    line.data = QJsonValue(QJsonValue::Undefined);
+    bool hasOption = false;
+    bool hasQuantity = false;
+    bool hasUnitPrice = false;
+    Members members(in, what);
+    for (QByteArrayView key; members.next(key);) {
+        if (isKey(key, "id")) {
+            line.id = optInt(in);
+        } else if (isKey(key, "option")) {
+            hasOption = true;
+            members.check(0, [&] { line.option = Option::read(in, "option"); });
+        } else if (isKey(key, "group")) {
+            members.check(1, [&] {
+                line.group.reset();
+                if (in.peek() == JsonCursor::Kind::Null) {
+                    in.readLiteral();
+                } else {
+                    line.group = OptionGroup::read(in, key);
+                }
+            });
+        } else if (isKey(key, "quantity")) {
+            hasQuantity = true;
+            members.check(2, [&] { line.quantity = requireInt(in, "quantity"); });
+        } else if (isKey(key, "unit_price")) {
+            hasUnitPrice = true;
+            members.check(3, [&] { line.unitPriceCents = requireTextCents(in, "unit_price"); });
+        } else if (isKey(key, "data")) {
+            line.data = value(in);
+        } else if (isKey(key, "sub_options")) {
+            members.check(4, [&] {
+                line.subOptions = list<SubOptionOrder>(in, "sub_options", [&](JsonCursor &element) {
+                    return SubOptionOrder::read(element, "sub_options");
+                });
+            });
+        } else {
+            in.skipValue();
+        }
     }
-    line.quantity = requireInt(json, "quantity"_L1);
-    line.unitPriceCents = requireTextCents(json, "unit_price"_L1);
-    line.data = json.value("data"_L1);
-    line.subOptions = list<SubOptionOrder>(json, "sub_options"_L1, &SubOptionOrder::fromJson);
+    members.require(hasOption, 0, "option", "um objeto");
+    members.require(hasQuantity, 2, "quantity", "um número inteiro");
+    members.require(hasUnitPrice, 3, "unit_price", "um texto");
+    members.finish();
     return line;
 }
 

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class JsonCursor;
+
 // An item of the catalogue's second level (a choice within a product).
 struct Option
 {
@@ -20,6 +22,7 @@ struct Option
     QJsonValue data;
 
     static Option fromJson(const QJsonObject &json);
+    static Option read(JsonCursor &in, QByteArrayView what);
     QJsonObject toJson() const;
 
     bool operator==(const Option &) const = default;
@@ -31,6 +34,7 @@ struct OptionGroup
     QString name;
 
     static OptionGroup fromJson(const QJsonObject &json);
+    static OptionGroup read(JsonCursor &in, QByteArrayView what);
     QJsonObject toJson() const;
 
     bool operator==(const OptionGroup &) const = default;
@@ -48,6 +52,7 @@ struct OptionOrder
     QList<SubOptionOrder> subOptions;
 
     static OptionOrder fromJson(const QJsonObject &json);
+    static OptionOrder read(JsonCursor &in, QByteArrayView what);
     QJsonObject toJson() const;
 
     bool operator==(const OptionOrder &) const = default;

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class JsonCursor;
+
 // An order in the backend's normalised form, whatever marketplace it came
 // from. Money in centavos; dates in local time.
 struct Order
@@ -57,6 +59,12 @@ struct Order
     // or mistyped. `now` is the moment of reading (the clock's, when not
     // given), only needed for an order whose creation time does not parse.
     static Order fromJson(const QJsonObject &json, const QDateTime &now = QDateTime());
+    static Order read(JsonCursor &in, const QDateTime &now = QDateTime());
+    // The backend's list of orders straight from the body's bytes, taking the
+    // documents QJsonDocument takes. Throws JsonSyntaxError when the body is
+    // not a JSON object or list, JsonParseError when it is not a list or an
+    // order breaks a rule.
+    static QList<Order> listFromJson(QByteArrayView body, const QDateTime &now = QDateTime());
     // The reduced form sent back to the backend after a stage change.
     QJsonObject toJson() const;
 

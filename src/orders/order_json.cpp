@@ -9,21 +9,6 @@ namespace {
 
 constexpr qint64 kMaxReaisDigits = 15;
 
-[[noreturn]] void fail(const QString &key, const char *expected)
-{
-    throw JsonParseError(
-        QStringLiteral("Campo \"%1\" ausente ou inválido (esperado %2)").arg(key, QLatin1String(expected)));
-}
-
-template<class Key> bool requireBoolAt(const QJsonObject &json, Key key)
-{
-    const QJsonValue value = json.value(key);
-    if (!value.isBool()) {
-        fail(QString(key), "um booleano");
-    }
-    return value.toBool();
-}
-
 // Plain decimal text ("-19.92", digits on both sides of any point) through
 // the standard library's exact conversion, as QString::toDouble would read
 // it; none for any other text.
@@ -103,6 +88,62 @@ std::optional<qint64> plainDecimalCents(const QString &text)
     return negative ? -cents : cents;
 }
 
+// The same reading of plain ASCII text: a sign, digits and a point only; none
+// for any other text, which the full rules then read.
+std::optional<qint64> asciiDecimalCents(QByteArrayView text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const auto isDigit = [&](qsizetype at) { return text[at] >= '0' && text[at] <= '9'; };
+    qint64 reais = 0;
+    qsizetype whole = 0;
+    while (i < text.size() && isDigit(i)) {
+        if (++whole > kMaxReaisDigits) {
+            return std::nullopt;
+        }
+        reais = reais * 10 + (text[i] - '0');
+        ++i;
+    }
+    qint64 fraction = 0;
+    qsizetype fractionDigits = 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(i)) {
+            if (fractionDigits < 3) {
+                fraction = fraction * 10 + (text[i] - '0');
+            }
+            ++fractionDigits;
+            ++i;
+        }
+    }
+    if (i != text.size() || whole + fractionDigits == 0) {
+        return std::nullopt;
+    }
+    for (qsizetype d = std::min<qsizetype>(fractionDigits, 3); d < 3; ++d) {
+        fraction *= 10;
+    }
+    const qint64 cents = reais * 100 + (fraction + 5) / 10;
+    return negative ? -cents : cents;
+}
+
+// A text value as centavos, by the ASCII reading when the text is plain.
+std::optional<qint64> textCents(JsonCursor &in)
+{
+    bool plain = false;
+    const QByteArrayView raw = in.readPlainString(plain);
+    if (plain) {
+        if (const auto cents = asciiDecimalCents(raw)) {
+            return cents;
+        }
+        return centsFromText(QString::fromLatin1(raw));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<qint64> centsFromText(const QString &text)
@@ -119,24 +160,48 @@ std::optional<qint64> centsFromText(const QString &text)
     return qint64(std::llround(reais * 100));
 }
 
-std::optional<qint64> optCents(const QJsonValue &value)
+std::optional<qint64> optCents(JsonCursor &in)
 {
-    return centsFromText(JsonRead::textForm(value));
+    constexpr qint64 kLargestPlainReais = 999999999999999; // kMaxReaisDigits digits
+    const JsonCursor::Mark start = in.mark();
+    switch (in.peek()) {
+    case JsonCursor::Kind::String:
+        if (const auto cents = textCents(in)) {
+            return cents;
+        }
+        break;
+    case JsonCursor::Kind::Number: {
+        // A whole number's text form is its digits.
+        const JsonCursor::Number number = in.readNumber();
+        if (number.whole) {
+            return std::abs(*number.whole) <= kLargestPlainReais ? std::optional<qint64>(*number.whole * 100)
+                                                                 : std::nullopt;
+        }
+        return centsFromText(QString::number(number.value));
+    }
+    default:
+        break;
+    }
+    in.rewind(start);
+    return centsFromText(JsonRecord::textForm(in));
 }
 
-qint64 cents(const QJsonValue &value)
+qint64 cents(JsonCursor &in)
 {
-    return optCents(value).value_or(0);
+    return optCents(in).value_or(0);
 }
 
-qint64 requireTextCents(const QJsonObject &json, const QString &key)
+qint64 requireTextCents(JsonCursor &in, QByteArrayView key)
 {
-    return centsFromText(JsonRead::requireString(json, key)).value_or(0);
-}
-
-qint64 requireTextCents(const QJsonObject &json, QLatin1StringView key)
-{
-    return centsFromText(JsonRead::requireString(json, key)).value_or(0);
+    if (in.peek() != JsonCursor::Kind::String) {
+        JsonRecord::fail(key, "um texto");
+    }
+    const JsonCursor::Mark start = in.mark();
+    if (const auto cents = textCents(in)) {
+        return *cents;
+    }
+    in.rewind(start);
+    return centsFromText(in.readString()).value_or(0);
 }
 
 QJsonValue centsToNumber(qint64 cents)
@@ -144,42 +209,24 @@ QJsonValue centsToNumber(qint64 cents)
     return QJsonValue(double(cents) / 100.0);
 }
 
-std::optional<double> optDecimal(const QJsonValue &value)
+std::optional<double> optDecimal(JsonCursor &in)
 {
-    if (value.isString()) {
-        if (const auto plain = plainDecimal(value.toString())) {
+    const bool text = in.peek() == JsonCursor::Kind::String;
+    const QString form = JsonRecord::textForm(in);
+    if (text) {
+        if (const auto plain = plainDecimal(form)) {
             return plain;
         }
     }
     bool ok = false;
-    const double number = JsonRead::textForm(value).trimmed().toDouble(&ok);
+    const double number = form.trimmed().toDouble(&ok);
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
-std::optional<QDateTime> optLocalDateTime(const QJsonValue &value)
+std::optional<QDateTime> optLocalDateTime(JsonCursor &in)
 {
-    const auto parsed = JsonRead::optDateTime(value);
+    const auto parsed = JsonRecord::optDateTime(in);
     return parsed ? std::optional<QDateTime>(parsed->toLocalTime()) : std::nullopt;
-}
-
-std::optional<QDateTime> optLocalDateTime(const QJsonObject &json, const QString &key)
-{
-    return optLocalDateTime(json.value(key));
-}
-
-std::optional<QDateTime> optLocalDateTime(const QJsonObject &json, QLatin1StringView key)
-{
-    return optLocalDateTime(json.value(key));
-}
-
-bool requireBool(const QJsonObject &json, const QString &key)
-{
-    return requireBoolAt(json, key);
-}
-
-bool requireBool(const QJsonObject &json, QLatin1StringView key)
-{
-    return requireBoolAt(json, key);
 }
 
 QJsonValue nullable(const std::optional<QString> &value)

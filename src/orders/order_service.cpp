@@ -3,7 +3,19 @@
 #include "core/json_reader.h"
 #include "orders/orders_state.h"
 
-#include <QJsonArray>
+namespace {
+
+QList<Order> readOrders(const HttpResponse &response)
+{
+    try {
+        return Order::listFromJson(response.body);
+    } catch (const JsonSyntaxError &) {
+        throw JsonParseError(
+            QStringLiteral("Resposta inválida do servidor (status %1)").arg(response.status));
+    }
+}
+
+} // namespace
 
 QCoro::Task<Order> OrderService::store(QJsonObject payload)
 {
@@ -16,15 +28,7 @@ QCoro::Task<QList<Order>> OrderService::getOrders()
 {
     const HttpResponse response = co_await get(QStringLiteral("orders"));
     ensureStatus(response, {200});
-    const QJsonValue body = response.requireJson();
-    if (!body.isArray()) {
-        throw JsonParseError(QStringLiteral("Lista de pedidos inválida"));
-    }
-    QList<Order> orders;
-    for (const QJsonValue &item : body.toArray()) {
-        orders.append(Order::fromJson(JsonRead::object(item, QStringLiteral("orders"))));
-    }
-    co_return orders;
+    co_return readOrders(response);
 }
 
 QCoro::Task<bool> OrderService::changeStorefrontStatus(Order order, OrderStatusEnum status)

@@ -3,19 +3,42 @@
 #include "core/checked_money.h"
 #include "orders/order_json.h"
 
-using namespace JsonRead;
-using namespace Qt::Literals::StringLiterals;
+using namespace JsonRecord;
 using namespace OrderJson;
 
 Product Product::fromJson(const QJsonObject &json)
 {
+    return readWhole(textOf(json), [](JsonCursor &in) { return read(in, "product"); });
+}
+
+Product Product::read(JsonCursor &in, QByteArrayView what)
+{
     Product p;
-    p.id = optInt(json, "id"_L1);
-    p.providerId = optInt(json, "provider_id"_L1);
-    p.providerProductId = optString(json, "provider_product_id"_L1);
-    p.name = requireString(json, "name"_L1);
-    p.priceCents = requireTextCents(json, "price"_L1);
-    p.imageUrl = optString(json, "image_url"_L1);
+    bool hasName = false;
+    bool hasPrice = false;
+    Members members(in, what);
+    for (QByteArrayView key; members.next(key);) {
+        if (isKey(key, "id")) {
+            p.id = optInt(in);
+        } else if (isKey(key, "provider_id")) {
+            p.providerId = optInt(in);
+        } else if (isKey(key, "provider_product_id")) {
+            p.providerProductId = optString(in);
+        } else if (isKey(key, "name")) {
+            hasName = true;
+            members.check(0, [&] { p.name = requireString(in, "name"); });
+        } else if (isKey(key, "price")) {
+            hasPrice = true;
+            members.check(1, [&] { p.priceCents = requireTextCents(in, "price"); });
+        } else if (isKey(key, "image_url")) {
+            p.imageUrl = optString(in);
+        } else {
+            in.skipValue();
+        }
+    }
+    members.require(hasName, 0, "name", "um texto");
+    members.require(hasPrice, 1, "price", "um texto");
+    members.finish();
     return p;
 }
 
@@ -32,15 +55,49 @@ QJsonObject Product::toJson() const
 
 ProductOrder ProductOrder::fromJson(const QJsonObject &json)
 {
+    return readWhole(textOf(json), [](JsonCursor &in) { return read(in, "products"); });
+}
+
+ProductOrder ProductOrder::read(JsonCursor &in, QByteArrayView what)
+{
     ProductOrder line;
-    line.id = optInt(json, "id"_L1);
-    line.product = Product::fromJson(object(json.value("product"_L1), "product"_L1));
-    line.quantity = requireInt(json, "quantity"_L1);
-    line.unitPriceCents = requireTextCents(json, "unit_price"_L1);
-    line.observation = optString(json, "observation"_L1);
-    line.size = optString(json, "size"_L1);
-    line.options = list<OptionOrder>(json, "options"_L1, &OptionOrder::fromJson);
-    line.data = json.value("data"_L1);
+    line.data = QJsonValue(QJsonValue::Undefined);
+    bool hasProduct = false;
+    bool hasQuantity = false;
+    bool hasUnitPrice = false;
+    Members members(in, what);
+    for (QByteArrayView key; members.next(key);) {
+        if (isKey(key, "id")) {
+            line.id = optInt(in);
+        } else if (isKey(key, "product")) {
+            hasProduct = true;
+            members.check(0, [&] { line.product = Product::read(in, "product"); });
+        } else if (isKey(key, "quantity")) {
+            hasQuantity = true;
+            members.check(1, [&] { line.quantity = requireInt(in, "quantity"); });
+        } else if (isKey(key, "unit_price")) {
+            hasUnitPrice = true;
+            members.check(2, [&] { line.unitPriceCents = requireTextCents(in, "unit_price"); });
+        } else if (isKey(key, "observation")) {
+            line.observation = optString(in);
+        } else if (isKey(key, "size")) {
+            line.size = optString(in);
+        } else if (isKey(key, "options")) {
+            members.check(3, [&] {
+                line.options = list<OptionOrder>(in, "options", [&](JsonCursor &element) {
+                    return OptionOrder::read(element, "options");
+                });
+            });
+        } else if (isKey(key, "data")) {
+            line.data = value(in);
+        } else {
+            in.skipValue();
+        }
+    }
+    members.require(hasProduct, 0, "product", "um objeto");
+    members.require(hasQuantity, 1, "quantity", "um número inteiro");
+    members.require(hasUnitPrice, 2, "unit_price", "um texto");
+    members.finish();
     return line;
 }
 

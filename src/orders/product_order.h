@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class JsonCursor;
+
 struct Product
 {
     std::optional<qint64> id;
@@ -19,6 +21,7 @@ struct Product
     std::optional<QString> imageUrl;
 
     static Product fromJson(const QJsonObject &json);
+    static Product read(JsonCursor &in, QByteArrayView what);
     QJsonObject toJson() const;
 
     bool operator==(const Product &) const = default;
@@ -37,6 +40,7 @@ struct ProductOrder
     QJsonValue data;
 
     static ProductOrder fromJson(const QJsonObject &json);
+    static ProductOrder read(JsonCursor &in, QByteArrayView what);
     QJsonObject toJson() const;
 
     // The line's value: every option and sub-option counts once per unit of

@@ -2,19 +2,43 @@
 
 #include "orders/order_json.h"
 
-using namespace JsonRead;
-using namespace Qt::Literals::StringLiterals;
+using namespace JsonRecord;
 using namespace OrderJson;
 
 SubOption SubOption::fromJson(const QJsonObject &json)
 {
+    return readWhole(textOf(json), [](JsonCursor &in) { return read(in, "sub_option"); });
+}
+
+SubOption SubOption::read(JsonCursor &in, QByteArrayView what)
+{
     SubOption s;
-    s.id = optInt(json, "id"_L1);
-    s.providerId = optInt(json, "provider_id"_L1);
-    s.providerSubOptionId = optString(json, "provider_sub_option_id"_L1);
-    s.name = requireString(json, "name"_L1);
-    s.priceCents = requireTextCents(json, "price"_L1);
-    s.data = json.value("data"_L1);
+    s.data = QJsonValue(QJsonValue::Undefined);
+    bool hasName = false;
+    bool hasPrice = false;
+    Members members(in, what);
+    for (QByteArrayView key; members.next(key);) {
+        if (isKey(key, "id")) {
+            s.id = optInt(in);
+        } else if (isKey(key, "provider_id")) {
+            s.providerId = optInt(in);
+        } else if (isKey(key, "provider_sub_option_id")) {
+            s.providerSubOptionId = optString(in);
+        } else if (isKey(key, "name")) {
+            hasName = true;
+            members.check(0, [&] { s.name = requireString(in, "name"); });
+        } else if (isKey(key, "price")) {
+            hasPrice = true;
+            members.check(1, [&] { s.priceCents = requireTextCents(in, "price"); });
+        } else if (isKey(key, "data")) {
+            s.data = value(in);
+        } else {
+            in.skipValue();
+        }
+    }
+    members.require(hasName, 0, "name", "um texto");
+    members.require(hasPrice, 1, "price", "um texto");
+    members.finish();
     return s;
 }
 
@@ -32,12 +56,39 @@ QJsonObject SubOption::toJson() const
 
 SubOptionOrder SubOptionOrder::fromJson(const QJsonObject &json)
 {
+    return readWhole(textOf(json), [](JsonCursor &in) { return read(in, "sub_options"); });
+}
+
+SubOptionOrder SubOptionOrder::read(JsonCursor &in, QByteArrayView what)
+{
     SubOptionOrder line;
-    line.id = optInt(json, "id"_L1);
-    line.subOption = SubOption::fromJson(object(json.value("sub_option"_L1), "sub_option"_L1));
-    line.quantity = requireInt(json, "quantity"_L1);
-    line.unitPriceCents = requireTextCents(json, "unit_price"_L1);
-    line.data = json.value("data"_L1);
+    line.data = QJsonValue(QJsonValue::Undefined);
+    bool hasSubOption = false;
+    bool hasQuantity = false;
+    bool hasUnitPrice = false;
+    Members members(in, what);
+    for (QByteArrayView key; members.next(key);) {
+        if (isKey(key, "id")) {
+            line.id = optInt(in);
+        } else if (isKey(key, "sub_option")) {
+            hasSubOption = true;
+            members.check(0, [&] { line.subOption = SubOption::read(in, "sub_option"); });
+        } else if (isKey(key, "quantity")) {
+            hasQuantity = true;
+            members.check(1, [&] { line.quantity = requireInt(in, "quantity"); });
+        } else if (isKey(key, "unit_price")) {
+            hasUnitPrice = true;
+            members.check(2, [&] { line.unitPriceCents = requireTextCents(in, "unit_price"); });
+        } else if (isKey(key, "data")) {
+            line.data = value(in);
+        } else {
+            in.skipValue();
+        }
+    }
+    members.require(hasSubOption, 0, "sub_option", "um objeto");
+    members.require(hasQuantity, 1, "quantity", "um número inteiro");
+    members.require(hasUnitPrice, 2, "unit_price", "um texto");
+    members.finish();
     return line;
 }
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class JsonCursor;
+
 // An item of the catalogue's third level (a topping of an option).
 struct SubOption
 {
@@ -17,6 +19,7 @@ struct SubOption
     QJsonValue data; // opaque, written back as received
 
     static SubOption fromJson(const QJsonObject &json);
+    static SubOption read(JsonCursor &in, QByteArrayView what);
     QJsonObject toJson() const;
 
     bool operator==(const SubOption &) const = default;
@@ -32,6 +35,7 @@ struct SubOptionOrder
     QJsonValue data;
 
     static SubOptionOrder fromJson(const QJsonObject &json);
+    static SubOptionOrder read(JsonCursor &in, QByteArrayView what);
     QJsonObject toJson() const;
 
     bool operator==(const SubOptionOrder &) const = default;

@@ -179,6 +179,36 @@ private Q_SLOTS:
         }
     }
 
+    // Readers that must take exactly the documents QJsonDocument takes hold
+    // numbers to a double's range and nesting to Qt's depth.
+    void qtLimitsTakeWhatQtTakes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        for (const char *number : {"1e400", "-1e-400", "2e-324", "3e-324", "1e-310", "1.7976931348623157e308",
+                                   "1.7976931348623159e308", "0e999", "-0.0e-999", "1E5"}) {
+            QTest::newRow(number) << "[" + QByteArray(number) + "]";
+        }
+        QTest::newRow("400 digits") << "[" + QByteArray(400, '9') + "]";
+        QTest::newRow("400 decimals") << "[0." + QByteArray(399, '0') + "1]";
+        QTest::newRow("1024 deep") << QByteArray(1024, '[') + QByteArray(1024, ']');
+        QTest::newRow("1025 deep") << QByteArray(1025, '[') + QByteArray(1025, ']');
+    }
+    void qtLimitsTakeWhatQtTakes()
+    {
+        QFETCH(QByteArray, text);
+        QJsonParseError error;
+        QJsonDocument::fromJson(text, &error);
+        bool accepted = true;
+        try {
+            JsonCursor in(text, JsonCursor::kQtLimits);
+            in.skipValue();
+            in.finish();
+        } catch (const JsonSyntaxError &) {
+            accepted = false;
+        }
+        QCOMPARE(accepted, error.error == QJsonParseError::NoError);
+    }
+
     // Nesting is bounded: a hostile body fails instead of using up the stack.
     void deepNestingFails()
     {

@@ -71,6 +71,25 @@ QStringList allTexts(const QVariant &value)
     return texts;
 }
 
+// The smallest order's text as the backend writes it, with more members.
+QByteArray orderText(const QByteArray &extraMembers = {})
+{
+    return R"({"display_id":"1042","status":"created","provider_created_at":"2026-03-05T12:00:00Z",)"
+           R"("order_type":"takeout","is_scheduled":false)" +
+           extraMembers + "}";
+}
+
+QByteArray listOf(const QByteArray &extraMembers)
+{
+    return "[" + orderText(extraMembers) + "]";
+}
+
+QString brokenKey(const char *key, const char *expected)
+{
+    return QStringLiteral("Campo \"%1\" ausente ou inválido (esperado %2)")
+        .arg(QLatin1String(key), QString::fromUtf8(expected));
+}
+
 } // namespace
 
 class TestOrder : public QObject
@@ -157,6 +176,38 @@ private Q_SLOTS:
         QCOMPARE(unparsable.providerCreatedAt, now.addSecs(-30));
     }
 
+    // The usual forms are read without QDateTime's parser; every form reads as it does.
+    void creationTimeForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("moment"); // invalid: unparsable
+        const auto utc = [](const char *text) { return QDateTime::fromString(text, Qt::ISODateWithMs); };
+        QTest::newRow("UTC") << "2026-03-05T12:00:00Z" << utc("2026-03-05T12:00:00Z");
+        QTest::newRow("UTC with milliseconds")
+            << "2026-03-05T12:00:00.123Z" << utc("2026-03-05T12:00:00.123Z");
+        QTest::newRow("one fraction digit") << "2026-03-05T12:00:00.5Z" << utc("2026-03-05T12:00:00.500Z");
+        QTest::newRow("offset") << "2026-03-05T09:00:00-03:00" << utc("2026-03-05T12:00:00Z");
+        QTest::newRow("end of day") << "2026-03-05T24:00:00Z" << utc("2026-03-06T00:00:00Z");
+        QTest::newRow("space for T") << "2026-03-05 12:00:00Z" << utc("2026-03-05T12:00:00Z");
+        QTest::newRow("local time") << "2026-03-05T12:00:00"
+                                    << QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::LocalTime);
+        QTest::newRow("no such day") << "2026-02-30T12:00:00Z" << QDateTime();
+        QTest::newRow("no such hour") << "2026-03-05T25:00:00Z" << QDateTime();
+        QTest::newRow("letters for digits") << "2026-03-0xT12:00:00Z" << QDateTime();
+    }
+
+    void creationTimeForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, moment);
+        const QDateTime now = QDateTime::fromString("2026-03-05T15:00:00-03:00", Qt::ISODate);
+        const Order order = Order::fromJson(withMember(minimalOrder(), "provider_created_at", text), now);
+        QCOMPARE(order.providerCreatedAt, moment.isValid() ? moment : now.addSecs(-30));
+        QCOMPARE(order.providerCreatedAt.timeSpec(), Qt::LocalTime);
+        const Order scheduled = Order::fromJson(withMember(minimalOrder(), "prepare_at", text));
+        QCOMPARE(scheduled.prepareAt, moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt);
+    }
+
     void optionalDatesReadAsAbsentWhenUnparsable()
     {
         QJsonObject json = minimalOrder();
@@ -175,6 +226,10 @@ private Q_SLOTS:
         QTest::newRow("text") << QJsonValue("7") << qint64(7);
         QTest::newRow("non-numeric text") << QJsonValue("sete") << qint64(0);
         QTest::newRow("fraction") << QJsonValue(7.5) << qint64(0);
+        QTest::newRow("text with blanks") << QJsonValue(" 7 ") << qint64(7);
+        QTest::newRow("nineteen digits") << QJsonValue("1234567890123456789") << qint64(1234567890123456789);
+        // A fraction's text form has six significant digits.
+        QTest::newRow("fraction past six digits") << QJsonValue(123456.7) << qint64(123457);
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << qint64(0);
         QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << qint64(0);
     }
@@ -199,6 +254,16 @@ private Q_SLOTS:
         QTest::newRow("negative") << QJsonValue("-3.5") << qint64(-350) << Cents(-350);
         QTest::newRow("whole text") << QJsonValue("50") << qint64(5000) << Cents(5000);
         QTest::newRow("comma is not a decimal point") << QJsonValue("12,50") << qint64(0) << Cents();
+        QTest::newRow("text with blanks") << QJsonValue(" 12.5 ") << qint64(1250) << Cents(1250);
+        QTest::newRow("exponent text") << QJsonValue("1e2") << qint64(10000) << Cents(10000);
+        QTest::newRow("non-ASCII digits")
+            << QJsonValue(QString::fromUtf8("١٢")) << qint64(1200) << Cents(1200);
+        QTest::newRow("fifteen-digit number")
+            << QJsonValue(qint64(999999999999999)) << qint64(99999999999999900) << Cents(99999999999999900);
+        QTest::newRow("sixteen-digit number") << QJsonValue(qint64(1000000000000000)) << qint64(0) << Cents();
+        // A fraction's text form has six significant digits.
+        QTest::newRow("fraction past six digits")
+            << QJsonValue(1234567.5) << qint64(123457000) << Cents(123457000);
         QTest::newRow("not a number") << QJsonValue("abc") << qint64(0) << Cents();
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << qint64(0) << Cents();
         QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << qint64(0) << Cents();
@@ -411,6 +476,144 @@ private Q_SLOTS:
         } catch (const JsonParseError &error) {
             QVERIFY2(error.text().contains(QLatin1Char('"') + key + QLatin1Char('"')),
                      qPrintable(error.text()));
+        }
+    }
+
+    // The backend's list is read straight from its bytes. Whatever the text's
+    // form (key order, repeated keys, escapes, blanks, the extras Qt's parser
+    // takes), the orders are those of the document Qt reads from it; a body Qt
+    // refuses is refused as not JSON.
+    void listReadsTheDocumentQtReads_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("one order") << listOf("");
+        QTest::newRow("several orders")
+            << "[" + orderText(R"(,"id":1)") + "," + orderText(R"(,"id":2)") + "]";
+        QTest::newRow("empty list") << QByteArray("[]");
+        QTest::newRow("keys in another order") << QByteArray(
+            R"([{"is_scheduled":true,"products":[{"unit_price":"2","quantity":1,"product":{"price":"2",
+                              "name":"P"}}],"order_type":"delivery","provider_created_at":"2026-03-05T12:00:00Z",
+                              "status":"confirmed","display_id":"7"}])");
+        QTest::newRow("repeated keys, the last counts")
+            << listOf(R"(,"status":3,"status":"confirmed","customer":{"name":"Ana"},"customer":null,
+                         "display_id":5,"display_id":"9","total":"1","total":2.5,"provider":{"id":1},"provider":null)");
+        QTest::newRow("escaped texts and keys")
+            << listOf(",\"observation\":\"linha\\nnova \\\"aspas\\\" \\\\ \\/ \\u00e7 "
+                      "\\ud83c\\udf55\",\"\\u0074otal\":\"\\u0031\\u0032.50\","
+                      "\"customer\":{\"name\":\"Jo\\u00e3o\",\"phone\":\"\\u0033\\u0031\"},\"pickup_code\":"
+                      "\"\\u0000x\"");
+        QTest::newRow("escaped keys inside escaped keys")
+            << listOf(",\"\\u0070roducts\":[{\"\\u0070roduct\":{\"n\\u0061me\":\"P\",\"\\u0070rice\":\"1\"},"
+                      "\"quantity\":1,"
+                      "\"unit_price\":\"1\",\"\\u006fptions\":[{\"\\u006fption\":{\"name\":\"O\",\"price\":"
+                      "\"1\"},\"quantity\":1,\"unit_price\":\"1\"}]}]");
+        QTest::newRow("blanks between everything") << QByteArray(
+            " \r\n[ \t{ \"display_id\" : \"1\" ,\n\"status\"\t:\"created\" , \"provider_created_at\" : "
+            "\"2026-03-05T12:00:00Z\" ,\"order_type\" : \"takeout\" , \"is_scheduled\" : false , "
+            "\"products\" : [ ] , \"total\" : 12.5 } ]\r\n");
+        QTest::newRow("nulls") << listOf(
+            R"(,"customer":null,"delivery_address":null,"provider":null,"troco":null,"orders_count":null,
+                         "total":null,"observation":null,"can_change_status":null,"entregas_expressas_data":null,
+                         "products":[{"product":{"name":"P","price":"1"},"quantity":1,"unit_price":"1","data":null,
+                         "options":[{"option":{"name":"O","price":"1"},"group":null,"quantity":1,"unit_price":"1",
+                         "sub_options":null}]}])");
+        QTest::newRow("numbers as texts and texts as numbers")
+            << listOf(R"(,"total":"65.50","sub_total":58,"delivery_fee":"7.5","troco":100,"orders_count":"3",
+                         "delivery_address":{"id":1,"customer_id":2,"street_name":"R","latitude":"-19.92",
+                         "longitude":-43.25,"street_number":12})");
+        QTest::newRow("unknown keys holding anything") << listOf(
+            ",\"extra\":{\"a\":[{\"b\":[1,-2.5e3,true,null,\"x\\\"}\"]}]},\"more\":[[[]]],\"x\":\"{[\"");
+        QTest::newRow("opaque values as Qt reads them") << listOf(
+            R"(,"customer":{"name":"A","data":"texto"},"entregas_expressas_data":{"big":9007199254740993,
+                         "one":1.0,"list":[1,"a",{"b":null}]},"products":[{"product":{"name":"P","price":"1"},
+                         "quantity":1,"unit_price":"1","data":{"k":-0.0,"k":2},"options":[{"option":{"name":"O",
+                         "price":"1","data":5},"quantity":1,"unit_price":"1","data":[1e2]}]}])");
+        QTest::newRow("deep nesting Qt takes")
+            << listOf(",\"x\":" + QByteArray(900, '[') + QByteArray(900, ']'));
+        QTest::newRow("number near zero") << listOf(R"(,"x":1e-310,"total":4.9e-324)");
+        QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + listOf("");
+        QTest::newRow("numbers Qt takes beyond the grammar") << listOf(R"(,"total":65.,"x":.5)");
+        QTest::newRow("raw control character in a text") << listOf(",\"observation\":\"a\tb\"");
+        QTest::newRow("unknown escape") << listOf(R"(,"observation":"\x")");
+        QTest::newRow("number beyond a double") << listOf(R"(,"x":1e400)");
+        QTest::newRow("number below a double") << listOf(R"(,"x":-1e-400)");
+        QTest::newRow("nesting beyond Qt's limit")
+            << listOf(",\"x\":" + QByteArray(1100, '[') + QByteArray(1100, ']'));
+        QTest::newRow("cut short") << listOf("").chopped(1);
+        QTest::newRow("text after the list") << listOf("") + " x";
+        QTest::newRow("a lone value") << QByteArray("5");
+        QTest::newRow("empty body") << QByteArray();
+        QTest::newRow("invalid UTF-8") << listOf(",\"observation\":\"\xC3\x28\"");
+    }
+
+    void listReadsTheDocumentQtReads()
+    {
+        QFETCH(QByteArray, body);
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError) {
+            QVERIFY_THROWS_EXCEPTION(JsonSyntaxError, Order::listFromJson(body));
+            return;
+        }
+        QList<Order> expected;
+        for (const QJsonValue &value : document.array()) {
+            expected.append(Order::fromJson(value.toObject()));
+        }
+        const QList<Order> orders = Order::listFromJson(body);
+        QCOMPARE(orders.size(), expected.size());
+        for (qsizetype i = 0; i < orders.size(); ++i) {
+            QVERIFY2(orders.at(i) == expected.at(i), qPrintable(QString::number(i)));
+        }
+    }
+
+    // The rules judge an order's keys in one order, whatever order the text
+    // has them in; the first broken order fails the list, and a body that is
+    // not JSON fails as such whatever its orders hold.
+    void listFailsAsItsFirstRule_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message"); // empty: not JSON
+        QTest::newRow("an object for a list")
+            << QByteArray(R"({"orders":[]})") << "Lista de pedidos inválida";
+        QTest::newRow("an element that is not an order")
+            << "[" + orderText() + ",5]" << brokenKey("orders", "um objeto");
+        QTest::newRow("an earlier key fails first, wherever it stands")
+            << listOf(R"(,"products":"x","customer":7,"status":3)") << brokenKey("status", "um texto");
+        QTest::newRow("a missing key fails before a broken one")
+            << QByteArray(
+                   R"([{"is_scheduled":"no","status":"created","provider_created_at":"2026-03-05T12:00:00Z",
+                              "order_type":"takeout"}])")
+            << brokenKey("display_id", "um texto");
+        QTest::newRow("a repeated key fails by its last value")
+            << listOf(R"(,"is_scheduled":"no")") << brokenKey("is_scheduled", "um booleano");
+        QTest::newRow("inside a line, the same")
+            << listOf(R"(,"products":[{"unit_price":1,"quantity":"1","product":{"price":"1"}}])")
+            << brokenKey("name", "um texto");
+        QTest::newRow("an escaped key names itself")
+            << listOf(",\"\\u0070roducts\":[{\"\\u0070roduct\":{\"n\\u0061me\":\"P\",\"price\":\"1\"},"
+                      "\"quantity\":1,\"unit_price\":\"1\"},5]")
+            << brokenKey("products", "um objeto");
+        QTest::newRow("the first broken order")
+            << "[" + orderText(R"(,"customer":{})") + "," + orderText(R"(,"status":1)") + "]"
+            << brokenKey("name", "um texto");
+        QTest::newRow("not JSON after a broken order")
+            << "[" + orderText(R"(,"status":1)") + ",{]" << QString();
+        QTest::newRow("a marketplace the desk does not know")
+            << listOf(R"(,"provider":{"id":1,"provider":"outro","status":"active"})")
+            << "Marketplace desconhecido: \"outro\"";
+    }
+
+    void listFailsAsItsFirstRule()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        try {
+            Order::listFromJson(body);
+            QFAIL("the read should fail");
+        } catch (const JsonSyntaxError &) {
+            QVERIFY2(message.isEmpty(), "failed as not JSON");
+        } catch (const JsonParseError &error) {
+            QCOMPARE(error.text(), message);
         }
     }
 
