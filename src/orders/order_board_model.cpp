@@ -14,7 +14,7 @@ int OrderColumnModel::rowCount(const QModelIndex &parent) const
 QVariant OrderColumnModel::data(const QModelIndex &index, int role) const
 {
     Q_ASSERT(checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid));
-    const Order &order = m_orders.at(index.row());
+    const Order &order = *m_orders.at(index.row());
     switch (role) {
     case OrderIdRole:
         return order.id.value_or(0);
@@ -48,8 +48,8 @@ void OrderColumnModel::setView(const QDateTime &now, bool dark, bool announce)
 QList<qint64> OrderColumnModel::ids() const
 {
     QList<qint64> ids;
-    for (const Order &order : m_orders) {
-        ids.append(order.id.value_or(0));
+    for (const Row &order : m_orders) {
+        ids.append(order->id.value_or(0));
     }
     return ids;
 }
@@ -62,7 +62,7 @@ void OrderColumnModel::apply(const QList<Order> &orders)
     }
     // Rows that leave the column, from the end so indices stay valid.
     for (int row = int(m_orders.size()) - 1; row >= 0; --row) {
-        if (!wanted.contains(m_orders[row].id.value_or(0))) {
+        if (!wanted.contains(m_orders[row]->id.value_or(0))) {
             beginRemoveRows({}, row, row);
             m_orders.removeAt(row);
             endRemoveRows();
@@ -73,14 +73,14 @@ void OrderColumnModel::apply(const QList<Order> &orders)
         const qint64 id = next.id.value_or(0);
         int current = -1;
         for (int i = row; i < m_orders.size(); ++i) {
-            if (m_orders[i].id.value_or(0) == id) {
+            if (m_orders[i]->id.value_or(0) == id) {
                 current = i;
                 break;
             }
         }
         if (current < 0) {
             beginInsertRows({}, row, row);
-            m_orders.insert(row, next);
+            m_orders.insert(row, std::make_shared<const Order>(next));
             endInsertRows();
             continue;
         }
@@ -89,8 +89,8 @@ void OrderColumnModel::apply(const QList<Order> &orders)
             m_orders.move(current, row);
             endMoveRows();
         }
-        if (!(m_orders[row] == next)) {
-            m_orders[row] = next;
+        if (!(*m_orders[row] == next)) {
+            m_orders[row] = std::make_shared<const Order>(next);
             Q_EMIT dataChanged(index(row), index(row));
         }
     }
@@ -99,7 +99,7 @@ void OrderColumnModel::apply(const QList<Order> &orders)
 int OrderColumnModel::rowOf(qint64 id) const
 {
     for (int row = 0; row < m_orders.size(); ++row) {
-        if (m_orders.at(row).id.value_or(0) == id) {
+        if (m_orders.at(row)->id.value_or(0) == id) {
             return row;
         }
     }
@@ -109,7 +109,7 @@ int OrderColumnModel::rowOf(qint64 id) const
 void OrderColumnModel::insertOrder(int row, const Order &order)
 {
     beginInsertRows({}, row, row);
-    m_orders.insert(row, order);
+    m_orders.insert(row, std::make_shared<const Order>(order));
     endInsertRows();
 }
 
@@ -128,8 +128,8 @@ void OrderColumnModel::updateOrder(int from, int to, const Order &order)
         m_orders.move(from, to);
         endMoveRows();
     }
-    if (!(m_orders.at(to) == order)) {
-        m_orders[to] = order;
+    if (!(*m_orders.at(to) == order)) {
+        m_orders[to] = std::make_shared<const Order>(order);
         Q_EMIT dataChanged(index(to), index(to));
     }
 }

@@ -50,7 +50,10 @@ public:
     void setView(const QDateTime &now, bool dark, bool announce);
 
 private:
-    QList<Order> m_orders;
+    // Rows hold their order through a pointer, so that moving a card along
+    // a long column shifts pointers rather than whole orders.
+    using Row = std::shared_ptr<const Order>;
+    QList<Row> m_orders;
     QDateTime m_now = QDateTime::currentDateTime();
     bool m_dark = false;
 };

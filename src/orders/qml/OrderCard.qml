@@ -61,12 +61,18 @@ AbstractButton {
                 Layout.fillWidth: true
                 spacing: 6
 
-                BusyIndicator {
-                    objectName: "sendingIndicator"
-                    visible: card.view.sending
-                    running: visible
-                    Layout.preferredWidth: 18
-                    Layout.preferredHeight: 18
+                // Parts few cards show are made only while they are shown: each
+                // repeater makes its one part or none, in its own place in the
+                // layout. (Qt 6.4's Loader cannot make a bound component.)
+                Repeater {
+                    model: card.view.sending ? 1 : 0
+
+                    BusyIndicator {
+                        objectName: "sendingIndicator"
+                        running: true
+                        Layout.preferredWidth: 18
+                        Layout.preferredHeight: 18
+                    }
                 }
                 // The title shrinks from 14 down to 12 points to stay on one
                 // line, and wraps only below that.
@@ -120,26 +126,29 @@ AbstractButton {
                     font: Theme.price
                 }
             }
-            // An express delivery's pill; its image is decoded only when shown.
-            RowLayout {
-                objectName: "cardExpress"
-                visible: card.view.express.shown
-                spacing: 6
+            // An express delivery's pill.
+            Repeater {
+                model: card.view.express.shown ? 1 : 0
 
-                Image {
-                    Layout.preferredHeight: 16
-                    Layout.preferredWidth: 16
-                    source: card.view.express.shown ? card.view.express.logo : ""
-                    // Decoded at the size shown (twice, for dense screens).
-                    sourceSize.width: 32
-                    sourceSize.height: 32
-                    fillMode: Image.PreserveAspectFit
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    text: card.view.express.text
-                    color: card.view.express.color
-                    font: Theme.caption
+                RowLayout {
+                    objectName: "cardExpress"
+                    spacing: 6
+
+                    Image {
+                        Layout.preferredHeight: 16
+                        Layout.preferredWidth: 16
+                        source: card.view.express.logo
+                        // Decoded at the size shown (twice, for dense screens).
+                        sourceSize.width: 32
+                        sourceSize.height: 32
+                        fillMode: Image.PreserveAspectFit
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        text: card.view.express.text
+                        color: card.view.express.color
+                        font: Theme.caption
+                    }
                 }
             }
             RowLayout {
@@ -161,16 +170,23 @@ AbstractButton {
                     font: Theme.caption
                 }
             }
-            PrepareCountdown {
-                countdown: card.view.countdown
+            Repeater {
+                model: card.view.countdown.shown ? 1 : 0
+
+                PrepareCountdown {
+                    countdown: card.view.countdown
+                }
             }
-            CompactStageButtons {
-                Layout.fillWidth: true
-                Layout.topMargin: 4
-                visible: card.view.buttons.length > 0
-                buttons: card.view.buttons
-                orderTitle: card.view.title
-                onChosen: status => OrdersUi.changeStatus(card.view.orderId, status)
+            Repeater {
+                model: card.view.buttons.length > 0 ? 1 : 0
+
+                CompactStageButtons {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
+                    buttons: card.view.buttons
+                    orderTitle: card.view.title
+                    onChosen: status => OrdersUi.changeStatus(card.view.orderId, status)
+                }
             }
         }
     }

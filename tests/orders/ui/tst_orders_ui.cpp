@@ -411,6 +411,47 @@ private Q_SLOTS:
         QCOMPARE(longest->property("lineCount").toInt(), 2);
     }
 
+    // The parts few cards show (the sending spinner, the express pill, the
+    // preparation countdown, the stage buttons) are made when the card's view
+    // asks for them, also after the card is up, and go when it stops asking.
+    void compactCardMakesItsRarePartsWhenShown()
+    {
+        OrderView::Card plain;
+        plain.present = true;
+        plain.orderId = 1;
+        plain.title = "#12";
+        OrderView::Card rich = plain;
+        rich.sending = true;
+        rich.express.shown = true;
+        rich.express.text = "Entrega expressa";
+        rich.countdown.shown = true;
+        rich.countdown.text = "Preparar em 12 min";
+        rich.countdown.icon = "clock";
+        rich.buttons = OrderView::stageButtons({OrderStatusEnum::readyPickup});
+        const QStringList parts{"sendingIndicator", "cardExpress", "prepareCountdown",
+                                "stage_" + OrderStatuses::name(OrderStatusEnum::readyPickup)};
+        const auto shown = [](QQuickItem *card, const QString &name) {
+            QQuickItem *part = QuickItems::find(card, name);
+            return part != nullptr && part->isVisible() && part->height() > 0;
+        };
+
+        QQuickItem *card = show("OrderCard { width: 280 }", {{"view", QVariant::fromValue(plain)}});
+        QVERIFY(card);
+        const qreal plainHeight = card->height();
+        for (const QString &name : parts)
+            QVERIFY2(!shown(card, name), qPrintable(name));
+
+        card->setProperty("view", QVariant::fromValue(rich));
+        for (const QString &name : parts)
+            QTRY_VERIFY2(shown(card, name), qPrintable(name));
+        QTRY_VERIFY(card->height() > plainHeight);
+
+        card->setProperty("view", QVariant::fromValue(plain));
+        for (const QString &name : parts)
+            QTRY_VERIFY2(!shown(card, name), qPrintable(name));
+        QTRY_COMPARE(card->height(), plainHeight);
+    }
+
     void fullCardActions()
     {
         Order late = order(1, OrderStatusEnum::created);
