@@ -47,7 +47,7 @@ int hexValue(char c)
 void JsonCursor::fail(const char *what) const
 {
     throw JsonSyntaxError(
-        QStringLiteral("JSON inválido na posição %1: %2").arg(m_pos).arg(QLatin1String(what)));
+        QStringLiteral("JSON inválido na posição %1: %2").arg(m_pos).arg(QString::fromUtf8(what)));
 }
 
 void JsonCursor::skipBlanksSlow()

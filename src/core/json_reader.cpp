@@ -8,8 +8,8 @@ namespace {
 
 [[noreturn]] void fail(const QString &key, const char *expected)
 {
-    throw JsonParseError(
-        QStringLiteral("Campo \"%1\" ausente ou inválido (esperado %2)").arg(key, QLatin1String(expected)));
+    throw JsonParseError(QStringLiteral("Campo \"%1\" ausente ou inválido (esperado %2)")
+                             .arg(key, QString::fromUtf8(expected)));
 }
 
 [[noreturn]] void fail(QLatin1StringView key, const char *expected)

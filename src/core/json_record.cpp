@@ -14,7 +14,7 @@ using Kind = JsonCursor::Kind;
 void fail(QByteArrayView key, const char *expected)
 {
     throw JsonParseError(QStringLiteral("Campo \"%1\" ausente ou inválido (esperado %2)")
-                             .arg(QString::fromUtf8(key), QLatin1String(expected)));
+                             .arg(QString::fromUtf8(key), QString::fromUtf8(expected)));
 }
 
 namespace {

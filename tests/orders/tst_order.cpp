@@ -589,6 +589,9 @@ private Q_SLOTS:
         QTest::newRow("inside a line, the same")
             << listOf(R"(,"products":[{"unit_price":1,"quantity":"1","product":{"price":"1"}}])")
             << brokenKey("name", "um texto");
+        QTest::newRow("a line's quantity that is not a whole number")
+            << listOf(R"(,"products":[{"unit_price":1,"quantity":1.5,"product":{"name":"P","price":"1"}}])")
+            << brokenKey("quantity", "um número inteiro");
         QTest::newRow("an escaped key names itself")
             << listOf(",\"\\u0070roducts\":[{\"\\u0070roduct\":{\"n\\u0061me\":\"P\",\"price\":\"1\"},"
                       "\"quantity\":1,\"unit_price\":\"1\"},5]")
