@@ -377,15 +377,18 @@ private Q_SLOTS:
                  (QStringList{"Erro ao atualizar. Tentando novamente... (1/3)",
                               "Erro ao atualizar. Tentando novamente... (2/3)", "Erro ao atualizar. (3/3)"}));
 
-        // "Tentar novamente": a new count; this time it works.
+        // "Tentar novamente": a new count; one more failure, then it works,
+        // and the failure's text goes with it.
+        patches->failuresLeft = 1;
         screen.doRetry();
         QTRY_VERIFY(screen.done());
-        QCOMPARE(screen.attempts(), 0);
+        QCOMPARE(screen.attempts(), 1);
         QCOMPARE(screen.error(), QString());
-        QCOMPARE(patches->updates, 4);
+        QVERIFY(!screen.updating());
+        QCOMPARE(patches->updates, 5);
         // Done stays done.
         runTask(screen.run());
-        QCOMPARE(patches->updates, 4);
+        QCOMPARE(patches->updates, 5);
     }
 };
 
