@@ -226,8 +226,9 @@ private Q_SLOTS:
             QTest::addRow("longer than announced, %s", where)
                 << m_installer << false << qint64(m_installer.size() - 1) << appImage
                 << prefix + "o arquivo baixado é maior que o anunciado";
+            // Said in the desk's words: Qt's own text for it stays in English.
             QTest::addRow("server error, %s", where)
-                << QByteArray() << false << qint64(-1) << appImage << QString();
+                << QByteArray() << false << qint64(-1) << appImage << prefix + "o servidor respondeu 500";
         }
     }
 
@@ -259,11 +260,7 @@ private Q_SLOTS:
 
         QVERIFY(m_started.isEmpty());
         QVERIFY(!screen->downloading());
-        if (error.isEmpty()) {
-            QVERIFY2(screen->error().startsWith("Erro ao baixar atualização: "), qPrintable(screen->error()));
-        } else {
-            QCOMPARE(screen->error(), error);
-        }
+        QCOMPARE(screen->error(), error);
         const QString downloaded =
             appImage ? appImagePath + ".download" : m_dir.path() + "/tmp/Quintova-Setup-2.0.run";
         QVERIFY(!QFile::exists(downloaded));
