@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
+#include <elf.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <optional>
@@ -263,10 +264,42 @@ std::optional<Frame> parseFrame(const QString &line)
     return Frame{match.captured(1), match.captured(2), match.captured(3), match.captured(4)};
 }
 
+// Whether the ELF file has a full symbol table (.symtab), which names the
+// functions with internal linkage too. Without one addr2line can only give
+// the nearest exported symbol before the address: most often another
+// function altogether.
+bool hasSymbolTable(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    Elf64_Ehdr header{};
+    if (file.read(reinterpret_cast<char *>(&header), sizeof header) != qint64(sizeof header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shnum == 0 || header.e_shnum > 4096) {
+        return false;
+    }
+    if (!file.seek(qint64(header.e_shoff))) {
+        return false;
+    }
+    const QByteArray sections = file.read(qint64(header.e_shnum) * qint64(sizeof(Elf64_Shdr)));
+    for (qsizetype at = 0; at + qsizetype(sizeof(Elf64_Shdr)) <= sections.size(); at += sizeof(Elf64_Shdr)) {
+        Elf64_Shdr section{};
+        std::memcpy(&section, sections.constData() + at, sizeof section);
+        if (section.sh_type == SHT_SYMTAB) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Frames with a symbol are demangled; those without one (functions with
 // internal linkage) are asked of addr2line, one call per module, when the
-// system has it.
-QStringList symbolise(const QStringList &lines)
+// system has it. Its answer is taken when it comes from the module's debug
+// information or full symbol table, and only for modules that have not
+// changed since the crash (an update in between moves every address).
+QStringList symbolise(const QStringList &lines, const QDateTime &crashedAt)
 {
     QStringList out = lines;
     QHash<QString, QList<int>> unnamed; // module → frame indexes
@@ -276,9 +309,10 @@ QStringList symbolise(const QStringList &lines)
             continue;
         }
         if (!frame->symbol.isEmpty()) {
-            out[i] = QStringLiteral("%1 (%2+%3)")
-                         .arg(QString::fromUtf8(demangled(frame->symbol.toUtf8().constData())),
-                              QFileInfo(frame->module).fileName(), frame->offset);
+            // The offset counts from the symbol, not from the module.
+            out[i] = QStringLiteral("%1+%2 (%3)")
+                         .arg(QString::fromUtf8(demangled(frame->symbol.toUtf8().constData())), frame->offset,
+                              QFileInfo(frame->module).fileName());
         } else {
             unnamed[frame->module].append(i);
         }
@@ -288,9 +322,11 @@ QStringList symbolise(const QStringList &lines)
         return out;
     }
     for (auto it = unnamed.cbegin(); it != unnamed.cend(); ++it) {
-        if (!QFileInfo::exists(it.key())) {
+        const QFileInfo module(it.key());
+        if (!module.exists() || (crashedAt.isValid() && module.lastModified() > crashedAt)) {
             continue;
         }
+        const bool symbolTable = hasSymbolTable(it.key());
         QStringList arguments{QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-e"), it.key()};
         for (int index : it.value()) {
             arguments << parseFrame(lines[index])->offset;
@@ -306,14 +342,14 @@ QStringList symbolise(const QStringList &lines)
         for (int k = 0; k < it.value().size() && 2 * k + 1 < answer.size(); ++k) {
             const QString function = answer[2 * k];
             const QString place = answer[2 * k + 1];
-            if (function == QLatin1String("??")) {
+            const bool placeKnown = !place.startsWith(QLatin1String("??"));
+            if (function == QLatin1String("??") || (!placeKnown && !symbolTable)) {
                 continue;
             }
             const int index = it.value()[k];
-            out[index] =
-                QStringLiteral("%1 (%2+%3)%4")
-                    .arg(function, QFileInfo(it.key()).fileName(), parseFrame(lines[index])->offset,
-                         place.startsWith(QLatin1String("??")) ? QString() : QStringLiteral(" ") + place);
+            out[index] = QStringLiteral("%1 (%2+%3)%4")
+                             .arg(function, module.fileName(), parseFrame(lines[index])->offset,
+                                  placeKnown ? QStringLiteral(" ") + place : QString());
         }
     }
     return out;
@@ -480,6 +516,7 @@ QJsonObject CrashReporter::toJson(const QByteArray &report)
     QJsonObject json;
     QStringList frames;
     QStringList log;
+    QDateTime crashedAt;
     enum class Section
     {
         Header,
@@ -500,9 +537,8 @@ QJsonObject CrashReporter::toJson(const QByteArray &report)
                 const QString key = line.left(colon);
                 const QString value = line.mid(colon + 2);
                 if (key == QLatin1String("time")) {
-                    json.insert(
-                        QStringLiteral("crashed_at"),
-                        QDateTime::fromSecsSinceEpoch(value.toLongLong(), Qt::UTC).toString(Qt::ISODate));
+                    crashedAt = QDateTime::fromSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+                    json.insert(QStringLiteral("crashed_at"), crashedAt.toString(Qt::ISODate));
                 } else if (key == QLatin1String("detail")) {
                     json.insert(key, DiagnosticTail::scrub(value));
                 } else {
@@ -515,7 +551,7 @@ QJsonObject CrashReporter::toJson(const QByteArray &report)
             log << DiagnosticTail::scrub(line);
         }
     }
-    json.insert(QStringLiteral("backtrace"), QJsonArray::fromStringList(symbolise(frames)));
+    json.insert(QStringLiteral("backtrace"), QJsonArray::fromStringList(symbolise(frames, crashedAt)));
     json.insert(QStringLiteral("log"), QJsonArray::fromStringList(log));
     return json;
 }

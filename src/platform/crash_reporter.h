@@ -57,8 +57,10 @@ public:
     QCoro::Task<int> sendPending();
 
     // A report file as the JSON the endpoint receives: the header's fields,
-    // "backtrace" (frames, demangled, with file and line where addr2line can
-    // tell) and "log" (lines masked again).
+    // "backtrace" (frames, demangled; those without a dynamic symbol named by
+    // addr2line, with file and line, where the module's debug information or
+    // full symbol table tells and the module has not changed since the
+    // crash) and "log" (lines masked again).
     static QJsonObject toJson(const QByteArray &report);
 
     // For trying the reports out: "segv", "abort", "exception" (an exception

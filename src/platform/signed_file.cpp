@@ -165,12 +165,18 @@ QCoro::Task<> download(QNetworkAccessManager &network, QUrl url, QString path, q
         fail();
         throw DownloadRefused("o arquivo baixado é maior que o anunciado");
     }
+    // An answer other than 200 is named by its status: Qt's text for it
+    // ("Error transferring … server replied: …") is not translated.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0 && status != 200) {
+        fail();
+        throw std::runtime_error(QStringLiteral("o servidor respondeu %1").arg(status).toStdString());
+    }
     if (reply->error() != QNetworkReply::NoError) {
         const QString message = reply->errorString();
         fail();
         throw std::runtime_error(message.toStdString());
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200) {
         fail();
         throw std::runtime_error(QStringLiteral("o servidor respondeu %1").arg(status).toStdString());

@@ -51,8 +51,10 @@ QCoro::Task<> PatchUpdateController::run()
             if (co_await m_updater->checkForUpdate() == PatchUpdater::Status::Outdated) {
                 co_await m_updater->update();
             }
+            // A try that failed before this one leaves no error behind.
             m_updating = false;
             m_done = true;
+            m_error.clear();
             break;
         } catch (const std::exception &error) {
             QTextStream(stdout) << "Erro ao atualizar: " << error.what() << Qt::endl;

@@ -46,6 +46,36 @@ private:
 
     QJsonObject lastBody() const { return QJsonDocument::fromJson(m_server.requests().last().body).object(); }
 
+    // The command lines of the web engine's processes the program started.
+    static QStringList webEngineArguments(qint64 parent)
+    {
+        QStringList arguments;
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (const QString &entry : entries) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            // "pid (name) state ppid …": the name may hold spaces.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() < 2 || fields[1].toLongLong() != parent) {
+                continue;
+            }
+            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
+            if (commandLine.open(QIODevice::ReadOnly)) {
+                const QByteArray text = commandLine.readAll();
+                // Chromium rewrites its processes' titles: the arguments may
+                // come apart by spaces rather than by NULs.
+                if (text.contains("QtWebEngineProcess")) {
+                    arguments << QString::fromLocal8Bit(QByteArray(text).replace('\0', ' '))
+                                     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                }
+            }
+        }
+        return arguments;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -134,6 +164,10 @@ private Q_SLOTS:
         QFile maps(QStringLiteral("/proc/%1/maps").arg(window->processId()));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         QVERIFY(maps.readAll().contains("WebEngine"));
+        // The web engine speaks the desk's language ("pt": Portuguese, in
+        // Brazil unless said otherwise).
+        QTRY_VERIFY2_WITH_TIMEOUT(webEngineArguments(window->processId()).contains("--lang=pt"),
+                                  qPrintable(webEngineArguments(window->processId()).join(" ")), 20000);
         window->kill();
         window->waitForFinished(5000);
 

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace {
@@ -42,6 +43,40 @@ QString joined(const QJsonValue &lines)
     return out.join(QLatin1Char('\n'));
 }
 
+// A function of this program with internal linkage: no dynamic symbol
+// names it, only the full symbol table and the debug information do.
+[[gnu::noinline]] int unexportedStep(int value)
+{
+    return value * 3 + 1;
+}
+
+// A backtrace line as backtrace_symbols writes it for an address that no
+// dynamic symbol names: the module and the offset into it.
+QString frameLine(const void *address)
+{
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0) {
+        return {};
+    }
+    const auto at = reinterpret_cast<quintptr>(address);
+    const auto base = reinterpret_cast<quintptr>(info.dli_fbase);
+    return QStringLiteral("%1(+0x%2) [0x%3]")
+        .arg(QString::fromLocal8Bit(info.dli_fname))
+        .arg(at - base, 0, 16)
+        .arg(at, 0, 16);
+}
+
+QJsonArray backtraceOf(const QStringList &frames, qint64 crashedAt)
+{
+    const QString report =
+        QStringLiteral("quintova-crash 1\nversion: 9.8.7\nbuild: 42\nos: Linux\nkind: signal\n"
+                       "detail: SIGSEGV\ntime: %1\nscreen: Home/orders\n--- backtrace\n%2\n"
+                       "--- log\n")
+            .arg(crashedAt)
+            .arg(frames.join(QLatin1Char('\n')));
+    return CrashReporter::toJson(report.toUtf8()).value("backtrace").toArray();
+}
+
 } // namespace
 
 class TestCrashReports : public QObject
@@ -54,6 +89,7 @@ private Q_SLOTS:
     void nextStartSendsAndRemoves();
     void keptWhenTheBackendFails();
     void unexpectedErrorsReportedWithoutEnding();
+    void framesNamedOnlyWhereSure();
 };
 
 void TestCrashReports::fatalCrashLeavesAReport_data()
@@ -216,6 +252,45 @@ void TestCrashReports::unexpectedErrorsReportedWithoutEnding()
     QCOMPARE(first.value("screen").toString(), QStringLiteral("Home/catalog"));
     QVERIFY(!first.value("backtrace").toArray().isEmpty());
     QCOMPARE(mode(reports.first()), 0600);
+}
+
+// A frame is named only when what names it is sure: the dynamic symbol the
+// frame came with (its offset counted from that symbol), or addr2line from
+// the module's debug information or full symbol table, and only while the
+// module is the one that crashed.
+void TestCrashReports::framesNamedOnlyWhereSure()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("addr2line")).isEmpty()) {
+        QSKIP("addr2line (binutils) is not installed");
+    }
+    QCOMPARE(unexportedStep(2), 7);
+    const QString own = frameLine(reinterpret_cast<const void *>(&unexportedStep));
+    const QString exported =
+        QStringLiteral("/usr/bin/quintova(_ZN13CrashReporter10forceCrashERK7QString+0x49) "
+                       "[0x5617006c7bf3]");
+    // Inside a system library, a few bytes into one of its exported
+    // functions, and given without a symbol.
+    const QString library = frameLine(reinterpret_cast<const char *>(&qVersion) + 4);
+    QVERIFY(!own.isEmpty() && !library.isEmpty());
+    const QStringList frames{own, exported, library};
+
+    const QJsonArray now = backtraceOf(frames, QDateTime::currentSecsSinceEpoch());
+    QCOMPARE(now.size(), 3);
+    QVERIFY2(now[0].toString().startsWith(QLatin1String("(anonymous namespace)::unexportedStep(int) (")),
+             qPrintable(now[0].toString()));
+    QCOMPARE(now[1].toString(), QStringLiteral("CrashReporter::forceCrash(QString const&)+0x49 (quintova)"));
+    // The library has no full symbol table: addr2line's nearest exported
+    // name would be a guess, so the frame stays as it was, unless debug
+    // information for it is installed and gives the place.
+    const QString named = now[2].toString();
+    QVERIFY2(named == library || named.contains(QRegularExpression(QStringLiteral(":[0-9]+"))),
+             qPrintable(named));
+
+    // The program changed since the crash (an update came in between): its
+    // addresses mean other functions now, so the frame is left as it was.
+    const QJsonArray before = backtraceOf(frames, 1000);
+    QCOMPARE(before[0].toString(), own);
+    QCOMPARE(before[1].toString(), now[1].toString());
 }
 
 QTEST_GUILESS_MAIN(TestCrashReports)

@@ -226,8 +226,9 @@ private Q_SLOTS:
             QTest::addRow("longer than announced, %s", where)
                 << m_installer << false << qint64(m_installer.size() - 1) << appImage
                 << prefix + "o arquivo baixado é maior que o anunciado";
+            // Said in the desk's words: Qt's own text for it stays in English.
             QTest::addRow("server error, %s", where)
-                << QByteArray() << false << qint64(-1) << appImage << QString();
+                << QByteArray() << false << qint64(-1) << appImage << prefix + "o servidor respondeu 500";
         }
     }
 
@@ -259,11 +260,7 @@ private Q_SLOTS:
 
         QVERIFY(m_started.isEmpty());
         QVERIFY(!screen->downloading());
-        if (error.isEmpty()) {
-            QVERIFY2(screen->error().startsWith("Erro ao baixar atualização: "), qPrintable(screen->error()));
-        } else {
-            QCOMPARE(screen->error(), error);
-        }
+        QCOMPARE(screen->error(), error);
         const QString downloaded =
             appImage ? appImagePath + ".download" : m_dir.path() + "/tmp/Quintova-Setup-2.0.run";
         QVERIFY(!QFile::exists(downloaded));
@@ -377,15 +374,18 @@ private Q_SLOTS:
                  (QStringList{"Erro ao atualizar. Tentando novamente... (1/3)",
                               "Erro ao atualizar. Tentando novamente... (2/3)", "Erro ao atualizar. (3/3)"}));
 
-        // "Tentar novamente": a new count; this time it works.
+        // "Tentar novamente": a new count; one more failure, then it works,
+        // and the failure's text goes with it.
+        patches->failuresLeft = 1;
         screen.doRetry();
         QTRY_VERIFY(screen.done());
-        QCOMPARE(screen.attempts(), 0);
+        QCOMPARE(screen.attempts(), 1);
         QCOMPARE(screen.error(), QString());
-        QCOMPARE(patches->updates, 4);
+        QVERIFY(!screen.updating());
+        QCOMPARE(patches->updates, 5);
         // Done stays done.
         runTask(screen.run());
-        QCOMPARE(patches->updates, 4);
+        QCOMPARE(patches->updates, 5);
     }
 };
 

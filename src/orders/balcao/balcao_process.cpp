@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -43,6 +44,10 @@ int run(int argc, char *argv[], const QString &address)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quintova"));
     QGuiApplication::setDesktopFileName(QString());
+    // The page speaks Brazilian Portuguese like the desk: the web engine
+    // takes its language (its own messages, the pages' Accept-Language) from
+    // the default locale when it starts.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {

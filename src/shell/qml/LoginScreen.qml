@@ -88,6 +88,9 @@ Rectangle {
                 Accessible.ignored: true
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredHeight: 75
+                // As wide as the logo drawn 75 high: the image's own width (at its
+                // 150-high source size) would widen the column and push it off centre.
+                Layout.preferredWidth: implicitHeight > 0 ? implicitWidth * 75 / implicitHeight : 0
                 fillMode: Image.PreserveAspectFit
                 source: Kit.assetUrl(Theme.dark ? "assets/images/logo-quintova-branco.png"
                                                 : "assets/images/logo-quintova.png")
