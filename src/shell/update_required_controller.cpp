@@ -100,7 +100,15 @@ void UpdateRequiredController::doDownloadAndInstall()
 void UpdateRequiredController::doOpenUpdatePage()
 {
     if (const auto url = settings().value().updateUrl) {
-        m_ports.openUrl(*url);
+        // With no browser to open it, the address is shown instead: the
+        // button never does nothing.
+        if (!m_ports.openUrl(*url)) {
+            fail(QStringLiteral("Não foi possível abrir o navegador. Acesse %1 para baixar a nova versão.")
+                     .arg(url->toString()));
+        } else if (m_error) {
+            m_error.reset();
+            Q_EMIT changed();
+        }
     }
 }
 
@@ -136,17 +144,20 @@ QCoro::Task<> UpdateRequiredController::downloadAndInstall()
     }
 }
 
+QCoro::Task<> UpdateRequiredController::downloadVerified(SignedFile installer, QString path)
+{
+    SignedDownload::Progress progress = [this](qint64 got, qint64 total) { setProgress(got, total); };
+    co_await SignedDownload::download(m_network, installer.url, path, installer.size, std::move(progress));
+    UpdateVerifier(m_ports.publicKey)
+        .verifyFile(path, UpdateVerifier::installerStatement(installer.size, installer.sha256), installer);
+}
+
 QCoro::Task<> UpdateRequiredController::replaceAppImage(SignedFile installer)
 {
     const QString target = m_ports.appImagePath;
     const QString partial = target + QStringLiteral(".download");
     try {
-        SignedDownload::Progress progress = [this](qint64 got, qint64 total) { setProgress(got, total); };
-        co_await SignedDownload::download(m_network, installer.url, partial, installer.size,
-                                          std::move(progress));
-        UpdateVerifier(m_ports.publicKey)
-            .verifyFile(partial, UpdateVerifier::installerStatement(installer.size, installer.sha256),
-                        installer);
+        co_await downloadVerified(installer, partial);
         SignedDownload::makeExecutable(partial);
         SignedDownload::replace(partial, target);
         if (!m_ports.handOverTo(target)) {
@@ -172,12 +183,7 @@ QCoro::Task<> UpdateRequiredController::runFromTemporaryFolder(SignedFile instal
     }
     const QString path = QDir(m_ports.tempFolder).filePath(*name);
     try {
-        SignedDownload::Progress progress = [this](qint64 got, qint64 total) { setProgress(got, total); };
-        co_await SignedDownload::download(m_network, installer.url, path, installer.size,
-                                          std::move(progress));
-        UpdateVerifier(m_ports.publicKey)
-            .verifyFile(path, UpdateVerifier::installerStatement(installer.size, installer.sha256),
-                        installer);
+        co_await downloadVerified(installer, path);
         co_await SettingRepository(m_ports.storage).savePendingInstallerPath(path);
         SignedDownload::makeExecutable(path);
         if (!m_ports.handOverTo(path)) {

@@ -88,6 +88,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Downloads the installer to path and checks its size, hash and
+    // signature; throws on any failure (the caller removes the file).
+    QCoro::Task<> downloadVerified(SignedFile installer, QString path);
     QCoro::Task<> replaceAppImage(SignedFile installer);
     QCoro::Task<> runFromTemporaryFolder(SignedFile installer);
     void setProgress(qint64 received, qint64 total);

@@ -156,6 +156,32 @@ private Q_SLOTS:
         QCOMPARE(screen->offer(), UpdateRequiredController::Offer::None);
     }
 
+    // "Atualizar agora" opens the update page; with no browser to open it,
+    // the screen shows the address rather than nothing.
+    void updatePageWithoutABrowser()
+    {
+        Setting setting = announced(m_installer, m_key);
+        setting.installerUrl.reset();
+        settings().set(setting);
+        UpdateRequiredController::Ports ports;
+        QList<QUrl> opened;
+        bool browser = false;
+        ports.openUrl = [&](const QUrl &url) {
+            opened.append(url);
+            return browser;
+        };
+        UpdateRequiredController screen(ports);
+        QCOMPARE(screen.offer(), UpdateRequiredController::Offer::OpenUpdatePage);
+        screen.doOpenUpdatePage();
+        QCOMPARE(opened, QList<QUrl>{QUrl("https://quintova.example/nova")});
+        QCOMPARE(screen.error(), QString("Não foi possível abrir o navegador. Acesse "
+                                         "https://quintova.example/nova para baixar a nova versão."));
+        browser = true;
+        screen.doOpenUpdatePage();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(screen.error(), QString());
+    }
+
     // A good installer from the temporary folder: saved under the address's
     // last segment, executable, remembered, started; the next start removes
     // it and forgets it.
