@@ -14,9 +14,14 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -129,6 +134,18 @@ private:
         return rowItem ? QuickItems::find(rowItem, "dragHandle") : nullptr;
     }
 
+    // The bytes the backend serves at an address (empty when it fails).
+    QByteArray fetch(const QString &address)
+    {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(address))));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        if (!finished.wait(10000) || reply->error() != QNetworkReply::NoError) {
+            return {};
+        }
+        return reply->readAll();
+    }
+
     QList<qint64> productIdsOfFirstCategory()
     {
         CatalogController fresh;
@@ -204,6 +221,57 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_controller->catalog().value()->allProducts().size(), before - 1, 10000);
         QCOMPARE(m_ui.dialogs.last().args.value("title").toString(), QString("Excluir produto"));
         QCOMPARE(m_ui.toasts.last().title, std::optional<QString>("Produto excluído!"));
+    }
+
+    // "Escolher imagem" opens the system file picker (the desk died here
+    // when the picker's QML parts were missing); the picked photo goes up
+    // with the new product and the backend serves it back.
+    void newProductWithPhotoFromDisk()
+    {
+        QTemporaryDir folder;
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(QColor(0xd9, 0x8c, 0x3a));
+        const QString path = folder.filePath("torta.png");
+        QVERIFY(photo.save(path));
+
+        const int addRow = int(m_controller->catalog().value()->categories.first().items.size()) + 1;
+        QTRY_VERIFY(find("addProductRow" + QString::number(addRow)));
+        click(find("addProductRow" + QString::number(addRow)));
+        QTRY_VERIFY(formShown());
+        QCOMPARE(find("chooseImageButton")->property("text").toString(), QString("Escolher imagem"));
+        click(find("chooseImageButton"));
+        QObject *picker = m_window->findChild<QObject *>("productImagePicker");
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->property("visible").toBool());
+        // Choosing the file in the picker's own window.
+        QObject *shown = nullptr;
+        for (QObject *object : m_window->findChildren<QObject *>()) {
+            if (object->inherits("QQuickFileDialogImpl") && object->property("visible").toBool()) {
+                shown = object;
+            }
+        }
+        QVERIFY(shown);
+        shown->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
+        shown->setProperty("selectedFile", QUrl::fromLocalFile(path));
+        QVERIFY(QMetaObject::invokeMethod(shown, "accept"));
+        QTRY_COMPARE(find("chooseImageButton")->property("text").toString(), QString("Trocar"));
+
+        find("productNameField")->setProperty("text", "Torta de limão");
+        find("productPriceField")->setProperty("text", "R$ 15,90");
+        click(find("saveProductButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!formShown(), 10000);
+        QTRY_COMPARE(m_ui.toasts.last().title, std::optional<QString>("Produto criado!"));
+        CatalogController fresh;
+        runTask(fresh.doGetCatalog());
+        const auto all = fresh.catalog().value()->allProducts();
+        const auto saved = std::find_if(all.begin(), all.end(), [](const CatalogProduct &product) {
+            return product.name == "Torta de limão";
+        });
+        QVERIFY(saved != all.end());
+        QVERIFY(saved->imageUrl && !saved->imageUrl->isEmpty());
+        QImage served;
+        QVERIFY(served.loadFromData(fetch(*saved->imageUrl)));
+        QCOMPARE(served.size(), photo.size());
     }
 
     void dragAProductAndReload()
