@@ -51,9 +51,10 @@ QString page(const Link &link, const QString &content)
     const bool dark = link.theme == QLatin1String("escuro");
     return QStringLiteral(
                "<!doctype html><html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>Novo pedido</title>"
-               "<style>body{font-family:sans-serif;margin:24px;background:%1;color:%2}label{display:block}"
+               "<style>:root{color-scheme:%6}"
+               "body{font-family:sans-serif;margin:24px;background:%1;color:%2}label{display:block}"
                "input,select,textarea{font-size:1em;margin:4px 0 "
-               "12px;padding:6px;width:100%%;box-sizing:border-box}"
+               "12px;padding:6px;width:100%;box-sizing:border-box}"
                "td input{width:5em}button{font-size:1em;padding:10px "
                "24px;background:#ea1d2c;color:#fff;border:0;"
                "border-radius:6px}.msg{padding:12px;border-radius:6px;background:%3}</style></head>"
@@ -61,7 +62,29 @@ QString page(const Link &link, const QString &content)
         .arg(dark ? QStringLiteral("#1e1e1e") : QStringLiteral("#ffffff"),
              dark ? QStringLiteral("#f2f2f2") : QStringLiteral("#1e1e1e"),
              dark ? QStringLiteral("#2e4d32") : QStringLiteral("#e3f5e6"),
-             dark ? QStringLiteral("escuro") : QStringLiteral("claro"), content);
+             dark ? QStringLiteral("escuro") : QStringLiteral("claro"), content,
+             dark ? QStringLiteral("dark") : QStringLiteral("light"));
+}
+
+// The notice of an order placed through this link, shown on the page the
+// browser is sent to after the post; a number that is not one of the shop's
+// counter orders shows nothing.
+QString placedNotice(Database &db, const Link &link, const QString &displayId)
+{
+    if (displayId.isEmpty())
+        return {};
+    QSqlQuery row = db.exec(QStringLiteral("SELECT COUNT(*) FROM orders WHERE shop_id = ? AND display_id = ? "
+                                           "AND provider_id IS NULL"),
+                            {link.shopId, displayId});
+    if (!row.next() || row.value(0).toInt() == 0)
+        return {};
+    return QStringLiteral("<p class=\"msg\">Pedido #%1 lançado.</p>").arg(escape(displayId));
+}
+
+QString storeName(Database &db, qint64 shopId)
+{
+    QSqlQuery row = db.exec(QStringLiteral("SELECT name FROM stores WHERE shop_id = ?"), {shopId});
+    return row.next() ? row.value(0).toString() : QString();
 }
 
 QString form(const QString &error)
@@ -96,7 +119,9 @@ void registerRoutes(Router &router, ServerContext &context)
 {
     Database &db = *context.db;
     router.add(QStringLiteral("GET"), QStringLiteral("/balcao/{}"), Access::Public, [&db](ApiRequest &r) {
-        return ApiReply::html(page(linkOf(db, r.captures.value(0)), form({})));
+        const Link link = linkOf(db, r.captures.value(0));
+        return ApiReply::html(
+            page(link, placedNotice(db, link, r.query.queryItemValue(QStringLiteral("pedido"))) + form({})));
     });
     router.add(
         QStringLiteral("POST"), QStringLiteral("/balcao/{}"), Access::Public, [&context, &db](ApiRequest &r) {
@@ -137,6 +162,7 @@ void registerRoutes(Router &router, ServerContext &context)
                 return ApiReply::html(page(link, form(QStringLiteral("Informe o endereço da entrega."))),
                                       422);
             QJsonObject order{
+                {QStringLiteral("merchant_name"), storeName(db, link.shopId)},
                 {QStringLiteral("status"), QStringLiteral("confirmed")},
                 {QStringLiteral("products"), products},
                 {QStringLiteral("customer"),
@@ -157,10 +183,15 @@ void registerRoutes(Router &router, ServerContext &context)
                                 {QStringLiteral("formatted_address"), field(QStringLiteral("address"))}});
             const qint64 id = context.orders->create(link.shopId, 0, order);
             const QString displayId = context.orders->json(id).value(QStringLiteral("display_id")).toString();
-            return ApiReply::html(
-                page(link, QStringLiteral("<p class=\"msg\">Pedido #%1 lançado.</p>").arg(escape(displayId)) +
-                               form({})),
-                201);
+            // Sent on to the form again, so that reloading the page shows it
+            // anew instead of posting the same order twice.
+            ApiReply reply = ApiReply::html({}, 303);
+            reply.headers.append(
+                {QByteArrayLiteral("Location"),
+                 (QStringLiteral("/balcao/") + r.captures.value(0) + QStringLiteral("?pedido=") +
+                  QString::fromLatin1(QUrl::toPercentEncoding(displayId)))
+                     .toUtf8()});
+            return reply;
         });
 }
 } // namespace balcao

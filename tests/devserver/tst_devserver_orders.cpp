@@ -232,17 +232,37 @@ private Q_SLOTS:
                                .json()
                                .toArray()
                                .size();
+        // The post sends the browser on to the form with the order's number,
+        // so that "Recarregar" shows the page again and places nothing.
         const HttpResult posted =
             m_server.call("POST", url, QJsonValue(), {},
                           "name=Seu+Jorge&phone=31999990000&type=takeout&item_0=2&payment=Pix",
                           "application/x-www-form-urlencoded");
-        QCOMPARE(posted.status, 201);
+        QCOMPARE(posted.status, 200);
         const QJsonArray after =
             m_server.call("GET", QStringLiteral("/api/orders"), QJsonValue(), m_owner).json().toArray();
         QCOMPARE(after.size(), before + 1);
-        QCOMPARE(after.last()[QStringLiteral("customer")][QStringLiteral("name")].toString(),
+        const QJsonObject placed = after.last().toObject();
+        QCOMPARE(placed[QStringLiteral("customer")][QStringLiteral("name")].toString(),
                  QStringLiteral("Seu Jorge"));
-        QVERIFY(after.last()[QStringLiteral("provider")].isUndefined());
+        QVERIFY(placed[QStringLiteral("provider")].isUndefined());
+        // Named like the shop's other orders on its card.
+        QCOMPARE(placed[QStringLiteral("merchant_name")].toString(), QStringLiteral("Sabor da Vila"));
+        const QString notice =
+            QStringLiteral("Pedido #%1 lançado.").arg(placed[QStringLiteral("display_id")].toString());
+        QVERIFY(QString::fromUtf8(posted.body).contains(notice));
+        const HttpResult reloaded = m_server.call("GET", url + QStringLiteral("?pedido=") +
+                                                             placed[QStringLiteral("display_id")].toString());
+        QCOMPARE(reloaded.status, 200);
+        QVERIFY(QString::fromUtf8(reloaded.body).contains(notice));
+        QCOMPARE(m_server.call("GET", QStringLiteral("/api/orders"), QJsonValue(), m_owner)
+                     .json()
+                     .toArray()
+                     .size(),
+                 before + 1);
+        // A number that is no counter order of the shop says nothing.
+        QVERIFY(!QString::fromUtf8(m_server.call("GET", url + QStringLiteral("?pedido=999999")).body)
+                     .contains(QStringLiteral("lançado")));
         QCOMPARE(m_server.call("GET", m_server.base() + QStringLiteral("/balcao/abc")).status, 404);
         QCOMPARE(m_server
                      .call("POST", QStringLiteral("/api/balcao/link"),
