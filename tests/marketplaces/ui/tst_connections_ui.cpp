@@ -422,6 +422,14 @@ private Q_SLOTS:
                              ->property("text")
                              .toString()
                              .isEmpty());
+                // The activation address reads from its start.
+                QQuickItem *address = QuickItems::find(inPopup(dialog, QStringLiteral("ifoodUrl")),
+                                                       QStringLiteral("textInput"));
+                QVERIFY(address->property("text").toString().startsWith(QStringLiteral("http://")));
+                QRectF first;
+                QMetaObject::invokeMethod(address, "positionToRectangle", Q_RETURN_ARG(QRectF, first),
+                                          Q_ARG(int, 0));
+                QCOMPARE(first.x(), 0.0); // not scrolled out to the left
                 QTRY_VERIFY_WITH_TIMEOUT(inPopup(dialog, QStringLiteral("authorizationCode")), 6000);
                 QQuickItem *code = inPopup(dialog, QStringLiteral("authorizationCode"));
                 typeInto(code, QStringLiteral("ABCDEFGHIJKLM"));
