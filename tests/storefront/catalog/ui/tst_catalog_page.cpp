@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -274,6 +275,36 @@ private Q_SLOTS:
         QCOMPARE(served.size(), photo.size());
     }
 
+    // A product added at the end of the list leaves the list where it was,
+    // the new row in view.
+    void listKeepsItsPlaceAfterASave()
+    {
+        QAbstractItemModelTester tester(m_catalogUi->rows(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QQuickItem *list = find("catalogRows");
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        const int last = m_catalogUi->rows()->rowCount() - 1;
+        QTRY_VERIFY(find("addProductRow" + QString::number(last)));
+        const qreal scrolled = list->property("contentY").toReal();
+        QVERIFY(scrolled > 0);
+        click(find("addProductRow" + QString::number(last)));
+        QTRY_VERIFY(formShown());
+        find("productNameField")->setProperty("text", "Batata rústica");
+        find("productPriceField")->setProperty("text", "R$ 19,90");
+        click(find("saveProductButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!formShown(), 10000);
+        QTRY_COMPARE(m_ui.toasts.last().title, std::optional<QString>("Produto criado!"));
+        QTRY_COMPARE(m_catalogUi->rows()->rowCount(), last + 2);
+        QTest::qWait(100);
+        QVERIFY(list->property("contentY").toReal() >= scrolled);
+        QQuickItem *added = find("productRow" + QString::number(last));
+        QVERIFY(added && added->isVisible());
+        const qreal top = added->mapToItem(list, QPointF()).y();
+        QVERIFY(top >= 0 && top + added->height() <= list->height() + 80);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QTRY_VERIFY(find("productRow1"));
+    }
+
     void dragAProductAndReload()
     {
         const QList<qint64> before = productIdsOfFirstCategory();
@@ -325,6 +356,15 @@ private Q_SLOTS:
         QTRY_VERIFY(formShown());
         QTRY_VERIFY(!find("productNameField")->property("text").toString().isEmpty());
         shoot("product-form");
+        // The option group cards line their names up beside the check box.
+        const QList<QQuickItem *> names = QuickItems::findAll(m_window->contentItem(), "groupChoiceName");
+        QVERIFY(names.size() > 2);
+        const qreal left = names.first()->mapToScene(QPointF()).x();
+        for (QQuickItem *name : names) {
+            QCOMPARE(name->mapToScene(QPointF()).x(), left);
+        }
+        QQuickItem *box = QuickItems::find(m_window->contentItem(), "groupChoiceBox");
+        QVERIFY(left - box->mapToScene(QPointF(box->width(), 0)).x() <= 12);
         QQuickItem *serving = find("servingField");
         QMetaObject::invokeMethod(serving, "takeEdit", Q_ARG(QString, "12a3x4"));
         QCOMPARE(serving->property("text").toString(), QString("123"));
@@ -372,6 +412,11 @@ private Q_SLOTS:
         QTRY_COMPARE(find("maxStepperValue")->property("text").toString(), QString("Sem limite"));
         QVERIFY(!find("maxStepperMinus")->isEnabled());
         QTRY_VERIFY(find("optionMaxField")->isVisible());
+        // The empty "Máx." field shows its whole hint.
+        QQuickItem *maxInput = QuickItems::find(find("optionMaxField"), "textInput");
+        maxInput->setProperty("text", QString());
+        QVERIFY(maxInput->width() >=
+                QFontMetricsF(maxInput->property("font").value<QFont>()).horizontalAdvance("Sem limite"));
         editor->setRequired(true);
         QCOMPARE(editor->minimum(), 1); // the switch raises the minimum to 1
         editor->stepMaximum(1);
