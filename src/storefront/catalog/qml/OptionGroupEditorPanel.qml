@@ -261,7 +261,7 @@ ColumnLayout {
                 Layout.maximumWidth: 88
                 visible: panel.editor.showMaxColumn
                 // Narrow: a smaller text and padding let the whole hint show.
-                horizontalPadding: 8
+                horizontalPadding: 6
                 font: Theme.caption
                 hint: "Sem limite"
                 inputMethodHints: Qt.ImhDigitsOnly

@@ -415,8 +415,17 @@ private Q_SLOTS:
         // The empty "Máx." field shows its whole hint.
         QQuickItem *maxInput = QuickItems::find(find("optionMaxField"), "textInput");
         maxInput->setProperty("text", QString());
+        const QList<QQuickItem *> shownHint = maxInput->childItems();
+        const auto hint = std::find_if(shownHint.begin(), shownHint.end(), [](QQuickItem *child) {
+            return child->property("text").toString() == "Sem limite";
+        });
+        QVERIFY(hint != shownHint.end());
+        QTRY_VERIFY((*hint)->isVisible());
+        QVERIFY(!(*hint)->property("truncated").toBool());
+        // With room to spare: glyphs come out a little wider on some screens.
         QVERIFY(maxInput->width() >=
-                QFontMetricsF(maxInput->property("font").value<QFont>()).horizontalAdvance("Sem limite"));
+                1.08 *
+                    QFontMetricsF(maxInput->property("font").value<QFont>()).horizontalAdvance("Sem limite"));
         editor->setRequired(true);
         QCOMPARE(editor->minimum(), 1); // the switch raises the minimum to 1
         editor->stepMaximum(1);
