@@ -141,6 +141,13 @@ ApiReply reauthenticate(ServerContext &context, const ApiRequest &request)
     }
     return ApiReply::json(json(db, id));
 }
+
+// A deleted connection is kept for its past orders and reads as inactive: the
+// contract's states are active, inactive, expired and pending.
+QString wireStatus(const QString &stored)
+{
+    return stored == QLatin1String("deleted") ? QStringLiteral("inactive") : stored;
+}
 } // namespace
 
 QStringList marketplaces()
@@ -162,7 +169,7 @@ QJsonObject json(Database &db, qint64 providerId)
     return {
         {QStringLiteral("id"), row.value(0).toLongLong()},
         {QStringLiteral("provider"), row.value(1).toString()},
-        {QStringLiteral("status"), row.value(2).toString()},
+        {QStringLiteral("status"), wireStatus(row.value(2).toString())},
         {QStringLiteral("token"), textOrNull(row.value(3))},
         {QStringLiteral("token_expires_at"), textOrNull(row.value(4))},
         {QStringLiteral("refresh_token"), textOrNull(row.value(5))},
@@ -179,7 +186,7 @@ QJsonObject publicJson(Database &db, qint64 providerId)
         return {};
     return {{QStringLiteral("id"), row.value(0).toLongLong()},
             {QStringLiteral("provider"), row.value(1).toString()},
-            {QStringLiteral("status"), row.value(2).toString()}};
+            {QStringLiteral("status"), wireStatus(row.value(2).toString())}};
 }
 
 QJsonArray listJson(Database &db, qint64 shopId)

@@ -20,6 +20,9 @@ PACKAGES=(
   qml6-module-qtquick-dialogs qml6-module-qtqml qml6-module-qtmultimedia
   qml6-module-qtwebengine qml6-module-qtquick-shapes qml6-module-qt-labs-platform
   qml6-module-qtqml-models qml6-module-qttest qml6-module-qt5compat-graphicaleffects
+  # the file pickers (product and option photos) are drawn by Qt Quick Dialogs,
+  # whose file list needs the folder model: without it the picker crashes
+  qml6-module-qt-labs-folderlistmodel
   # the notification sound: Qt's media player needs GStreamer's base elements
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # fonts and assets

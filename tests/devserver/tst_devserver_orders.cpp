@@ -225,24 +225,70 @@ private Q_SLOTS:
         QCOMPARE(link.status, 201);
         const QString url = link.object().value(QStringLiteral("url")).toString();
         QVERIFY(url.startsWith(m_server.base() + QStringLiteral("/balcao/")));
+        // The form offers the shop's catalog products on sale, at their prices.
+        const QJsonArray items =
+            m_server.call("GET", QStringLiteral("/api/catalog"), QJsonValue(), m_owner)
+                .object()[QStringLiteral("catalog")][QStringLiteral("categories")][0][QStringLiteral("items")]
+                .toArray();
+        QVERIFY(items.size() >= 2);
+        const QJsonObject offered = items.at(0).toObject();
+        const QJsonObject paused = items.at(1).toObject();
+        QCOMPARE(
+            m_server
+                .call("PATCH",
+                      QStringLiteral("/api/catalog/items/%1").arg(paused[QStringLiteral("id")].toInteger()),
+                      QJsonObject{{QStringLiteral("status"), QStringLiteral("unavailable")}}, m_owner)
+                .status,
+            200);
         const HttpResult page = m_server.call("GET", url);
         QCOMPARE(page.status, 200);
         QVERIFY(page.body.contains("data-theme=\"escuro\""));
+        const QString form = QString::fromUtf8(page.body);
+        const QString offeredField = QStringLiteral("item_%1").arg(offered[QStringLiteral("id")].toInteger());
+        QVERIFY(form.contains(offered[QStringLiteral("name")].toString().toHtmlEscaped()));
+        QVERIFY(form.contains(QStringLiteral("name=\"%1\"").arg(offeredField)));
+        QVERIFY(!form.contains(paused[QStringLiteral("name")].toString().toHtmlEscaped()));
         const int before = m_server.call("GET", QStringLiteral("/api/orders"), QJsonValue(), m_owner)
                                .json()
                                .toArray()
                                .size();
-        const HttpResult posted =
-            m_server.call("POST", url, QJsonValue(), {},
-                          "name=Seu+Jorge&phone=31999990000&type=takeout&item_0=2&payment=Pix",
-                          "application/x-www-form-urlencoded");
-        QCOMPARE(posted.status, 201);
+        // The post sends the browser on to the form with the order's number,
+        // so that "Recarregar" shows the page again and places nothing.
+        const HttpResult posted = m_server.call(
+            "POST", url, QJsonValue(), {},
+            ("name=Seu+Jorge&phone=31999990000&type=takeout&" + offeredField + "=2&payment=Pix").toUtf8(),
+            "application/x-www-form-urlencoded");
+        QCOMPARE(posted.status, 200);
         const QJsonArray after =
             m_server.call("GET", QStringLiteral("/api/orders"), QJsonValue(), m_owner).json().toArray();
         QCOMPARE(after.size(), before + 1);
-        QCOMPARE(after.last()[QStringLiteral("customer")][QStringLiteral("name")].toString(),
+        const QJsonObject placed = after.last().toObject();
+        QCOMPARE(placed[QStringLiteral("customer")][QStringLiteral("name")].toString(),
                  QStringLiteral("Seu Jorge"));
-        QVERIFY(after.last()[QStringLiteral("provider")].isUndefined());
+        QVERIFY(placed[QStringLiteral("provider")].isUndefined());
+        const QJsonObject line = placed[QStringLiteral("products")][0].toObject();
+        QCOMPARE(line[QStringLiteral("product")][QStringLiteral("name")].toString(),
+                 offered[QStringLiteral("name")].toString());
+        QCOMPARE(line[QStringLiteral("quantity")].toInt(), 2);
+        QCOMPARE(qRound(line[QStringLiteral("unit_price")].toString().toDouble() * 100),
+                 offered[QStringLiteral("price_cents")].toInt());
+        // Named like the shop's other orders on its card.
+        QCOMPARE(placed[QStringLiteral("merchant_name")].toString(), QStringLiteral("Sabor da Vila"));
+        const QString notice =
+            QStringLiteral("Pedido #%1 lançado.").arg(placed[QStringLiteral("display_id")].toString());
+        QVERIFY(QString::fromUtf8(posted.body).contains(notice));
+        const HttpResult reloaded = m_server.call("GET", url + QStringLiteral("?pedido=") +
+                                                             placed[QStringLiteral("display_id")].toString());
+        QCOMPARE(reloaded.status, 200);
+        QVERIFY(QString::fromUtf8(reloaded.body).contains(notice));
+        QCOMPARE(m_server.call("GET", QStringLiteral("/api/orders"), QJsonValue(), m_owner)
+                     .json()
+                     .toArray()
+                     .size(),
+                 before + 1);
+        // A number that is no counter order of the shop says nothing.
+        QVERIFY(!QString::fromUtf8(m_server.call("GET", url + QStringLiteral("?pedido=999999")).body)
+                     .contains(QStringLiteral("lançado")));
         QCOMPARE(m_server.call("GET", m_server.base() + QStringLiteral("/balcao/abc")).status, 404);
         QCOMPARE(m_server
                      .call("POST", QStringLiteral("/api/balcao/link"),

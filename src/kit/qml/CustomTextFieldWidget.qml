@@ -74,8 +74,13 @@ ColumnLayout {
     Component.onCompleted: if (autofocus) forceActiveFocus()
     implicitWidth: shrink ? frame.implicitWidth : 200
     onTextChanged: {
-        if (field.text !== text)
+        if (field.text !== text) {
             field.text = text;
+            // Text put in from outside (a read-only address, a saved value)
+            // shows from its start, not from where its end scrolled to.
+            if (!field.activeFocus)
+                field.cursorPosition = 0;
+        }
         if (area.text !== text)
             area.text = text;
     }
@@ -133,7 +138,17 @@ ColumnLayout {
                     if (root.formatter)
                         cursorPosition = shown.length;
                 }
-                onActiveFocusChanged: if (!activeFocus) root.clickedOutside()
+                onActiveFocusChanged: {
+                    if (!activeFocus) {
+                        root.clickedOutside();
+                        cursorPosition = 0; // shown from its start again
+                    } else if (focusReason === Qt.TabFocusReason || focusReason === Qt.BacktabFocusReason) {
+                        cursorPosition = text.length; // typing goes on after what is there
+                    }
+                }
+                // A text given before the field was complete left the cursor
+                // at its end.
+                Component.onCompleted: if (!activeFocus) cursorPosition = 0
                 onAccepted: {
                     root.save();
                     root.accepted();

@@ -7,6 +7,7 @@
 #include "kit/qml/qml_singletons.h"
 #include "kit/qml/qml_ui_port.h"
 #include "kit/qml/theme.h"
+#include "orders/order_service.h"
 #include "quick_items.h"
 #include "run_task.h"
 #include "storage/app_state.h"
@@ -421,6 +422,14 @@ private Q_SLOTS:
                              ->property("text")
                              .toString()
                              .isEmpty());
+                // The activation address reads from its start.
+                QQuickItem *address = QuickItems::find(inPopup(dialog, QStringLiteral("ifoodUrl")),
+                                                       QStringLiteral("textInput"));
+                QVERIFY(address->property("text").toString().startsWith(QStringLiteral("http://")));
+                QRectF first;
+                QMetaObject::invokeMethod(address, "positionToRectangle", Q_RETURN_ARG(QRectF, first),
+                                          Q_ARG(int, 0));
+                QCOMPARE(first.x(), 0.0); // not scrolled out to the left
                 QTRY_VERIFY_WITH_TIMEOUT(inPopup(dialog, QStringLiteral("authorizationCode")), 6000);
                 QQuickItem *code = inPopup(dialog, QStringLiteral("authorizationCode"));
                 typeInto(code, QStringLiteral("ABCDEFGHIJKLM"));
@@ -493,6 +502,34 @@ private Q_SLOTS:
         }
         QVERIFY(!item(QStringLiteral("firstConnectionBanner")));
         shoot(QStringLiteral("connected-light"));
+    }
+
+    // "Desconectar" on the demo shop's Anota AI card: the card goes, and the
+    // shop's orders, that connection's among them, still read as the board
+    // reads them (a connection state outside the four made the whole list
+    // unreadable, and the board stayed empty after a restart).
+    void disconnectedMarketplaceKeepsItsOrders()
+    {
+        signIn(QString::fromLatin1(BackendFixture::kOwnerEmail),
+               QString::fromLatin1(BackendFixture::kOwnerPassword));
+        openPage();
+        const std::optional<Provider> anota = connectionOf(ProviderEnum::anotaai);
+        QVERIFY(anota);
+        click(QuickItems::find(item(QStringLiteral("connectionCard_anotaai")),
+                               QStringLiteral("disconnectButton")));
+        QObject *confirm = waitForPopup("confirmDialog");
+        QVERIFY(confirm);
+        click(inPopup(confirm, QStringLiteral("confirmAccept")));
+        QTRY_VERIFY_WITH_TIMEOUT(!connectionOf(ProviderEnum::anotaai), 10000);
+        QTRY_VERIFY(!item(QStringLiteral("connectionCard_anotaai")));
+
+        OrderService orders;
+        const QList<Order> board = runTask(orders.getOrders());
+        const auto kept = std::find_if(board.begin(), board.end(), [&anota](const Order &order) {
+            return order.provider && order.provider->id == anota->id;
+        });
+        QVERIFY(kept != board.end());
+        QCOMPARE(kept->provider->status, ProviderStatusEnum::inactive);
     }
 };
 

@@ -260,6 +260,9 @@ ColumnLayout {
                 Layout.preferredWidth: 88
                 Layout.maximumWidth: 88
                 visible: panel.editor.showMaxColumn
+                // Narrow: a smaller text and padding let the whole hint show.
+                horizontalPadding: 6
+                font: Theme.caption
                 hint: "Sem limite"
                 inputMethodHints: Qt.ImhDigitsOnly
                 formatter: typed => typed.replace(/[^0-9]/g, "").slice(0, 3)

@@ -114,6 +114,7 @@ Popup {
     FileDialog {
         id: picker
 
+        objectName: "productImagePicker"
         title: "Foto do produto"
         nameFilters: ["Imagens (*.png *.jpg *.jpeg *.webp)"]
         onAccepted: {

@@ -146,6 +146,9 @@ ColumnLayout {
                 spacing: 8
 
                 CheckboxWidget {
+                    objectName: "groupChoiceBox"
+                    // A layout fills by default: it would take half the card.
+                    Layout.fillWidth: false
                     Layout.alignment: Qt.AlignTop
                     value: groupCard.chosen
                     onToggled: groupCard.flip()
@@ -155,6 +158,7 @@ ColumnLayout {
                     spacing: 2
 
                     Text {
+                        objectName: "groupChoiceName"
                         Layout.fillWidth: true
                         text: groupCard.modelData.name
                         font: Theme.itemLabel

@@ -103,12 +103,13 @@ QList<CatalogRowsModel::Row> CatalogRowsModel::buildRows() const
 {
     QList<Row> rows;
     for (int c = 0; c < m_categories.size(); ++c) {
-        rows.append({Header, c, -1});
-        for (int p = 0; p < m_categories.at(c).items.size(); ++p) {
-            rows.append({Product, c, p});
+        const CatalogCategory &category = m_categories.at(c);
+        rows.append({Header, c, -1, category.id});
+        for (int p = 0; p < category.items.size(); ++p) {
+            rows.append({Product, c, p, category.items.at(p).id});
         }
         if (m_withAddRows) {
-            rows.append({AddProduct, c, -1});
+            rows.append({AddProduct, c, -1, category.id});
         }
     }
     return rows;
@@ -117,21 +118,40 @@ QList<CatalogRowsModel::Row> CatalogRowsModel::buildRows() const
 void CatalogRowsModel::rebuild()
 {
     QList<Row> rows = buildRows();
-    const bool sameShape =
-        rows.size() == m_rows.size() &&
-        std::equal(rows.begin(), rows.end(), m_rows.begin(), [](const Row &a, const Row &b) {
-            return a.kind == b.kind && a.category == b.category && a.product == b.product;
-        });
-    if (sameShape) {
-        // Same rows, new values: the view keeps its place.
-        if (!m_rows.isEmpty()) {
-            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
-        }
-        return;
+    // The rows that stay the same at both ends are kept; only those between
+    // them are removed and inserted, so that a saved product or a new
+    // category leaves the list where the user was.
+    const auto same = [](const Row &a, const Row &b) { return a.kind == b.kind && a.id == b.id; };
+    const int oldCount = int(m_rows.size());
+    const int newCount = int(rows.size());
+    int head = 0;
+    while (head < oldCount && head < newCount && same(m_rows.at(head), rows.at(head))) {
+        ++head;
     }
-    beginResetModel();
+    int tail = 0;
+    while (tail < oldCount - head && tail < newCount - head &&
+           same(m_rows.at(oldCount - 1 - tail), rows.at(newCount - 1 - tail))) {
+        ++tail;
+    }
+    // The kept rows with their new places, for views that read them in between.
+    const QList<Row> kept = rows.mid(0, head) + rows.mid(newCount - tail);
+    if (oldCount - tail > head) {
+        beginRemoveRows({}, head, oldCount - tail - 1);
+        m_rows = kept;
+        endRemoveRows();
+    } else {
+        m_rows = kept;
+    }
+    if (newCount - tail > head) {
+        beginInsertRows({}, head, newCount - tail - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+    // The rows kept may show new values or sit at new places in the catalog.
     m_rows = std::move(rows);
-    endResetModel();
+    if (!m_rows.isEmpty()) {
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+    }
 }
 
 void CatalogRowsModel::setCategories(const QList<CatalogCategory> &categories, bool withAddRows)

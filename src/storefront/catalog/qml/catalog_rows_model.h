@@ -74,6 +74,7 @@ private:
         Kind kind;
         int category;
         int product;
+        qint64 id = 0; // the category's or the product's: what the row shows
     };
     QList<Row> buildRows() const;
     void rebuild();

@@ -13,10 +13,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -129,6 +135,18 @@ private:
         return rowItem ? QuickItems::find(rowItem, "dragHandle") : nullptr;
     }
 
+    // The bytes the backend serves at an address (empty when it fails).
+    QByteArray fetch(const QString &address)
+    {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(address))));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        if (!finished.wait(10000) || reply->error() != QNetworkReply::NoError) {
+            return {};
+        }
+        return reply->readAll();
+    }
+
     QList<qint64> productIdsOfFirstCategory()
     {
         CatalogController fresh;
@@ -206,6 +224,87 @@ private Q_SLOTS:
         QCOMPARE(m_ui.toasts.last().title, std::optional<QString>("Produto excluído!"));
     }
 
+    // "Escolher imagem" opens the system file picker (the desk died here
+    // when the picker's QML parts were missing); the picked photo goes up
+    // with the new product and the backend serves it back.
+    void newProductWithPhotoFromDisk()
+    {
+        QTemporaryDir folder;
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(QColor(0xd9, 0x8c, 0x3a));
+        const QString path = folder.filePath("torta.png");
+        QVERIFY(photo.save(path));
+
+        const int addRow = int(m_controller->catalog().value()->categories.first().items.size()) + 1;
+        QTRY_VERIFY(find("addProductRow" + QString::number(addRow)));
+        click(find("addProductRow" + QString::number(addRow)));
+        QTRY_VERIFY(formShown());
+        QCOMPARE(find("chooseImageButton")->property("text").toString(), QString("Escolher imagem"));
+        click(find("chooseImageButton"));
+        QObject *picker = m_window->findChild<QObject *>("productImagePicker");
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->property("visible").toBool());
+        // Choosing the file in the picker's own window.
+        QObject *shown = nullptr;
+        for (QObject *object : m_window->findChildren<QObject *>()) {
+            if (object->inherits("QQuickFileDialogImpl") && object->property("visible").toBool()) {
+                shown = object;
+            }
+        }
+        QVERIFY(shown);
+        shown->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
+        shown->setProperty("selectedFile", QUrl::fromLocalFile(path));
+        QVERIFY(QMetaObject::invokeMethod(shown, "accept"));
+        QTRY_COMPARE(find("chooseImageButton")->property("text").toString(), QString("Trocar"));
+
+        find("productNameField")->setProperty("text", "Torta de limão");
+        find("productPriceField")->setProperty("text", "R$ 15,90");
+        click(find("saveProductButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!formShown(), 10000);
+        QTRY_COMPARE(m_ui.toasts.last().title, std::optional<QString>("Produto criado!"));
+        CatalogController fresh;
+        runTask(fresh.doGetCatalog());
+        const auto all = fresh.catalog().value()->allProducts();
+        const auto saved = std::find_if(all.begin(), all.end(), [](const CatalogProduct &product) {
+            return product.name == "Torta de limão";
+        });
+        QVERIFY(saved != all.end());
+        QVERIFY(saved->imageUrl && !saved->imageUrl->isEmpty());
+        QImage served;
+        QVERIFY(served.loadFromData(fetch(*saved->imageUrl)));
+        QCOMPARE(served.size(), photo.size());
+    }
+
+    // A product added at the end of the list leaves the list where it was,
+    // the new row in view.
+    void listKeepsItsPlaceAfterASave()
+    {
+        QAbstractItemModelTester tester(m_catalogUi->rows(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QQuickItem *list = find("catalogRows");
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        const int last = m_catalogUi->rows()->rowCount() - 1;
+        QTRY_VERIFY(find("addProductRow" + QString::number(last)));
+        const qreal scrolled = list->property("contentY").toReal();
+        QVERIFY(scrolled > 0);
+        click(find("addProductRow" + QString::number(last)));
+        QTRY_VERIFY(formShown());
+        find("productNameField")->setProperty("text", "Batata rústica");
+        find("productPriceField")->setProperty("text", "R$ 19,90");
+        click(find("saveProductButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!formShown(), 10000);
+        QTRY_COMPARE(m_ui.toasts.last().title, std::optional<QString>("Produto criado!"));
+        QTRY_COMPARE(m_catalogUi->rows()->rowCount(), last + 2);
+        QTest::qWait(100);
+        QVERIFY(list->property("contentY").toReal() >= scrolled);
+        QQuickItem *added = find("productRow" + QString::number(last));
+        QVERIFY(added && added->isVisible());
+        const qreal top = added->mapToItem(list, QPointF()).y();
+        QVERIFY(top >= 0 && top + added->height() <= list->height() + 80);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        QTRY_VERIFY(find("productRow1"));
+    }
+
     void dragAProductAndReload()
     {
         const QList<qint64> before = productIdsOfFirstCategory();
@@ -257,6 +356,15 @@ private Q_SLOTS:
         QTRY_VERIFY(formShown());
         QTRY_VERIFY(!find("productNameField")->property("text").toString().isEmpty());
         shoot("product-form");
+        // The option group cards line their names up beside the check box.
+        const QList<QQuickItem *> names = QuickItems::findAll(m_window->contentItem(), "groupChoiceName");
+        QVERIFY(names.size() > 2);
+        const qreal left = names.first()->mapToScene(QPointF()).x();
+        for (QQuickItem *name : names) {
+            QCOMPARE(name->mapToScene(QPointF()).x(), left);
+        }
+        QQuickItem *box = QuickItems::find(m_window->contentItem(), "groupChoiceBox");
+        QVERIFY(left - box->mapToScene(QPointF(box->width(), 0)).x() <= 12);
         QQuickItem *serving = find("servingField");
         QMetaObject::invokeMethod(serving, "takeEdit", Q_ARG(QString, "12a3x4"));
         QCOMPARE(serving->property("text").toString(), QString("123"));
@@ -304,6 +412,20 @@ private Q_SLOTS:
         QTRY_COMPARE(find("maxStepperValue")->property("text").toString(), QString("Sem limite"));
         QVERIFY(!find("maxStepperMinus")->isEnabled());
         QTRY_VERIFY(find("optionMaxField")->isVisible());
+        // The empty "Máx." field shows its whole hint.
+        QQuickItem *maxInput = QuickItems::find(find("optionMaxField"), "textInput");
+        maxInput->setProperty("text", QString());
+        const QList<QQuickItem *> shownHint = maxInput->childItems();
+        const auto hint = std::find_if(shownHint.begin(), shownHint.end(), [](QQuickItem *child) {
+            return child->property("text").toString() == "Sem limite";
+        });
+        QVERIFY(hint != shownHint.end());
+        QTRY_VERIFY((*hint)->isVisible());
+        QVERIFY(!(*hint)->property("truncated").toBool());
+        // With room to spare: glyphs come out a little wider on some screens.
+        QVERIFY(maxInput->width() >=
+                1.08 *
+                    QFontMetricsF(maxInput->property("font").value<QFont>()).horizontalAdvance("Sem limite"));
         editor->setRequired(true);
         QCOMPARE(editor->minimum(), 1); // the switch raises the minimum to 1
         editor->stepMaximum(1);
