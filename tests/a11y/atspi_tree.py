@@ -759,12 +759,16 @@ def main():
             raise SystemExit("the reference backend did not start")
         if line.startswith("listening on "):
             base = line.split()[-1].strip()
+    # A runtime folder of its own: the single-instance socket lives there,
+    # and a desk of another run under the same user would take the launch.
+    runtime = home + "/runtime"
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
     env = dict(os.environ)
     env.update({
         # A state of its own each run: the order journal remembers which order
         # ids popped up already, and every run's backend numbers from 1 again.
         "HOME": home, "XDG_DATA_HOME": home + "/data", "XDG_CONFIG_HOME": home + "/config",
-        "XDG_STATE_HOME": home + "/state",
+        "XDG_STATE_HOME": home + "/state", "XDG_RUNTIME_DIR": runtime,
         "QUINTOVA_APP_ID": "br.com.quintova.a11ytest",
         "QUINTOVA_API_URL": base + "/api/", "QUINTOVA_REALTIME_URL": base,
         "QUINTOVA_REALTIME_KEY": "quintova-dev-anon-key", "QUINTOVA_IFOOD_URL": base + "/ifood/",
