@@ -47,8 +47,12 @@ def interactive_roles():
 OWNER = ("demo@quintova.dev", "quintova123")
 
 
+# A slower build (the sanitizer build) stretches every wait by this factor.
+TIME_FACTOR = float(os.environ.get("QUINTOVA_TEST_TIME_FACTOR") or 1)
+
+
 def wait_for(what, predicate, timeout=30.0):
-    end = time.monotonic() + timeout
+    end = time.monotonic() + timeout * TIME_FACTOR
     while time.monotonic() < end:
         try:
             found = predicate()
@@ -122,7 +126,7 @@ def interactive_items(app):
 def check_screen(app, screen, expected, settle=10.0):
     """The screen's failures, once the tree has settled (names are set while
     a screen builds itself) or the time is up."""
-    end = time.monotonic() + settle
+    end = time.monotonic() + settle * TIME_FACTOR
     while True:
         try:
             failures = check_once(app, screen, expected, quiet=time.monotonic() < end)
@@ -395,7 +399,7 @@ def launch_desk(desk_bin, env, tries=3):
     for attempt in range(1, tries + 1):
         wait_for("the X server on " + os.environ.get("DISPLAY", "?") + " before starting the desk", x_answers, 20)
         desk = subprocess.Popen([desk_bin], env=env)
-        end = time.monotonic() + 60
+        end = time.monotonic() + 60 * TIME_FACTOR
         while desk.poll() is None and time.monotonic() < end:
             try:
                 app = find_app(desk.pid)
@@ -473,7 +477,7 @@ class Walk:
         pop-ups of other orders (the demo's marketplaces bring theirs when
         they like) are closed by Esc meanwhile. Returns its stage buttons."""
         app = self.app
-        end = time.monotonic() + timeout
+        end = time.monotonic() + timeout * TIME_FACTOR
         while time.monotonic() < end:
             shown = stage_buttons(app)
             if any(("#%s " % display_id) in b.description + " " for b in shown):
@@ -499,7 +503,7 @@ class Walk:
         """On sign-in every waiting order pops up in turn, and iFood's order
         once its first poll brings it: all closed by Esc before the day's
         flows, so that none comes up in their middle."""
-        end = time.monotonic() + timeout
+        end = time.monotonic() + timeout * TIME_FACTOR
         fetched, quiet_since = False, None
         while time.monotonic() < end:
             if not fetched:
