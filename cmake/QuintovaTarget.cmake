@@ -5,6 +5,14 @@ function(quintova_target_defaults target)
   if(QUINTOVA_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # Each program carries the sanitizers' options and the suppressions of
+    # the system's own leaks (cmake/sanitizer/).
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer/sanitizer_options.cpp)
+      target_compile_definitions(${target} PRIVATE
+        QUINTOVA_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/cmake/sanitizer/lsan.supp")
+    endif()
   endif()
 endfunction()
 

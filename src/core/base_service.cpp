@@ -175,7 +175,20 @@ QNetworkAccessManager &BaseService::network()
         // manager would stop its connection thread after the application
         // object is cleared, and an event that thread still delivers then
         // crashes the exit.
-        qAddPostRoutine([] { delete manager.data(); });
+        // Requests still on their way are ended first: a reply deleted
+        // unfinished would never resume the coroutine that awaits it.
+        qAddPostRoutine([] {
+            if (!manager) {
+                return;
+            }
+            const auto pending = manager->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+            for (QNetworkReply *reply : pending) {
+                if (!reply->isFinished()) {
+                    reply->abort();
+                }
+            }
+            delete manager.data();
+        });
     }
     return *manager;
 }

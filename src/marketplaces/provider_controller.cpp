@@ -47,6 +47,9 @@ QCoro::Task<> ProviderController::doGetProviders()
             break;
         } catch (const std::exception &) {
         }
+        if (!self) {
+            co_return;
+        }
         co_await QCoro::sleepFor(retryDelay());
         if (!self) {
             co_return;

@@ -18,6 +18,7 @@
 #include "platform/realtime_client.h"
 
 #include <QCoroTimer>
+#include <QPointer>
 #include <QTextStream>
 
 namespace {
@@ -318,6 +319,7 @@ QCoro::Task<bool> IntakeLoop::runPass()
 {
     ++m_passes;
     bool failed = false;
+    const QPointer<IntakeLoop> self(this);
     const quint64 epoch = SessionEvents::instance().epoch();
     // Newest first, as queued; each event is looked up again before its
     // turn, since the queue is replaced while the pass waits.
@@ -331,7 +333,7 @@ QCoro::Task<bool> IntakeLoop::runPass()
         Event event = *waiting;
         try {
             const std::optional<Order> order = co_await marketplaces().getOrder(event.provider, event);
-            if (!sameSession(epoch)) {
+            if (!self || !sameSession(epoch)) {
                 co_return failed;
             }
             if (!order) {
@@ -349,7 +351,7 @@ QCoro::Task<bool> IntakeLoop::runPass()
             decide(*order, Source::event, !previous || previous->status != order->status);
             markHandled(event);
         } catch (const std::exception &error) {
-            if (!sameSession(epoch)) {
+            if (!self || !sameSession(epoch)) {
                 co_return failed;
             }
             QTextStream(stdout) << "Erro ao processar pedido: " << error.what() << Qt::endl;
@@ -370,8 +372,9 @@ QCoro::Task<> IntakeLoop::answerDispute(Event event, Order order, quint64 epoch)
     args.insert(QStringLiteral("orderId"), order.id ? QVariant(*order.id) : QVariant());
     args.insert(QStringLiteral("order"), QVariant::fromValue(order));
     args.insert(QStringLiteral("connection"), QVariant::fromValue(event.provider));
+    const QPointer<IntakeLoop> self(this);
     co_await uiPort().openDialog(QStringLiteral("ifoodDispute"), args);
-    if (!sameSession(epoch)) {
+    if (!self || !sameSession(epoch)) {
         // Still kept on disk: the dispute comes back with the next session.
         co_return;
     }
@@ -381,10 +384,15 @@ QCoro::Task<> IntakeLoop::answerDispute(Event event, Order order, quint64 epoch)
 
 QCoro::Task<> IntakeLoop::passChain()
 {
-    for (;;) {
-        const bool failed = co_await runPass();
-        co_await QCoro::sleepFor(failed ? m_timings.nextPassAfterFailure : m_timings.nextPass);
+    const QPointer<IntakeLoop> self(this);
+    const bool failed = co_await runPass();
+    if (!self) {
+        co_return;
     }
+    // The wait between passes is a timer of the loop's own: a loop that is
+    // gone is never resumed, and no pass waits on past its end.
+    QTimer::singleShot(failed ? m_timings.nextPassAfterFailure : m_timings.nextPass, this,
+                       [this] { auto next = passChain(); });
 }
 
 QCoro::Task<> IntakeLoop::pollTick()
@@ -392,6 +400,7 @@ QCoro::Task<> IntakeLoop::pollTick()
     if (!currentUser().value()) {
         co_return;
     }
+    const QPointer<IntakeLoop> self(this);
     const QList<Provider> connections = currentUser().value()->providers;
     for (const Provider &connection : connections) {
         if (!connection.shouldPoll) {
@@ -401,16 +410,19 @@ QCoro::Task<> IntakeLoop::pollTick()
             co_await marketplaces().polling(connection);
         } catch (const std::exception &) {
         }
-        auto cleanup = clearOldSentMarks(); // not waited for
+        if (!self) {
+            co_return;
+        }
+        // On a timer of the loop's own, which ends with it.
+        const quint64 epoch = SessionEvents::instance().epoch();
+        QTimer::singleShot(m_timings.sentMarkLife, this, [this, epoch] { clearOldSentMarks(epoch); });
     }
 }
 
-QCoro::Task<> IntakeLoop::clearOldSentMarks()
+void IntakeLoop::clearOldSentMarks(quint64 epoch)
 {
-    const quint64 epoch = SessionEvents::instance().epoch();
-    co_await QCoro::sleepFor(m_timings.sentMarkLife);
     if (!sameSession(epoch)) {
-        co_return;
+        return;
     }
     const QDateTime limit = QDateTime::currentDateTime().addMSecs(-m_timings.sentMarkLife.count());
     bool changed = false;
@@ -428,6 +440,7 @@ QCoro::Task<> IntakeLoop::clearOldSentMarks()
 
 QCoro::Task<> IntakeLoop::reload()
 {
+    const QPointer<IntakeLoop> self(this);
     const quint64 epoch = SessionEvents::instance().epoch();
     for (;;) {
         if (!currentUser().value()) {
@@ -437,14 +450,20 @@ QCoro::Task<> IntakeLoop::reload()
         try {
             OrderService service;
             QList<Order> orders = co_await service.getOrders();
+            if (!self) {
+                co_return;
+            }
             if (sameSession(epoch)) {
                 applyReload(std::move(orders), mark);
             }
             co_return;
         } catch (const std::exception &) {
         }
+        if (!self) {
+            co_return;
+        }
         co_await QCoro::sleepFor(m_timings.reloadRetry);
-        if (!sameSession(epoch)) {
+        if (!self || !sameSession(epoch)) {
             co_return;
         }
     }

@@ -133,7 +133,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> passChain();
-    QCoro::Task<> clearOldSentMarks();
+    void clearOldSentMarks(quint64 epoch);
     QCoro::Task<> answerDispute(Event event, Order order, quint64 epoch);
     void showOrQueue(qint64 id);
     void markHandled(const Event &event);

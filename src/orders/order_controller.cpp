@@ -45,6 +45,9 @@ QCoro::Task<> OrderController::doGetOrders()
             co_return;
         } catch (const std::exception &) {
         }
+        if (!sameSession()) {
+            co_return;
+        }
         co_await QCoro::sleepFor(retryDelay());
         if (!sameSession()) {
             co_return;

@@ -601,11 +601,23 @@ QCoro::Task<int> CrashReporter::sendPending()
     co_return accepted;
 }
 
+namespace {
+
+// A real invalid write for the "segv" case. The sanitizer build's null
+// check would end the process first, as undefined behaviour, without the
+// signal the reports are made for.
+__attribute__((no_sanitize("null"))) void writeThroughNull()
+{
+    int *volatile nowhere = nullptr;
+    *nowhere = 1;
+}
+
+} // namespace
+
 void CrashReporter::forceCrash(const QString &kind)
 {
     if (kind == QLatin1String("segv")) {
-        int *volatile nowhere = nullptr;
-        *nowhere = 1;
+        writeThroughNull();
     } else if (kind == QLatin1String("abort")) {
         std::abort();
     } else if (kind == QLatin1String("fpe")) {

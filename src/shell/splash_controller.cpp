@@ -9,6 +9,7 @@
 #include "storage/setting_repository.h"
 
 #include <QCoroTimer>
+#include <QPointer>
 
 SplashController::SplashController(UserController &users, Navigator &navigator, Ports ports, QObject *parent)
     : BaseController(parent), m_users(users), m_navigator(navigator), m_ports(std::move(ports))
@@ -28,12 +29,18 @@ void SplashController::setStatus(const QString &status)
 
 QCoro::Task<Navigator::Screen> SplashController::run()
 {
+    // A new splash (another account signed in) or the desk's end may drop
+    // this one while it waits: then it goes no further.
+    const QPointer<SplashController> self(this);
     setStatus(kLoadingData);
     std::optional<User> stored;
     try {
         stored = co_await UserRepository().getUserData();
     } catch (const std::exception &) {
         // An unreadable store counts as no stored user; start-up goes on.
+    }
+    if (!self) {
+        co_return Navigator::Screen::Splash;
     }
 
     if (m_ports.registerLaunchAtLogin) {
@@ -50,14 +57,23 @@ QCoro::Task<Navigator::Screen> SplashController::run()
         } catch (const std::exception &) {
             // The store failed under the swap: start-up goes on with what is there.
         }
+        if (!self) {
+            co_return Navigator::Screen::Splash;
+        }
     }
 
     setStatus(kLoadingSettings);
     co_await loadSettings();
+    if (!self) {
+        co_return Navigator::Screen::Splash;
+    }
 
     if (stored && !adopted) {
         setStatus(kVerifying);
         co_await verifySession();
+        if (!self) {
+            co_return Navigator::Screen::Splash;
+        }
     }
 
     setStatus(QString());
@@ -66,6 +82,7 @@ QCoro::Task<Navigator::Screen> SplashController::run()
 
 QCoro::Task<> SplashController::loadSettings()
 {
+    const QPointer<SplashController> self(this);
     for (;;) {
         try {
             SettingRepository repository;
@@ -74,7 +91,16 @@ QCoro::Task<> SplashController::loadSettings()
             break;
         } catch (const std::exception &) {
         }
+        if (!self) {
+            co_return;
+        }
         co_await QCoro::sleepFor(m_ports.retryDelay);
+        if (!self) {
+            co_return;
+        }
+    }
+    if (!self) {
+        co_return;
     }
     if (m_ports.loadPrinters) {
         try {
@@ -86,20 +112,31 @@ QCoro::Task<> SplashController::loadSettings()
 
 QCoro::Task<> SplashController::verifySession()
 {
+    const QPointer<SplashController> self(this);
     for (;;) {
         try {
             UserService service;
             const std::optional<User> verified = co_await service.verify();
+            if (!self) {
+                co_return;
+            }
             co_await UserRepository().setUserData(verified);
             co_return;
         } catch (const std::exception &) {
         }
+        if (!self) {
+            co_return;
+        }
         co_await QCoro::sleepFor(m_ports.retryDelay);
+        if (!self) {
+            co_return;
+        }
     }
 }
 
 QCoro::Task<Navigator::Screen> SplashController::chooseNextScreen()
 {
+    const QPointer<SplashController> self(this);
     Navigator::Screen next = Navigator::Screen::Login;
     const Setting &setting = settings().value();
     if (setting.updateAvailable && setting.updateUrl) {
@@ -109,6 +146,9 @@ QCoro::Task<Navigator::Screen> SplashController::chooseNextScreen()
         try {
             patch = co_await m_ports.patchUpdater->checkForUpdate();
         } catch (const std::exception &) {
+        }
+        if (!self) {
+            co_return Navigator::Screen::Splash;
         }
         if (patch == PatchUpdater::Status::Outdated) {
             next = Navigator::Screen::PatchUpdate;

@@ -47,8 +47,12 @@ def interactive_roles():
 OWNER = ("demo@quintova.dev", "quintova123")
 
 
+# A slower build (the sanitizer build) stretches every wait by this factor.
+TIME_FACTOR = float(os.environ.get("QUINTOVA_TEST_TIME_FACTOR") or 1)
+
+
 def wait_for(what, predicate, timeout=30.0):
-    end = time.monotonic() + timeout
+    end = time.monotonic() + timeout * TIME_FACTOR
     while time.monotonic() < end:
         try:
             found = predicate()
@@ -122,7 +126,7 @@ def interactive_items(app):
 def check_screen(app, screen, expected, settle=10.0):
     """The screen's failures, once the tree has settled (names are set while
     a screen builds itself) or the time is up."""
-    end = time.monotonic() + settle
+    end = time.monotonic() + settle * TIME_FACTOR
     while True:
         try:
             failures = check_once(app, screen, expected, quiet=time.monotonic() < end)
@@ -395,7 +399,7 @@ def launch_desk(desk_bin, env, tries=3):
     for attempt in range(1, tries + 1):
         wait_for("the X server on " + os.environ.get("DISPLAY", "?") + " before starting the desk", x_answers, 20)
         desk = subprocess.Popen([desk_bin], env=env)
-        end = time.monotonic() + 60
+        end = time.monotonic() + 60 * TIME_FACTOR
         while desk.poll() is None and time.monotonic() < end:
             try:
                 app = find_app(desk.pid)
@@ -473,7 +477,7 @@ class Walk:
         pop-ups of other orders (the demo's marketplaces bring theirs when
         they like) are closed by Esc meanwhile. Returns its stage buttons."""
         app = self.app
-        end = time.monotonic() + timeout
+        end = time.monotonic() + timeout * TIME_FACTOR
         while time.monotonic() < end:
             shown = stage_buttons(app)
             if any(("#%s " % display_id) in b.description + " " for b in shown):
@@ -499,7 +503,7 @@ class Walk:
         """On sign-in every waiting order pops up in turn, and iFood's order
         once its first poll brings it: all closed by Esc before the day's
         flows, so that none comes up in their middle."""
-        end = time.monotonic() + timeout
+        end = time.monotonic() + timeout * TIME_FACTOR
         fetched, quiet_since = False, None
         while time.monotonic() < end:
             if not fetched:
@@ -759,12 +763,16 @@ def main():
             raise SystemExit("the reference backend did not start")
         if line.startswith("listening on "):
             base = line.split()[-1].strip()
+    # A runtime folder of its own: the single-instance socket lives there,
+    # and a desk of another run under the same user would take the launch.
+    runtime = home + "/runtime"
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
     env = dict(os.environ)
     env.update({
         # A state of its own each run: the order journal remembers which order
         # ids popped up already, and every run's backend numbers from 1 again.
         "HOME": home, "XDG_DATA_HOME": home + "/data", "XDG_CONFIG_HOME": home + "/config",
-        "XDG_STATE_HOME": home + "/state",
+        "XDG_STATE_HOME": home + "/state", "XDG_RUNTIME_DIR": runtime,
         "QUINTOVA_APP_ID": "br.com.quintova.a11ytest",
         "QUINTOVA_API_URL": base + "/api/", "QUINTOVA_REALTIME_URL": base,
         "QUINTOVA_REALTIME_KEY": "quintova-dev-anon-key", "QUINTOVA_IFOOD_URL": base + "/ifood/",

@@ -106,6 +106,25 @@ private Q_SLOTS:
         runTask(std::move(running));
     }
 
+    // A splash dropped while it retries the settings (a new splash for
+    // another account replaces it, or the desk ends) goes no further: no
+    // more requests, no screen chosen, nothing of it touched (under ASan a
+    // touch is a use after free).
+    void droppedSplashGoesNoFurther()
+    {
+        auto controller = splash();
+        m_server.route("GET", "/api/settings", 503, "");
+        const Navigator::Screen before = m_navigator.current();
+        auto running = controller->run();
+        QTRY_VERIFY(m_server.countTo("/api/settings") >= 2);
+        controller.reset();
+        const int asked = m_server.countTo("/api/settings");
+        QTest::qWait(200);
+        // The one on its way when it was dropped may still arrive.
+        QVERIFY(m_server.countTo("/api/settings") <= asked + 1);
+        QCOMPARE(m_navigator.current(), before);
+    }
+
     void verify401SignsOut()
     {
         storeUser(R"({"id":7,"name":"Ana","email":"a@b.c","role":"user","api_token":"old"})");

@@ -431,6 +431,29 @@ private Q_SLOTS:
         QVERIFY(m_shown.isEmpty());
     }
 
+    // A loop dropped while its next pass and a poll's clean-up of sent
+    // marks are due is never resumed afterwards (under ASan a resume is a
+    // use after free), and nothing of it stays waiting.
+    void droppedLoopIsNeverResumed()
+    {
+        ScriptedHttpServer server;
+        serveBackendAndIfood(server);
+        IntakeLoop::Timings timings;
+        timings.nextPass = std::chrono::milliseconds(20);
+        timings.sentMarkLife = std::chrono::milliseconds(20);
+        IntakeLoop &loop = m_orders->intake;
+        loop.setTimings(timings);
+        loop.start();
+        QTRY_VERIFY(loop.passesRun() >= 2);
+        runTask(loop.pollTick());
+        setMarketplaces(nullptr);
+        m_registry.reset();
+        m_orders.reset();
+        QTest::qWait(100);
+        currentUser().set(std::nullopt);
+        init();
+    }
+
     void ifoodOrderReachesTheQueueOnce()
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -3,7 +3,7 @@
 #include "kit/app_layout_size.h"
 #include "kit/label_color.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QQmlEngine>
 
 Theme::Theme(QObject *parent) : QObject(parent)
@@ -13,7 +13,9 @@ Theme::Theme(QObject *parent) : QObject(parent)
 
 Theme *Theme::instance()
 {
-    static Theme *theme = new Theme(qApp);
+    // Not qApp: that casts to QGuiApplication, and a process without a GUI
+    // (the colour-scheme test) has a QCoreApplication only.
+    static Theme *theme = new Theme(QCoreApplication::instance());
     return theme;
 }
 

@@ -57,14 +57,18 @@ QCoro::Task<> deleteOptionGroupCall(qint64 id)
 
 CatalogController::CatalogController(QObject *parent) : BaseController(parent)
 {
-    // The reset list outlives controllers and has no removal: each controller
-    // registers under a key of its own and is reached through a guard.
-    const void *key = new char;
-    ControllersManager::registerReset(key, [guard = QPointer<CatalogController>(this)] {
+    // Registered under its own address and dropped when it goes, so that a
+    // later controller at the same address registers again.
+    ControllersManager::registerReset(this, [guard = QPointer<CatalogController>(this)] {
         if (guard) {
             guard->reset();
         }
     });
+}
+
+CatalogController::~CatalogController()
+{
+    ControllersManager::unregisterReset(this);
 }
 
 void CatalogController::reset()

@@ -20,6 +20,7 @@ class CatalogController : public BaseController
 
 public:
     explicit CatalogController(QObject *parent = nullptr);
+    ~CatalogController() override;
 
     Observable<std::optional<Catalog>> &catalog() { return m_catalog; }
 

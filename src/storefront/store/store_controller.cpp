@@ -125,6 +125,12 @@ StoreController::StoreController(Options options, QObject *parent)
     });
 }
 
+StoreController::~StoreController()
+{
+    // A later controller at the same address registers its own reset.
+    ControllersManager::unregisterReset(this);
+}
+
 StoreController *StoreController::create(QQmlEngine *engine, QJSEngine *)
 {
     return QmlSingletons::take<StoreController>(engine);

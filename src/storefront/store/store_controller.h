@@ -52,6 +52,7 @@ public:
     };
 
     explicit StoreController(Options options, QObject *parent = nullptr);
+    ~StoreController() override;
     static StoreController *create(QQmlEngine *engine, QJSEngine *);
     // "Minha loja" in the page registry.
     static void registerPages();
