@@ -116,6 +116,19 @@ private:
         return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
     }
 
+    // The visible delegate of an open list that shows this text.
+    static QQuickItem *withText(QQuickItem *from, const QString &text)
+    {
+        for (QQuickItem *child : from->childItems()) {
+            if (child->isVisible() && child->inherits("QQuickItemDelegate") &&
+                child->property("text").toString() == text)
+                return child;
+            if (QQuickItem *found = withText(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+
     // Clicks wait until the screen has come in: the stack's transition is over.
     void settle() { QTRY_VERIFY(!m_window->findChild<QQuickItem *>("rootStack")->property("busy").toBool()); }
 
@@ -259,8 +272,13 @@ private Q_SLOTS:
         // "Trocar função" for the cashier: the new role.
         click(QuickItems::find(visible("memberCard0"), "changeRole"));
         QTRY_VERIFY(visible("memberForm"));
-        QQuickItem *select = visible("memberRoleSelect");
-        select->setProperty("value", 1);
+        // The role is picked from the open list, as a click does it.
+        click(QuickItems::find(visible("memberRoleSelect"), "selectBox"));
+        QQuickItem *option = nullptr;
+        QTRY_VERIFY((option = withText(m_window->contentItem(), QStringLiteral("Cozinha — 2 permissões"))));
+        QTest::qWait(400); // the list's opening transition
+        click(option);
+        QTRY_COMPARE(visible("memberRoleSelect")->property("value").toInt(), 1);
         shoot("member-dialog");
         click(visible("saveMember"));
         QTRY_VERIFY(!visible("memberForm"));
