@@ -284,6 +284,11 @@ private Q_SLOTS:
         QTRY_VERIFY(!visible("memberForm"));
         QTRY_COMPARE(visible("memberCard0")->property("line").toString(),
                      QStringLiteral("caixa@quintova.dev • Cozinha"));
+        // The roles count their people again.
+        QTRY_COMPARE(visible("roleCard1")->property("line").toString(),
+                     QStringLiteral("2 permissões • 1 pessoa"));
+        QTRY_COMPARE(visible("roleCard0")->property("line").toString(),
+                     QStringLiteral("4 permissões • ninguém usa"));
     }
 };
 
