@@ -193,7 +193,11 @@ private Q_SLOTS:
         setText("resetEmailField", BackendFixture::kOwnerEmail);
         QMetaObject::invokeMethod(visible("resetEmailField"), "validate");
         shoot("reset-email");
-        click(visible("sendCodeButton"));
+        // Enter in the field sends the code, as the button does.
+        QQuickItem *emailInput = QuickItems::find(visible("resetEmailField"), "textInput");
+        QVERIFY(emailInput);
+        emailInput->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE(desk().passwordReset.step(), PasswordResetController::Step::Code);
 
         const QJsonArray outbox =
@@ -231,7 +235,11 @@ private Q_SLOTS:
                  QStringLiteral("⚠ As senhas não coincidem."));
         setText("confirmPasswordField", "nova-1234");
         shoot("reset-password");
-        click(visible("savePasswordButton"));
+        // Enter in the confirmation saves and signs in.
+        QQuickItem *confirmInput = QuickItems::find(visible("confirmPasswordField"), "textInput");
+        QVERIFY(confirmInput);
+        confirmInput->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(visible("homeScreen"), 15000);
         QVERIFY(currentUser().value() && currentUser().value()->authenticated);
     }
