@@ -188,7 +188,9 @@ QJsonObject status(Database &db, qint64 shopId)
     }
     if (!anyOpen && earliestOpening.isValid() && !paused)
         result.insert(QStringLiteral("next_opening_at"), iso(earliestOpening));
-    if (anyOpen && latestClosing.isValid())
+    // Only an opening by hand has an end of its own; the desk reads it as
+    // "open outside the hours until".
+    if (anyOpen && openedByHand && latestClosing.isValid())
         result.insert(QStringLiteral("open_until"), iso(latestClosing));
     return result;
 }

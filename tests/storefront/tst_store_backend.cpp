@@ -281,6 +281,9 @@ private Q_SLOTS:
         StorefrontStatus status = runTask(service.pause(false));
         QVERIFY(status.open);
         QCOMPARE(status.modalidades.size(), 1); // takeout is off
+        // Open by its hours, not by hand: no end of an opening by hand, which
+        // the banner would call "Aberto fora do horário até …".
+        QVERIFY(!status.openUntil);
 
         // Only the day after tomorrow: closed, opening then.
         const QString later = kAllDays.at(QDate::currentDate().addDays(2).dayOfWeek() - 1);
@@ -293,6 +296,10 @@ private Q_SLOTS:
         QVERIFY(!status.open);
         QVERIFY(status.foraDoHorario());
         QCOMPARE(storefrontStatus().value(), std::optional(status));
+        // "Abrir agora" outside the hours: open by hand until the day's end.
+        status = runTask(service.openNow());
+        QVERIFY(status.open);
+        QVERIFY(status.openUntil);
     }
 
     void couponsAndSchedules()

@@ -107,6 +107,19 @@ private:
         return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
     }
 
+    // The visible delegate of an open list that shows this text.
+    static QQuickItem *withText(QQuickItem *from, const QString &text)
+    {
+        for (QQuickItem *child : from->childItems()) {
+            if (child->isVisible() && child->inherits("QQuickItemDelegate") &&
+                child->property("text").toString() == text)
+                return child;
+            if (QQuickItem *found = withText(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+
     // Clicks wait until the screen has come in: the stack's transition is over.
     void settle() { QTRY_VERIFY(!m_window->findChild<QQuickItem *>("rootStack")->property("busy").toBool()); }
 
@@ -171,7 +184,11 @@ private Q_SLOTS:
         setText("resetEmailField", BackendFixture::kOwnerEmail);
         QMetaObject::invokeMethod(visible("resetEmailField"), "validate");
         shoot("reset-email");
-        click(visible("sendCodeButton"));
+        // Enter in the field sends the code, as the button does.
+        QQuickItem *emailInput = QuickItems::find(visible("resetEmailField"), "textInput");
+        QVERIFY(emailInput);
+        emailInput->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE(desk().passwordReset.step(), PasswordResetController::Step::Code);
 
         const QJsonArray outbox =
@@ -209,7 +226,11 @@ private Q_SLOTS:
                  QStringLiteral("⚠ As senhas não coincidem."));
         setText("confirmPasswordField", "nova-1234");
         shoot("reset-password");
-        click(visible("savePasswordButton"));
+        // Enter in the confirmation saves and signs in.
+        QQuickItem *confirmInput = QuickItems::find(visible("confirmPasswordField"), "textInput");
+        QVERIFY(confirmInput);
+        confirmInput->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(visible("homeScreen"), 15000);
         QVERIFY(currentUser().value() && currentUser().value()->authenticated);
     }
@@ -250,13 +271,23 @@ private Q_SLOTS:
         // "Trocar função" for the cashier: the new role.
         click(QuickItems::find(visible("memberCard0"), "changeRole"));
         QTRY_VERIFY(visible("memberForm"));
-        QQuickItem *select = visible("memberRoleSelect");
-        select->setProperty("value", 1);
+        // The role is picked from the open list, as a click does it.
+        click(QuickItems::find(visible("memberRoleSelect"), "selectBox"));
+        QQuickItem *option = nullptr;
+        QTRY_VERIFY((option = withText(m_window->contentItem(), QStringLiteral("Cozinha — 2 permissões"))));
+        QTest::qWait(400); // the list's opening transition
+        click(option);
+        QTRY_COMPARE(visible("memberRoleSelect")->property("value").toInt(), 1);
         shoot("member-dialog");
         click(visible("saveMember"));
         QTRY_VERIFY(!visible("memberForm"));
         QTRY_COMPARE(visible("memberCard0")->property("line").toString(),
                      QStringLiteral("caixa@quintova.dev • Cozinha"));
+        // The roles count their people again.
+        QTRY_COMPARE(visible("roleCard1")->property("line").toString(),
+                     QStringLiteral("2 permissões • 1 pessoa"));
+        QTRY_COMPARE(visible("roleCard0")->property("line").toString(),
+                     QStringLiteral("4 permissões • ninguém usa"));
     }
 };
 

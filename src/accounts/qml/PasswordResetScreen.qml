@@ -103,6 +103,7 @@ Rectangle {
                     autofocus: true
                     inputMethodHints: Qt.ImhEmailCharactersOnly
                     check: text => Validators.email(text)
+                    onAccepted: if (!PasswordReset.busy) screen.sendCode()
                 }
                 CustomButtonWidget {
                     objectName: "sendCodeButton"
@@ -184,6 +185,7 @@ Rectangle {
                         password: !screen.showPassword
                         check: text => Validators.minLength(text, 8)
                         endIcon: eyeButton
+                        onAccepted: if (!PasswordReset.busy) screen.savePassword()
                     }
                 }
                 LabeledField {
@@ -196,6 +198,7 @@ Rectangle {
                         objectName: "confirmPasswordField"
                         password: !screen.showPassword
                         check: text => text === passwordField.text ? "" : "⚠ As senhas não coincidem."
+                        onAccepted: if (!PasswordReset.busy) screen.savePassword()
                     }
                 }
                 CustomButtonWidget {

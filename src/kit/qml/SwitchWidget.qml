@@ -84,6 +84,9 @@ Item {
     }
 
     TapHandler {
+        // The tap is the switch's alone: a passive grab lets the press on
+        // to what lies under the switch, even beneath a modal dialog.
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: root.toggled(!root.value)
     }
 }

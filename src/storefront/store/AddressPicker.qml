@@ -142,6 +142,8 @@ ColumnLayout {
         spacing: 10
 
         LabeledField {
+            id: numberBlock
+
             width: 120
             label: "Número"
 
@@ -163,12 +165,21 @@ ColumnLayout {
                 }
             }
         }
-        CheckboxWidget {
-            objectName: "noNumberBox"
-            height: 60
-            label: "Sem número"
-            value: pickerState.noNumber
-            onToggled: on => pickerState.setNoNumber(on)
+        // On the line of the fields beside it, below their labels.
+        Item {
+            width: noNumberBox.implicitWidth
+            height: numberBlock.height
+
+            CheckboxWidget {
+                id: noNumberBox
+
+                objectName: "noNumberBox"
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: (numberField.height - implicitHeight) / 2
+                label: "Sem número"
+                value: pickerState.noNumber
+                onToggled: on => pickerState.setNoNumber(on)
+            }
         }
         LabeledField {
             width: 240

@@ -136,6 +136,8 @@ Popup {
                     color: Theme.primary
 
                     TapHandler {
+                        // Held by this link alone (see SwitchWidget).
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
                         onTapped: dialog.period = true
                     }
                 }
@@ -161,6 +163,7 @@ Popup {
                             color: Theme.primary
 
                             TapHandler {
+                                gesturePolicy: TapHandler.ReleaseWithinBounds
                                 onTapped: {
                                     dialog.period = false;
                                     startField.text = "";

@@ -38,13 +38,21 @@ ColumnLayout {
     onHoursChanged: if (!typing) days = Store.hoursDays(hours)
     Component.onCompleted: days = Store.hoursDays(hours)
 
+    // One row per weekday, kept while the days change: rebuilding every row
+    // at a switch collapses the editor for a moment and the page around it
+    // jumps.
     Repeater {
-        model: editor.days
+        model: editor.days.length
 
         delegate: RowLayout {
             id: dayRow
 
-            required property var modelData
+            required property int index
+            readonly property var modelData: editor.days[index] ?? ({
+                    key: "",
+                    name: "",
+                    intervals: []
+                })
             readonly property string day: modelData.key
             readonly property var intervals: modelData.intervals
 

@@ -85,6 +85,7 @@ ColumnLayout {
             labelOf: option => TeamPage.memberFormRoles[option]
             value: TeamPage.memberFormSelected >= 0 ? TeamPage.memberFormSelected : undefined
             check: value => value === undefined || value === null ? "Escolha uma função" : ""
+            onActivated: chosen => value = chosen
         }
     }
     CustomButtonWidget {

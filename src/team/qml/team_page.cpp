@@ -353,6 +353,11 @@ QCoro::Task<> TeamPage::saveMember(qint64 teamId, std::optional<qint64> memberId
         replaceTeam(team);
         Q_EMIT memberFormSaved();
     } catch (const std::exception &) {
+        co_return;
+    }
+    // The roles' head counts changed with the person.
+    if (isOwner()) {
+        co_await loadRoles();
     }
 }
 
@@ -380,6 +385,10 @@ QCoro::Task<> TeamPage::confirmRemove(qint64 teamId, User member)
         const Team team = co_await m_controller->doRemoveMemberFromTeam(teamId, member.id);
         replaceTeam(team);
     } catch (const std::exception &) {
+        co_return;
+    }
+    if (isOwner()) {
+        co_await loadRoles();
     }
 }
 
