@@ -131,6 +131,11 @@ Rectangle {
                 id: userMenu
 
                 objectName: "userMenu"
+
+                DialogName {
+                    popup: userMenu
+                    name: "Tema e sair"
+                }
                 y: 50
                 x: userButton.width - width
                 width: Math.min(300, Math.max(150, menuColumn.implicitWidth + 24))

@@ -211,4 +211,9 @@ Popup {
             }
         }
     }
+
+    DialogName {
+        popup: dialog
+        name: dialog.availabilityId === undefined ? "Nova agenda" : "Editar agenda"
+    }
 }
