@@ -86,7 +86,8 @@ Item {
                     objectName: "backToList"
                     text: "\u2190"
                     font.pixelSize: 20
-                    ToolTip.visible: hovered
+                    Accessible.name: "Voltar para a lista"
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.text: "Voltar para a lista"
                     onClicked: screen.selected = ""
                 }
