@@ -92,6 +92,9 @@ Popup {
             Layout.fillWidth: true
 
             ToolButton {
+                // Enter presses it, as Space does.
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 text: "\u2039"
                 font.pixelSize: 20
                 onClicked: dialog.step(-1)
@@ -106,6 +109,9 @@ Popup {
                 horizontalAlignment: Text.AlignHCenter
             }
             ToolButton {
+                // Enter presses it, as Space does.
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 text: "\u203A"
                 font.pixelSize: 20
                 onClicked: dialog.step(1)

@@ -31,6 +31,9 @@ Rectangle {
         ToolButton {
             id: menuButton
 
+            // Enter presses it, as Space does.
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             objectName: "menuButton"
             visible: topBar.showMenu
             onClicked: Shell.drawerVisible = !Shell.drawerVisible

@@ -110,6 +110,9 @@ ColumnLayout {
                     }
                 }
                 ToolButton {
+                    // Enter presses it, as Space does.
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     objectName: "removeAvailability"
                     text: "\u2715"
                     Accessible.name: "Remover"

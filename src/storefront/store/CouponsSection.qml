@@ -144,6 +144,9 @@ ColumnLayout {
                     }
                 }
                 ToolButton {
+                    // Enter presses it, as Space does.
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     objectName: "removeCoupon"
                     text: "\u2715"
                     Accessible.name: "Remover"

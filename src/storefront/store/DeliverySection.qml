@@ -220,6 +220,9 @@ ColumnLayout {
                     onEdited: text => section.bands[bandRow.index].feeCents = Formats.parseMoney(text)
                 }
                 ToolButton {
+                    // Enter presses it, as Space does.
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     text: "\u2715"
                     Accessible.name: "Remover faixa"
                     ToolTip.visible: hovered || visualFocus
@@ -330,6 +333,9 @@ ColumnLayout {
                     onEdited: text => section.areas[areaRow.index].feeCents = Formats.parseMoney(text)
                 }
                 ToolButton {
+                    // Enter presses it, as Space does.
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     Layout.alignment: Qt.AlignBottom
                     text: "\u2715"
                     Accessible.name: "Remover bairro"

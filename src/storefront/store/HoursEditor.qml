@@ -127,6 +127,9 @@ ColumnLayout {
                             color: Theme.mutedText
                         }
                         ToolButton {
+                            // Enter presses it, as Space does.
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
                             objectName: "removeShift"
                             visible: dayRow.intervals.length > 1
                             height: 40

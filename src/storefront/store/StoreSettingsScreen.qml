@@ -83,6 +83,9 @@ Item {
                 spacing: 8
 
                 ToolButton {
+                    // Enter presses it, as Space does.
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     objectName: "backToList"
                     text: "\u2190"
                     font.pixelSize: 20
