@@ -13,21 +13,13 @@ bool isFlickable(const QQuickItem *item)
     return item->inherits("QQuickFlickable");
 }
 
-// The least move along one axis that shows [start, end] in a view of `view`
-// over content of `extent` that begins at `origin` and is at `current`.
-qreal scrolled(qreal start, qreal end, qreal view, qreal extent, qreal origin, qreal current)
-{
-    qreal wanted = current;
-    if (start < current || end - start > view) {
-        wanted = start;
-    } else if (end > current + view) {
-        wanted = end - view;
-    }
-    return std::clamp(wanted, origin, origin + extent - view);
-}
-
 void revealIn(QQuickItem *flickable, QQuickItem *item)
 {
+    const qreal viewHeight = flickable->height();
+    const qreal contentHeight = flickable->property("contentHeight").toReal();
+    if (viewHeight <= 0 || contentHeight <= viewHeight) {
+        return;
+    }
     auto *content = flickable->property("contentItem").value<QQuickItem *>();
     if (!content) {
         return;
@@ -35,23 +27,19 @@ void revealIn(QQuickItem *flickable, QQuickItem *item)
     const QRectF rect = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
     // A ring is drawn a few pixels outside its control.
     constexpr qreal margin = 8;
-    const qreal contentHeight = flickable->property("contentHeight").toReal();
-    if (flickable->height() > 0 && contentHeight > flickable->height()) {
-        const qreal current = flickable->property("contentY").toReal();
-        const qreal wanted = scrolled(rect.top() - margin, rect.bottom() + margin, flickable->height(),
-                                      contentHeight, flickable->property("originY").toReal(), current);
-        if (!qFuzzyCompare(wanted + 1, current + 1)) {
-            flickable->setProperty("contentY", wanted);
-        }
+    const qreal top = rect.top() - margin;
+    const qreal bottom = rect.bottom() + margin;
+    const qreal originY = flickable->property("originY").toReal();
+    const qreal current = flickable->property("contentY").toReal();
+    qreal wanted = current;
+    if (top < current || bottom - top > viewHeight) {
+        wanted = top;
+    } else if (bottom > current + viewHeight) {
+        wanted = bottom - viewHeight;
     }
-    const qreal contentWidth = flickable->property("contentWidth").toReal();
-    if (flickable->width() > 0 && contentWidth > flickable->width()) {
-        const qreal current = flickable->property("contentX").toReal();
-        const qreal wanted = scrolled(rect.left() - margin, rect.right() + margin, flickable->width(),
-                                      contentWidth, flickable->property("originX").toReal(), current);
-        if (!qFuzzyCompare(wanted + 1, current + 1)) {
-            flickable->setProperty("contentX", wanted);
-        }
+    wanted = std::clamp(wanted, originY, originY + contentHeight - viewHeight);
+    if (!qFuzzyCompare(wanted + 1, current + 1)) {
+        flickable->setProperty("contentY", wanted);
     }
 }
 
