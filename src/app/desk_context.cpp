@@ -215,6 +215,7 @@ QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *
     m_parts->window.setWindow(window);
     m_parts->window.centre();
     m_parts->window.dropFocusOnOutsideClicks();
+    m_parts->window.followFocus();
 
     // The tray icon; closing the home screen hides into it only while a
     // tray host shows it.

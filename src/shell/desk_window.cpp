@@ -1,5 +1,6 @@
 #include "shell/desk_window.h"
 
+#include "kit/qml/focus_follower.h"
 #include "kit/qml/outside_click_unfocus.h"
 #include "shell/app_settings.h"
 
@@ -45,6 +46,13 @@ void DeskWindow::dropFocusOnOutsideClicks()
 {
     if (auto *quick = qobject_cast<QQuickWindow *>(m_window.data())) {
         OutsideClickUnfocus::install(quick);
+    }
+}
+
+void DeskWindow::followFocus()
+{
+    if (auto *quick = qobject_cast<QQuickWindow *>(m_window.data())) {
+        FocusFollower::install(quick);
     }
 }
 

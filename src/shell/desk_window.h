@@ -34,6 +34,8 @@ public:
     void centre();
     // A press outside the focused text input drops the keyboard focus.
     void dropFocusOnOutsideClicks();
+    // A control the keyboard focus lands on scrolls into sight.
+    void followFocus();
     QWindow *window() const { return m_window; }
 
     // The icon with "Abrir Quintova" and "Fechar". Needs a QApplication.

@@ -54,6 +54,11 @@ Popup {
     y: sheet ? windowHeight - height : (windowHeight - height) / 2
     onClosed: reply(undefined)
 
+    DialogName {
+        popup: dialog
+        name: dialog.title
+    }
+
     background: Rectangle {
         color: Theme.surface
         radius: Theme.radiusMd

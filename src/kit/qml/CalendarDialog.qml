@@ -15,6 +15,10 @@ Popup {
     property var maximumDate: undefined
     property int month: new Date().getMonth()
     property int year: new Date().getFullYear()
+    // The day the keyboard is on; the arrows move it, Enter or Space picks it.
+    property date focusDay: new Date()
+    // What a screen reader calls the calendar; the date field hands in its label.
+    property string accessibleName: "Calendário"
 
     signal chosen(var day)
 
@@ -22,6 +26,22 @@ Popup {
         const first = new Date(year, month + months, 1);
         month = first.getMonth();
         year = first.getFullYear();
+    }
+    // Moves the keyboard's day by `days`, turning the month when it leaves it.
+    function moveFocus(days: int) {
+        const next = new Date(focusDay.getFullYear(), focusDay.getMonth(), focusDay.getDate() + days);
+        if (next.getMonth() !== month || next.getFullYear() !== year) {
+            month = next.getMonth();
+            year = next.getFullYear();
+        }
+        focusDay = next;
+    }
+    // The same day of another month, or its last day when that month is shorter.
+    function moveMonths(months: int) {
+        const first = new Date(focusDay.getFullYear(), focusDay.getMonth() + months, 1);
+        const last = new Date(first.getFullYear(), first.getMonth() + 1, 0).getDate();
+        moveFocus(Math.round((new Date(first.getFullYear(), first.getMonth(), Math.min(focusDay.getDate(), last))
+                              - focusDay) / 86400000));
     }
 
     objectName: "calendarDialog"
@@ -35,6 +55,12 @@ Popup {
         const shown = selected ? new Date(selected) : new Date();
         month = shown.getMonth();
         year = shown.getFullYear();
+        focusDay = new Date(shown.getFullYear(), shown.getMonth(), shown.getDate());
+    }
+
+    DialogName {
+        popup: dialog
+        name: dialog.accessibleName + ", " + grid.title
     }
 
     background: Rectangle {
@@ -50,11 +76,25 @@ Popup {
     contentItem: ColumnLayout {
     // qmllint enable deferred-property-id
         spacing: 8
+        // The arrows move a day or a week, Page Up and Page Down a month.
+        Keys.onLeftPressed: dialog.moveFocus(-1)
+        Keys.onRightPressed: dialog.moveFocus(1)
+        Keys.onUpPressed: dialog.moveFocus(-7)
+        Keys.onDownPressed: dialog.moveFocus(7)
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) {
+                dialog.moveMonths(event.key === Qt.Key_PageUp ? -1 : 1);
+                event.accepted = true;
+            }
+        }
 
         RowLayout {
             Layout.fillWidth: true
 
             ToolButton {
+                // Enter presses it, as Space does.
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 text: "\u2039"
                 font.pixelSize: 20
                 onClicked: dialog.step(-1)
@@ -69,6 +109,9 @@ Popup {
                 horizontalAlignment: Text.AlignHCenter
             }
             ToolButton {
+                // Enter presses it, as Space does.
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 text: "\u203A"
                 font.pixelSize: 20
                 onClicked: dialog.step(1)
@@ -108,11 +151,15 @@ Popup {
                                                                       dialog.maximumDate)
                 readonly property bool isSelected: dialog.selected !== undefined && dialog.selected !== null
                                                    && Formats.date(localDay) === Formats.date(dialog.selected)
+                // Once open, the keyboard starts on the chosen day (or today).
+                readonly property bool isFocusDay: dialog.opened && model.month === dialog.month
+                                                   && Formats.date(localDay) === Formats.date(dialog.focusDay)
 
                 objectName: model.month === dialog.month ? "day" + model.day : ""
 
                 implicitHeight: 36
                 enabled: allowed
+                focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: Formats.date(localDay)
                 opacity: model.month === dialog.month ? 1 : 0.4
@@ -120,6 +167,9 @@ Popup {
                     dialog.chosen(localDay);
                     dialog.close();
                 }
+                onIsFocusDayChanged: if (isFocusDay) forceActiveFocus(Qt.TabFocusReason)
+                Keys.onReturnPressed: if (allowed) clicked()
+                Keys.onEnterPressed: if (allowed) clicked()
 
                 background: Rectangle {
                     anchors.centerIn: parent
@@ -127,6 +177,9 @@ Popup {
                     height: 34
                     radius: Theme.radiusFull
                     color: day.isSelected ? Theme.primary : day.hovered ? Theme.surfaceVariant : "transparent"
+                    // The keyboard focus ring.
+                    border.width: day.activeFocus ? 2 : 0
+                    border.color: Theme.secondary
                 }
                 contentItem: Text {
                     textFormat: Text.PlainText

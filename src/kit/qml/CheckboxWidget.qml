@@ -12,6 +12,10 @@ RowLayout {
     property bool value: false
     property string label
     property string description
+    // What a screen reader calls it: the label, or what the caller names when the
+    // label is drawn elsewhere.
+    property string accessibleName: label
+    property string accessibleDescription: description
 
     signal toggled(bool value)
 
@@ -25,8 +29,8 @@ RowLayout {
         checked: root.value
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.CheckBox
-        Accessible.name: root.label
-        Accessible.description: root.description
+        Accessible.name: root.accessibleName
+        Accessible.description: root.accessibleDescription
         onClicked: {
             checked = Qt.binding(() => root.value);
             root.toggled(!root.value);

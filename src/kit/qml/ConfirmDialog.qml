@@ -93,4 +93,9 @@ Popup {
             }
         }
     }
+
+    DialogName {
+        popup: dialog
+        name: dialog.title !== "" ? dialog.title : dialog.message
+    }
 }

@@ -38,8 +38,11 @@ CustomTextFieldWidget {
             implicitWidth: 22
             implicitHeight: 22
             onClicked: picker.openCalendar()
+            Keys.onReturnPressed: picker.openCalendar()
+            Keys.onEnterPressed: picker.openCalendar()
             Accessible.role: Accessible.Button
             Accessible.name: "Abrir calendário"
+            Accessible.description: picker.accessibleName
 
             // Deferred or not, the id stays: this template has no default content item to replace.
             // qmllint disable deferred-property-id
@@ -98,6 +101,7 @@ CustomTextFieldWidget {
 
         minimumDate: picker.minimumDate
         maximumDate: picker.maximumDate
+        accessibleName: picker.accessibleName
         onChosen: day => {
             picker.text = Formats.date(day);
             if (picker.validated)

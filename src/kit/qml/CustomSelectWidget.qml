@@ -83,6 +83,11 @@ ColumnLayout {
         Accessible.name: root.accessibleName
         Accessible.description: root.errorText !== "" ? root.errorText : root.accessibleDescription
 
+        DialogName {
+            popup: box.popup
+            name: root.accessibleName
+        }
+
         delegate: ItemDelegate {
             required property var modelData
             required property int index

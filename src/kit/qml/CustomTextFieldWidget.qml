@@ -198,6 +198,16 @@ ColumnLayout {
                         cursorPosition = shown.length;
                 }
                 onActiveFocusChanged: if (!activeFocus) root.clickedOutside()
+                // Tab moves on as in any other field (a tab character has no use in a form);
+                // a TextArea would keep it and hold the keyboard there.
+                Keys.onTabPressed: event => {
+                    area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
+                    event.accepted = true;
+                }
+                Keys.onBacktabPressed: event => {
+                    area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason);
+                    event.accepted = true;
+                }
 
                 FontMetrics {
                     id: fontMetrics

@@ -155,4 +155,9 @@ Popup {
             }
         }
     }
+
+    DialogName {
+        popup: gallery
+        name: "Fotos, " + Formats.counter(list.currentIndex, list.count)
+    }
 }

@@ -88,4 +88,9 @@ Popup {
             }
         }
     }
+
+    DialogName {
+        popup: overlay
+        name: QmlUiPort.overlayText !== "" ? QmlUiPort.overlayText : "Aguarde"
+    }
 }

@@ -105,4 +105,9 @@ Popup {
             }
         }
     }
+
+    DialogName {
+        popup: dialog
+        name: dialog.title
+    }
 }

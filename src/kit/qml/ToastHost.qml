@@ -119,4 +119,9 @@ Popup {
             }
         }
     }
+
+    DialogName {
+        popup: host
+        name: "Avisos"
+    }
 }

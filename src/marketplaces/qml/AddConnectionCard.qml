@@ -9,10 +9,19 @@ AbstractButton {
 
     objectName: "addConnectionCard"
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
     implicitHeight: 190
+    text: "Adicionar nova conexão"
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
 
     background: CardFrame {
         color: card.hovered ? Theme.surfaceVariant : Theme.surface
+        // The keyboard focus ring.
+        border.width: card.visualFocus ? 2 : 1
+        border.color: card.visualFocus ? Theme.secondary : Theme.border
     }
     contentItem: ColumnLayout {
         spacing: 12
@@ -39,7 +48,7 @@ AbstractButton {
         }
         Text {
             Layout.fillWidth: true
-            text: "Adicionar nova conexão"
+            text: card.text
             font: Theme.subtitle
             color: Theme.text
             horizontalAlignment: Text.AlignHCenter

@@ -28,6 +28,25 @@ AlertDialog {
                 color: Theme.text
                 wrapMode: Text.Wrap
                 onLinkActivated: ProvidersUi.openUrl(ProvidersUi.anotaaiHelpUrl)
+                // The sentence holds one link: Tab reaches it, Enter follows it.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Link
+                Accessible.name: "Acesse o painel do Anota AI → Configurações → Integrações ou clique aqui"
+                Accessible.focusable: true
+                Accessible.onPressAction: ProvidersUi.openUrl(ProvidersUi.anotaaiHelpUrl)
+                Keys.onReturnPressed: ProvidersUi.openUrl(ProvidersUi.anotaaiHelpUrl)
+                Keys.onEnterPressed: ProvidersUi.openUrl(ProvidersUi.anotaaiHelpUrl)
+
+                // The keyboard focus ring.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -3
+                    radius: Theme.radiusXs
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.secondary
+                    visible: parent.activeFocus
+                }
 
                 HoverHandler {
                     cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor

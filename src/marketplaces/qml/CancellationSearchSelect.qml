@@ -85,6 +85,11 @@ ColumnLayout {
         id: popup
 
         objectName: "searchSelectPopup"
+
+        DialogName {
+            popup: popup
+            name: root.hint
+        }
         y: field.height + 2
         width: field.width
         padding: 8

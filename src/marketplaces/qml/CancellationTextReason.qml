@@ -29,6 +29,7 @@ ColumnLayout {
         objectName: "reasonField"
         Layout.fillWidth: true
         lines: 5
+        accessibleName: form.prompt
         autofocus: true
         formatter: edited => edited.slice(0, 255)
         check: text => CancellationTexts.checkText(text)

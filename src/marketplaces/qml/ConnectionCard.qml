@@ -60,15 +60,13 @@ CardFrame {
             elide: Text.ElideRight
             verticalAlignment: Text.AlignTop
         }
-        AbstractButton {
+        LinkText {
             objectName: "showStores"
             visible: card.active && card.connection.provider === "deliverymuch" && !card.placeholder
+            text: "Ver lojas"
+            font: Theme.button
+            accessibleDescription: card.connection.label
             onClicked: card.showStores()
-            contentItem: Text {
-                text: "Ver lojas"
-                font: Theme.button
-                color: Theme.primary
-            }
         }
         Item {
             Layout.fillHeight: true
@@ -88,6 +86,7 @@ CardFrame {
                 visible: card.active
                 outlined: true
                 text: "Desconectar"
+                accessibleDescription: card.connection.label
                 content: Text {
                     text: "Desconectar"
                     font: Theme.button
@@ -101,6 +100,7 @@ CardFrame {
                 objectName: card.status === "expired" ? "reconnectButton" : "connectButton"
                 visible: card.status === "expired" || card.status === "pending"
                 text: card.status === "expired" ? "Reconectar" : "Conectar"
+                accessibleDescription: card.connection.label
                 callback: () => card.authenticate()
             }
             Item {
@@ -114,12 +114,21 @@ CardFrame {
                 implicitWidth: 36
                 implicitHeight: 36
                 hoverEnabled: true
-                ToolTip.visible: hovered
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.Button
+                Accessible.name: "Excluir conexão"
+                Accessible.description: card.connection.label
+                ToolTip.visible: hovered || visualFocus
                 ToolTip.text: "Excluir conexão"
                 onClicked: card.remove()
+                Keys.onReturnPressed: card.remove()
+                Keys.onEnterPressed: card.remove()
                 background: Rectangle {
                     radius: Theme.radiusSm
                     color: deleteButton.hovered ? Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.1) : "transparent"
+                    // The keyboard focus ring.
+                    border.width: deleteButton.visualFocus ? 2 : 0
+                    border.color: Theme.secondary
                 }
                 // A bin: lid, handle and body.
                 contentItem: Item {

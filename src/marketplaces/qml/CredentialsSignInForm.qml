@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quintova.Kit
 import Quintova.Connections
@@ -75,15 +74,16 @@ ColumnLayout {
         Component {
             id: eye
 
-            AbstractButton {
+            IconButton {
                 objectName: "passwordEye"
+                iconSize: 20
                 implicitWidth: 24
                 implicitHeight: 24
+                toolTip: input.shown ? "Ocultar senha" : "Mostrar senha"
+                accessibleDescription: input.spec.hint
+                asset: input.shown ? "assets/images/icons/eye-off.png" : "assets/images/icons/eye.png"
+                color: Theme.mutedText
                 onClicked: input.shown = !input.shown
-                contentItem: TintedIcon {
-                    asset: input.shown ? "assets/images/icons/eye-off.png" : "assets/images/icons/eye.png"
-                    color: Theme.mutedText
-                }
             }
         }
     }
@@ -100,9 +100,13 @@ ColumnLayout {
 
         FieldInput {}
     }
-    AbstractButton {
+    PlainButton {
+        id: helpButton
+
         objectName: "anotaaiHelp"
         visible: form.provider === "anotaai"
+        text: "Onde encontrar"
+        padding: 2
         onClicked: help.open()
         contentItem: RowLayout {
             spacing: 6
@@ -114,7 +118,7 @@ ColumnLayout {
                 implicitHeight: 18
             }
             Text {
-                text: "Onde encontrar"
+                text: helpButton.text
                 font: Theme.subHeader
                 color: Theme.primary
             }

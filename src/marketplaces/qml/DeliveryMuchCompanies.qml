@@ -138,6 +138,7 @@ AlertDialog {
                     objectName: "storeOpen"
                     visible: !card.modelData.busy
                     label: "Aberto"
+                    accessibleDescription: card.modelData.name
                     value: card.modelData.isOnline
                     onToggled: value => card.toggled(value)
                 }
@@ -157,6 +158,7 @@ AlertDialog {
 
                     objectName: "deliveryTime"
                     width: parent.width
+                    accessibleDescription: card.modelData.name
                     text: String(card.modelData.deliveryTime)
                     inputMethodHints: Qt.ImhDigitsOnly
                     formatter: edited => edited.replace(/[^0-9]/g, "")
@@ -172,6 +174,7 @@ AlertDialog {
 
                     objectName: "pickupTime"
                     width: parent.width
+                    accessibleDescription: card.modelData.name
                     text: String(card.modelData.pickupTime)
                     inputMethodHints: Qt.ImhDigitsOnly
                     formatter: edited => edited.replace(/[^0-9]/g, "")
@@ -182,6 +185,7 @@ AlertDialog {
                 objectName: "storeSave"
                 Layout.fillWidth: true
                 text: card.modelData.busy ? "" : "Salvar"
+                accessibleDescription: card.modelData.name
                 content: card.modelData.busy ? spinner : null
                 callback: card.modelData.busy ? null : () => {
                     const ok = delivery.validate() & pickup.validate();

@@ -154,21 +154,34 @@ AlertDialog {
                 }
             }
 
-            Row {
+            // One row of answers spread over the width; when a label would not fit its share
+            // (a narrow window, large text), two to a row, or one.
+            Flow {
                 id: answers
 
                 objectName: "disputeAnswers"
-                readonly property real buttonWidth: dialog.width * dispute.buttonWidthFactor
                 readonly property int count: dispute.alternatives.length + 2
+                readonly property real shareWidth: dialog.width * dispute.buttonWidthFactor
+                // The widest button's own width: its label, icon and padding.
+                property real widest: 0
+                readonly property bool oneRow: widest <= shareWidth
+                readonly property int perRow: oneRow ? count : (widest <= (form.width - 16) / 2 ? 2 : 1)
+                readonly property real buttonWidth: oneRow ? shareWidth : (form.width - 16 * (perRow - 1)) / perRow
+
+                function measure(width: real) {
+                    widest = Math.max(widest, width);
+                }
 
                 Layout.fillWidth: true
                 visible: !dispute.expired
-                spacing: count > 1 ? Math.max(0, (form.width - count * buttonWidth) / (count - 1)) : 0
+                spacing: oneRow ? (count > 1 ? Math.max(0, (form.width - count * buttonWidth) / (count - 1)) : 0) : 16
 
                 CustomButtonWidget {
                     objectName: "disputeAccept"
                     width: answers.buttonWidth
                     height: 40
+                    onImplicitWidthChanged: answers.measure(implicitWidth)
+                    Component.onCompleted: answers.measure(implicitWidth)
                     text: "Aceitar"
                     iconSource: Kit.assetUrl("assets/images/icons/check.png")
                     color: Theme.success
@@ -178,6 +191,8 @@ AlertDialog {
                     objectName: "disputeReject"
                     width: answers.buttonWidth
                     height: 40
+                    onImplicitWidthChanged: answers.measure(implicitWidth)
+                    Component.onCompleted: answers.measure(implicitWidth)
                     text: "Recusar"
                     iconSource: Kit.assetUrl("assets/images/icons/x.png")
                     color: Theme.danger
@@ -193,6 +208,8 @@ AlertDialog {
                         objectName: "disputeAlternative"
                         width: answers.buttonWidth
                         height: 40
+                        onImplicitWidthChanged: answers.measure(implicitWidth)
+                        Component.onCompleted: answers.measure(implicitWidth)
                         text: modelData.label
                         iconSource: Kit.assetUrl("assets/images/icons/" + modelData.icon)
                         color: dispute.alternativeColor(index, Theme.dark, Theme.info)

@@ -23,18 +23,19 @@ CardFrame {
         RowLayout {
             Layout.fillWidth: true
 
-            Image {
+            PlainButton {
                 objectName: "expressLogo"
                 Layout.preferredHeight: 32
-                Layout.preferredWidth: Math.min(120, implicitWidth * 32 / Math.max(1, implicitHeight))
-                fillMode: Image.PreserveAspectFit
-                horizontalAlignment: Image.AlignLeft
-                source: Kit.assetUrl("assets/images/icons/entregas_expressas.png")
+                Layout.preferredWidth: Math.min(120, contentItem.implicitWidth * 32 / Math.max(1, contentItem.implicitHeight))
+                padding: 0
+                // The logo names the service's site, which it opens.
+                text: "Entregas Expressas"
+                onClicked: ProvidersUi.openExpressSite()
 
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: ProvidersUi.openExpressSite()
+                contentItem: Image {
+                    fillMode: Image.PreserveAspectFit
+                    horizontalAlignment: Image.AlignLeft
+                    source: Kit.assetUrl("assets/images/icons/entregas_expressas.png")
                 }
             }
             Item {
@@ -69,6 +70,7 @@ CardFrame {
             objectName: "expressEdit"
             outlined: true
             text: "Editar"
+            accessibleDescription: "Entregas Expressas"
             callback: () => card.edit()
         }
     }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quintova.Kit
 import Quintova.Connections
@@ -106,9 +105,11 @@ ColumnLayout {
                 font.letterSpacing: 4
                 color: Theme.text
             }
-            AbstractButton {
+            PlainButton {
                 objectName: "copyCode"
                 Layout.alignment: Qt.AlignHCenter
+                text: "COPIAR"
+                padding: 2
                 onClicked: {
                     ProvidersUi.copyText(form.code);
                     QmlUiPort.toastSuccess("Código copiado!");
@@ -174,13 +175,11 @@ ColumnLayout {
     Component {
         id: paste
 
-        AbstractButton {
+        PlainButton {
             objectName: "pasteCode"
             implicitWidth: 24
             implicitHeight: 24
-            hoverEnabled: true
-            ToolTip.visible: hovered
-            ToolTip.text: "Colar"
+            toolTip: "Colar"
             onClicked: {
                 const text = ProvidersUi.clipboardText();
                 if (text.length > 0)

@@ -35,6 +35,7 @@ AlertDialog {
 
                 objectName: "newConnectionProvider"
                 Layout.fillWidth: true
+                accessibleName: "Integração"
                 value: form.provider
                 onActivated: value => form.provider = value
             }

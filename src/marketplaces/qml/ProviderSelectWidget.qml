@@ -18,6 +18,8 @@ ColumnLayout {
     property bool optional: false
     property string errorText
     property bool validated: false
+    // What a screen reader calls the choice: the form's label, else the hint.
+    property string accessibleName: hint
     readonly property bool hasValue: value !== undefined && value !== null && value !== ""
     readonly property var options: marketplaces.conectaveis
 
@@ -87,6 +89,14 @@ ColumnLayout {
         model: root.options
         currentIndex: root.indexOfValue()
         onActivated: index => root.choose(root.options[index].value)
+        Accessible.role: Accessible.ComboBox
+        Accessible.name: root.accessibleName
+        Accessible.description: root.errorText
+
+        DialogName {
+            popup: box.popup
+            name: root.accessibleName
+        }
 
         delegate: ItemDelegate {
             id: option
@@ -97,6 +107,8 @@ ColumnLayout {
             objectName: "providerOption_" + modelData.value
             width: box.width
             highlighted: box.highlightedIndex === index
+            Accessible.role: Accessible.ListItem
+            Accessible.name: modelData.label
             contentItem: RowLayout {
                 spacing: 8
 
@@ -150,6 +162,11 @@ ColumnLayout {
             implicitHeight: 24
             enabled: root.optional && root.hasValue
             onClicked: root.choose(undefined)
+            // The arrow is decoration; the cross clears the choice.
+            focusPolicy: Qt.NoFocus
+            Accessible.ignored: !enabled
+            Accessible.role: Accessible.Button
+            Accessible.name: "Limpar"
 
             contentItem: Text {
                 objectName: root.optional && root.hasValue ? "providerSelectClear" : "providerSelectArrow"
@@ -165,7 +182,7 @@ ColumnLayout {
             implicitWidth: 200
             radius: Theme.radiusSm
             color: Theme.surface
-            border.width: 1
+            border.width: box.visualFocus ? 2 : 1
             border.color: root.errorText.length > 0 ? Theme.danger : box.activeFocus ? Theme.secondary : Theme.border
         }
 

@@ -43,6 +43,9 @@ Rectangle {
         ToolButton {
             id: reloadButton
 
+            // Enter presses it, as Space does.
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             objectName: "balcaoReload"
             hoverEnabled: true
             Accessible.name: "Recarregar"
@@ -66,6 +69,9 @@ Rectangle {
         ToolButton {
             id: closeButton
 
+            // Enter presses it, as Space does.
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             objectName: "balcaoClose"
             hoverEnabled: true
             Accessible.name: "Fechar"

@@ -98,6 +98,11 @@ Item {
         id: menu
 
         objectName: "customerMenu"
+
+        DialogName {
+            popup: menu
+            name: "Clientes"
+        }
         y: root.height + 4
         width: Math.max(root.width, 250)
         height: Math.min(350, column.implicitHeight + topPadding + bottomPadding)

@@ -153,6 +153,11 @@ AbstractButton {
         id: menu
 
         objectName: "alertMenu"
+
+        DialogName {
+            popup: menu
+            name: OrdersUi.alertTooltip
+        }
         y: button.height + 4
         x: Math.min(0, button.width - width)
         padding: 6

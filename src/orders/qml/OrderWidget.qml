@@ -51,6 +51,10 @@ Item {
         return false;
     }
 
+    function scrollSections(by: real) {
+        sections.contentY = Math.max(0, Math.min(sections.contentHeight - sections.height, sections.contentY + by));
+    }
+
     implicitWidth: 1200
     implicitHeight: body.implicitHeight
 
@@ -58,6 +62,15 @@ Item {
     // stage action in one press; Enter does nothing until a button has the focus.
     Keys.onTabPressed: event => {
         event.accepted = widget.Window.activeFocusItem === widget && widget.focusFirstAction();
+    }
+    // The keyboard scrolls the sections: the arrows a little, Page Up and Page Down a page.
+    Keys.onUpPressed: widget.scrollSections(-48)
+    Keys.onDownPressed: widget.scrollSections(48)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) {
+            widget.scrollSections((event.key === Qt.Key_PageUp ? -0.9 : 0.9) * sections.height);
+            event.accepted = true;
+        }
     }
 
     Component.onCompleted: {

@@ -71,4 +71,9 @@ Popup {
             }
         }
     }
+
+    DialogName {
+        popup: dialog
+        name: "Selecione uma impressora"
+    }
 }

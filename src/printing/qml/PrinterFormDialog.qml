@@ -130,4 +130,9 @@ Popup {
             callback: () => dialog.submit()
         }
     }
+
+    DialogName {
+        popup: dialog
+        name: dialog.editingIndex < 0 ? "Nova impressora" : "Editar impressora"
+    }
 }

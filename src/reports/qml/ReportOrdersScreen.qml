@@ -207,6 +207,11 @@ Item {
                     id: columnsMenu
 
                     objectName: "columnsMenu"
+
+                    DialogName {
+                        popup: columnsMenu
+                        name: "Colunas"
+                    }
                     y: columnsButton.height + 4
                     x: columnsButton.width - width
                     padding: 8

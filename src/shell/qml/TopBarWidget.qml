@@ -31,6 +31,9 @@ Rectangle {
         ToolButton {
             id: menuButton
 
+            // Enter presses it, as Space does.
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             objectName: "menuButton"
             visible: topBar.showMenu
             onClicked: Shell.drawerVisible = !Shell.drawerVisible
@@ -131,6 +134,11 @@ Rectangle {
                 id: userMenu
 
                 objectName: "userMenu"
+
+                DialogName {
+                    popup: userMenu
+                    name: "Tema e sair"
+                }
                 y: 50
                 x: userButton.width - width
                 width: Math.min(300, Math.max(150, menuColumn.implicitWidth + 24))

@@ -100,6 +100,17 @@ ColumnLayout {
                     height: 40
                     radius: Theme.radiusXs
                     color: suggestionHover.hovered ? Theme.surfaceVariant : "transparent"
+                    // Tab from the search reaches each suggestion; Enter or Space picks it.
+                    border.width: activeFocus ? 2 : 0
+                    border.color: Theme.secondary
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: modelData.description
+                    Accessible.focusable: true
+                    Accessible.onPressAction: pickerState.choose(suggestion.index)
+                    Keys.onReturnPressed: pickerState.choose(suggestion.index)
+                    Keys.onEnterPressed: pickerState.choose(suggestion.index)
+                    Keys.onSpacePressed: pickerState.choose(suggestion.index)
 
                     RowLayout {
                         anchors.fill: parent

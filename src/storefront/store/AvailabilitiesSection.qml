@@ -62,8 +62,18 @@ ColumnLayout {
             implicitHeight: entryRow.implicitHeight + 24
             radius: Theme.radiusSm
             color: entryHover.hovered ? Theme.surfaceVariant : Theme.surface
-            border.width: 1
-            border.color: Theme.border
+            // The keyboard focus ring.
+            border.width: activeFocus ? 2 : 1
+            border.color: activeFocus ? Theme.secondary : Theme.border
+            // Tab reaches the entry and Enter opens its form, as a tap does.
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: entry.modelData.name
+            Accessible.description: entry.modelData.resumo
+            Accessible.focusable: true
+            Accessible.onPressAction: section.openForm(entry.modelData.id)
+            Keys.onReturnPressed: section.openForm(entry.modelData.id)
+            Keys.onEnterPressed: section.openForm(entry.modelData.id)
 
             RowLayout {
                 id: entryRow
@@ -100,9 +110,14 @@ ColumnLayout {
                     }
                 }
                 ToolButton {
+                    // Enter presses it, as Space does.
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     objectName: "removeAvailability"
                     text: "\u2715"
-                    ToolTip.visible: hovered
+                    Accessible.name: "Remover"
+                    Accessible.description: entry.modelData.name
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.text: "Remover"
                     onClicked: Store.deleteAvailability(entry.modelData.id)
                 }

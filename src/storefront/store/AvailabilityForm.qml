@@ -214,4 +214,9 @@ Popup {
             }
         }
     }
+
+    DialogName {
+        popup: dialog
+        name: dialog.availabilityId === undefined ? "Nova agenda" : "Editar agenda"
+    }
 }

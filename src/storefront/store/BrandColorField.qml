@@ -52,8 +52,19 @@ ColumnLayout {
                 height: 30
                 radius: 15
                 color: modelData
-                border.width: marked ? 3 : 1
-                border.color: marked ? Theme.text : Theme.border
+                border.width: marked || activeFocus ? 3 : 1
+                border.color: activeFocus ? Theme.secondary : marked ? Theme.text : Theme.border
+                // Tab reaches each colour; Enter or Space picks it.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: modelData
+                Accessible.focusable: true
+                Accessible.checkable: true
+                Accessible.checked: marked
+                Accessible.onPressAction: field.pick(swatch.modelData)
+                Keys.onReturnPressed: field.pick(swatch.modelData)
+                Keys.onEnterPressed: field.pick(swatch.modelData)
+                Keys.onSpacePressed: field.pick(swatch.modelData)
 
                 Text {
                     anchors.centerIn: parent
@@ -66,7 +77,7 @@ ColumnLayout {
                 HoverHandler {
                     id: swatchHover
                 }
-                ToolTip.visible: swatchHover.hovered
+                ToolTip.visible: swatchHover.hovered || activeFocus
                 ToolTip.text: modelData
                 TapHandler {
                     onTapped: field.pick(swatch.modelData)
@@ -81,8 +92,18 @@ ColumnLayout {
             height: 30
             radius: 15
             color: Theme.primary
-            border.width: !field.valid ? 3 : 1
-            border.color: !field.valid ? Theme.text : Theme.border
+            border.width: !field.valid || activeFocus ? 3 : 1
+            border.color: activeFocus ? Theme.secondary : !field.valid ? Theme.text : Theme.border
+            activeFocusOnTab: true
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: "Usar a cor padrão"
+            Accessible.focusable: true
+            Accessible.checkable: true
+            Accessible.checked: !field.valid
+            Accessible.onPressAction: field.pick("")
+            Keys.onReturnPressed: field.pick("")
+            Keys.onEnterPressed: field.pick("")
+            Keys.onSpacePressed: field.pick("")
 
             Text {
                 anchors.centerIn: parent
@@ -94,7 +115,7 @@ ColumnLayout {
             HoverHandler {
                 id: defaultHover
             }
-            ToolTip.visible: defaultHover.hovered
+            ToolTip.visible: defaultHover.hovered || activeFocus
             ToolTip.text: "Usar a cor padrão"
             TapHandler {
                 onTapped: field.pick("")
@@ -121,6 +142,7 @@ ColumnLayout {
             Layout.preferredWidth: 180
             Layout.maximumWidth: 180
             hint: "#FC5B32"
+            accessibleName: "Cor do cardápio"
             text: field.color
             check: shown => Store.colorError(shown)
             onEdited: shown => {

@@ -302,4 +302,9 @@ Popup {
             }
         }
     }
+
+    DialogName {
+        popup: dialog
+        name: dialog.couponId === undefined ? "Novo cupom" : "Editar cupom"
+    }
 }

@@ -101,8 +101,19 @@ ColumnLayout {
                 height: 34
                 radius: 17
                 color: chosen ? Theme.primary : "transparent"
-                border.width: 1
-                border.color: chosen ? Theme.primary : Theme.outline
+                border.width: activeFocus ? 2 : 1
+                border.color: activeFocus ? Theme.secondary : chosen ? Theme.primary : Theme.outline
+                // Tab reaches each way of charging; Enter or Space picks it.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: modelData[1]
+                Accessible.focusable: true
+                Accessible.checkable: true
+                Accessible.checked: chosen
+                Accessible.onPressAction: section.mode = chip.modelData[0]
+                Keys.onReturnPressed: section.mode = chip.modelData[0]
+                Keys.onEnterPressed: section.mode = chip.modelData[0]
+                Keys.onSpacePressed: section.mode = chip.modelData[0]
 
                 Text {
                     id: chipText
@@ -209,8 +220,12 @@ ColumnLayout {
                     onEdited: text => section.bands[bandRow.index].feeCents = Formats.parseMoney(text)
                 }
                 ToolButton {
+                    // Enter presses it, as Space does.
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     text: "\u2715"
-                    ToolTip.visible: hovered
+                    Accessible.name: "Remover faixa"
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.text: "Remover faixa"
                     onClicked: {
                         const rows = section.bands.slice();
@@ -313,13 +328,19 @@ ColumnLayout {
                     Layout.maximumWidth: 160
                     Layout.alignment: Qt.AlignBottom
                     hint: "Taxa"
+                    accessibleDescription: areaRow.modelData.neighborhood
                     initialCents: areaRow.modelData.feeCents
                     onEdited: text => section.areas[areaRow.index].feeCents = Formats.parseMoney(text)
                 }
                 ToolButton {
+                    // Enter presses it, as Space does.
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     Layout.alignment: Qt.AlignBottom
                     text: "\u2715"
-                    ToolTip.visible: hovered
+                    Accessible.name: "Remover bairro"
+                    Accessible.description: areaRow.modelData.neighborhood
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.text: "Remover bairro"
                     onClicked: {
                         const rows = section.areas.slice();

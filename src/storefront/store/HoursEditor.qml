@@ -100,6 +100,8 @@ ColumnLayout {
 
                         TimeField {
                             objectName: "startTime"
+                            accessibleName: "Início do horário"
+                            accessibleDescription: dayRow.modelData.name
                             value: line.modelData.start
                             onTimeEdited: text => {
                                 line.start = text;
@@ -115,6 +117,8 @@ ColumnLayout {
                         }
                         TimeField {
                             objectName: "endTime"
+                            accessibleName: "Fim do horário"
+                            accessibleDescription: dayRow.modelData.name
                             value: line.modelData.end
                             onTimeEdited: text => {
                                 line.end = text;
@@ -131,11 +135,16 @@ ColumnLayout {
                             color: Theme.mutedText
                         }
                         ToolButton {
+                            // Enter presses it, as Space does.
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
                             objectName: "removeShift"
                             visible: dayRow.intervals.length > 1
                             height: 40
                             text: "\u2715"
-                            ToolTip.visible: hovered
+                            Accessible.name: "Remover horário"
+                            Accessible.description: dayRow.modelData.name
+                            ToolTip.visible: hovered || visualFocus
                             ToolTip.text: "Remover horário"
                             onClicked: editor.replace(Store.hoursRemoveShift(editor.hours, dayRow.day, line.index))
                         }
@@ -146,6 +155,7 @@ ColumnLayout {
                             implicitHeight: 40
                             horizontalPadding: 10
                             text: "+ Adicionar turno (almoço e jantar)"
+                            accessibleDescription: dayRow.modelData.name
                             font: Theme.caption
                             callback: () => editor.replace(Store.hoursAddShift(editor.hours, dayRow.day))
                         }
@@ -156,6 +166,7 @@ ColumnLayout {
                             implicitHeight: 40
                             horizontalPadding: 10
                             text: "Repetir este horário nos outros dias"
+                            accessibleDescription: dayRow.modelData.name
                             font: Theme.caption
                             callback: () => editor.replace(Store.hoursRepeat(editor.hours, dayRow.day))
                         }

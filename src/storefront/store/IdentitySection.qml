@@ -144,6 +144,7 @@ ColumnLayout {
             objectName: "editLink"
             outlined: true
             text: "Editar"
+            accessibleDescription: "Link do cardápio"
             callback: () => section.editingLink = true
         }
     }
@@ -171,6 +172,7 @@ ColumnLayout {
                 objectName: "slugField"
                 Layout.fillWidth: true
                 hint: "pizzaria-do-joao"
+                accessibleName: "Link do cardápio"
             }
             Text {
                 text: "." + (section.settings.storefrontDomain ?? "")

@@ -62,6 +62,7 @@ ColumnLayout {
         implicitHeight: 32
         font: Theme.caption
         text: image.status === Image.Ready ? "Trocar" : "Escolher"
+        accessibleDescription: box.label
         callback: () => box.choose()
     }
 

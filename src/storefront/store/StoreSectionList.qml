@@ -45,6 +45,21 @@ ColumnLayout {
             radius: Theme.radiusSm
             color: current ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
                            : entryHover.hovered ? Theme.surfaceVariant : "transparent"
+            // The keyboard focus ring.
+            border.width: activeFocus ? 2 : 0
+            border.color: Theme.secondary
+            // Tab reaches each section; Enter or Space opens it.
+            activeFocusOnTab: true
+            Accessible.role: Accessible.PageTab
+            Accessible.name: modelData.title
+            Accessible.description: modelData.description
+            Accessible.focusable: true
+            Accessible.selectable: true
+            Accessible.selected: current
+            Accessible.onPressAction: list.chosen(entry.modelData.name)
+            Keys.onReturnPressed: list.chosen(entry.modelData.name)
+            Keys.onEnterPressed: list.chosen(entry.modelData.name)
+            Keys.onSpacePressed: list.chosen(entry.modelData.name)
 
             RowLayout {
                 id: row
@@ -54,6 +69,7 @@ ColumnLayout {
                 spacing: 10
 
                 TintedIcon {
+                    Accessible.ignored: true
                     Layout.alignment: Qt.AlignTop
                     implicitWidth: 20
                     implicitHeight: 20

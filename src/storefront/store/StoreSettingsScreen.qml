@@ -83,10 +83,14 @@ Item {
                 spacing: 8
 
                 ToolButton {
+                    // Enter presses it, as Space does.
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     objectName: "backToList"
                     text: "\u2190"
                     font.pixelSize: 20
-                    ToolTip.visible: hovered
+                    Accessible.name: "Voltar para a lista"
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.text: "Voltar para a lista"
                     onClicked: screen.selected = ""
                 }

@@ -65,6 +65,7 @@ Rectangle {
             visible: card.actions
             asset: "assets/images/icons/badge.png"
             tip: "Trocar função"
+            accessibleDescription: card.name
             onClicked: card.changeRole()
         }
         TeamIconButton {
@@ -73,6 +74,7 @@ Rectangle {
             asset: "assets/images/icons/person-remove.png"
             iconColor: Theme.danger
             tip: "Remover da equipe"
+            accessibleDescription: card.name
             onClicked: card.remove()
         }
     }

@@ -51,6 +51,7 @@ Rectangle {
                 text: "Editar"
                 outlined: true
                 implicitHeight: 32
+                accessibleDescription: card.name
                 callback: () => card.edit()
             }
             Item {
@@ -61,6 +62,7 @@ Rectangle {
                 asset: "assets/images/icons/trash.png"
                 iconColor: Theme.danger
                 tip: "Apagar função"
+                accessibleDescription: card.name
                 onClicked: card.remove()
             }
         }

@@ -64,4 +64,9 @@ Popup {
             callback: () => dialog.reply(true)
         }
     }
+
+    DialogName {
+        popup: dialog
+        name: dialog.title
+    }
 }

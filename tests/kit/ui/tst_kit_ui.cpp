@@ -1,3 +1,4 @@
+#include "kit/qml/focus_follower.h"
 #include "kit/qml/kit.h"
 #include "kit/qml/qml_ui_port.h"
 #include "kit/qml/theme.h"
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQml/qqml.h>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
 
@@ -275,6 +278,66 @@ private Q_SLOTS:
         QCOMPARE(m_picked.size(), 1);
         QCOMPARE(m_picked.first().toDateTime().date(), QDate(2024, 3, 15));
         disconnect(field, SIGNAL(picked(QVariant)), this, SLOT(recordPicked(QVariant)));
+    }
+
+    // By keyboard alone: the calendar opens with the focus on the chosen day;
+    // Left a day back, Down a week on, Page Down the same day a month on (the
+    // month turns), Enter picks it and closes.
+    void calendarWorksByKeyboard()
+    {
+        QObject *field = find("date");
+        field->setProperty("minimumDate", QVariant());
+        field->setProperty("maximumDate", QVariant());
+        field->setProperty("text", QStringLiteral("12/03/2024"));
+        QMetaObject::invokeMethod(field, "openCalendar");
+        QObject *calendar = find("calendarDialog", field);
+        QVERIFY(calendar);
+        QTRY_VERIFY(calendar->property("opened").toBool());
+        const auto focusedDay = [this] {
+            QQuickItem *item = m_window->activeFocusItem();
+            return item ? item->objectName() : QString();
+        };
+        QTRY_COMPARE(focusedDay(), QStringLiteral("day12"));
+        QTest::keyClick(m_window, Qt::Key_Left);
+        QTRY_COMPARE(focusedDay(), QStringLiteral("day11"));
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QTRY_COMPARE(focusedDay(), QStringLiteral("day18"));
+        QTest::keyClick(m_window, Qt::Key_PageDown);
+        QTRY_COMPARE(calendar->property("month").toInt(), 3); // April
+        QTRY_COMPARE(focusedDay(), QStringLiteral("day18"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(!calendar->property("visible").toBool());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("18/04/2024"));
+    }
+
+    // A control the focus lands on down a scrolled view scrolls into sight;
+    // one at the top brings the view back.
+    void focusScrollsIntoSight()
+    {
+        FocusFollower::install(m_window);
+        QQmlComponent component(m_engine);
+        component.setData("import QtQuick\n"
+                          "Flickable { width: 200; height: 100; contentHeight: 1000\n"
+                          "  Item { objectName: \"near\"; width: 40; height: 30; activeFocusOnTab: true }\n"
+                          "  Item { objectName: \"far\"; y: 800; width: 50; height: 30;"
+                          " activeFocusOnTab: true } }",
+                          QUrl());
+        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(view, qPrintable(component.errorString()));
+        view->setParentItem(m_window->contentItem());
+        auto *near = view->findChild<QQuickItem *>(QStringLiteral("near"));
+        auto *far = view->findChild<QQuickItem *>(QStringLiteral("far"));
+        QVERIFY(near && far);
+        const auto inSight = [&view](QQuickItem *item) {
+            const QRectF rect = item->mapRectToItem(view.get(), QRectF(0, 0, item->width(), item->height()));
+            return QRectF(0, 0, view->width(), view->height()).contains(rect);
+        };
+        QVERIFY(!inSight(far));
+        far->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(inSight(far));
+        near->forceActiveFocus(Qt::BacktabFocusReason);
+        QVERIFY(inSight(near));
+        QCOMPARE(view->property("contentY").toReal(), 0.0);
     }
 
     void alertIsASheetBelow600Wide_data()

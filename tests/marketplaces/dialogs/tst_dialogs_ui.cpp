@@ -22,9 +22,11 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <algorithm>
 #include <functional>
 
 Q_IMPORT_QML_PLUGIN(Quintova_KitPlugin)
@@ -317,6 +319,57 @@ private Q_SLOTS:
             QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(3, 3));
             QTest::qWait(100);
             QVERIFY(dialog->property("opened").toBool());
+            QMetaObject::invokeMethod(dialog, "reply", Q_ARG(QVariant, QVariant()));
+        });
+    }
+
+    // In a window of 800 (a small screen, or large text) a quarter of the
+    // dialog is too narrow for "Reembolso": the answers go two to a row, each
+    // label whole, every button within the dialog's width and none over another.
+    void disputeNarrowWindowKeepsLabelsWhole()
+    {
+        m_window->setWidth(800);
+        const auto restore = qScopeGuard([this] { m_window->setWidth(1100); });
+        QVariantMap args;
+        args.insert("title", "Negociação de cancelamento de pedido");
+        args.insert("event", disputeEvent(600));
+        args.insert("orderId", 7);
+        openAndDrive("disputeDialog", "ifoodDispute", args, [this](QObject *dialog) {
+            QTRY_COMPARE(dialog->property("width").toReal(), 800 * 0.8);
+            auto *answers = child(dialog, "disputeAnswers");
+            QVERIFY(answers);
+            QList<QQuickItem *> buttons{child(dialog, "disputeAccept"), child(dialog, "disputeReject")};
+            for (QQuickItem *alternative : QuickItems::findAll(answers, "disputeAlternative"))
+                buttons.append(alternative);
+            QCOMPARE(buttons.size(), 4);
+            QTRY_VERIFY(answers->width() > 0 && std::all_of(buttons.cbegin(), buttons.cend(),
+                                                            [](QQuickItem *b) { return b->width() > 0; }));
+            // A label is cut when its text is wider than the room its button leaves it.
+            const auto cut = [&buttons, answers] {
+                answers->ensurePolished();
+                QStringList labels;
+                for (QQuickItem *button : std::as_const(buttons)) {
+                    QQuickItem *label = child(button, "buttonLabel");
+                    if (label && label->parentItem())
+                        label->parentItem()->ensurePolished();
+                    if (!label || label->implicitWidth() > label->width() + 0.5)
+                        labels.append(button->property("text").toString());
+                }
+                return labels;
+            };
+            QTRY_COMPARE(cut(), QStringList());
+            auto *content = qobject_cast<QQuickItem *>(dialog->property("contentItem").value<QObject *>());
+            QVERIFY(content);
+            QList<QRectF> placed;
+            for (QQuickItem *button : std::as_const(buttons)) {
+                const QRectF rect =
+                    button->mapRectToItem(content, QRectF(0, 0, button->width(), button->height()));
+                QVERIFY(rect.left() >= 0 && rect.right() <= content->width());
+                for (const QRectF &other : std::as_const(placed))
+                    QVERIFY(!other.intersects(rect));
+                placed.append(rect);
+            }
+            shoot(QStringLiteral("dispute-800"));
             QMetaObject::invokeMethod(dialog, "reply", Q_ARG(QVariant, QVariant()));
         });
     }

@@ -39,6 +39,15 @@ Item {
     objectName: (isHeader ? "categoryHeader" : isProduct ? "productRow" : "addProductRow") + index
     implicitHeight: isHeader ? (index === 0 ? 56 : 72) : isProduct ? 72 : 48
     opacity: dragFrom === index ? 0.5 : 1
+    // A product opens its form: Tab reaches it and Enter opens it, as a tap does.
+    activeFocusOnTab: isProduct && CatalogUi.canEdit
+    Accessible.role: isProduct ? Accessible.Button : Accessible.Heading
+    Accessible.name: isProduct ? name + (price ? ", " + price : "") : name
+    Accessible.description: isProduct ? (meta ?? "") : ""
+    Accessible.focusable: activeFocusOnTab
+    Accessible.onPressAction: if (isProduct && CatalogUi.canEdit) editProduct(productId, categoryId)
+    Keys.onReturnPressed: if (isProduct && CatalogUi.canEdit) editProduct(productId, categoryId)
+    Keys.onEnterPressed: if (isProduct && CatalogUi.canEdit) editProduct(productId, categoryId)
 
     Rectangle {
         id: card
@@ -46,8 +55,9 @@ Item {
         anchors.fill: parent
         anchors.topMargin: row.isHeader && row.index > 0 ? 16 : 0
         color: Theme.surface
-        border.color: Theme.border
-        border.width: 1
+        // The keyboard focus ring on a product.
+        border.color: row.activeFocus ? Theme.secondary : Theme.border
+        border.width: row.activeFocus ? 2 : 1
         radius: 0
 
         Rectangle {
@@ -189,6 +199,7 @@ Item {
                 visible: row.isProduct && CatalogUi.canEdit
                 iconName: row.available ? "pause" : "play"
                 tip: row.available ? "Pausar" : "Voltar a vender"
+                accessibleDescription: row.name
                 onClicked: CatalogUi.toggleProduct(row.productId)
             }
             IconAction {
@@ -196,6 +207,7 @@ Item {
                 visible: row.isProduct && CatalogUi.canEdit
                 iconName: "trash"
                 tip: "Excluir"
+                accessibleDescription: row.name
                 danger: true
                 onClicked: CatalogUi.deleteProduct(row.productId)
             }
@@ -204,6 +216,7 @@ Item {
                 visible: row.isHeader && CatalogUi.canEdit
                 iconName: "pencil"
                 tip: "Renomear categoria"
+                accessibleDescription: row.name
                 onClicked: row.editCategory(row.categoryId)
             }
             IconAction {
@@ -211,6 +224,7 @@ Item {
                 visible: row.isHeader && CatalogUi.canEdit
                 iconName: "trash"
                 tip: "Excluir categoria"
+                accessibleDescription: row.name
                 danger: true
                 onClicked: CatalogUi.deleteCategory(row.categoryId)
             }
@@ -232,10 +246,20 @@ Item {
             anchors.fill: parent
             visible: row.kind === CatalogRowsModel.AddProduct
             hoverEnabled: true
+            focusPolicy: Qt.StrongFocus
+            text: "Adicionar produto"
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.description: row.name
             onClicked: row.newProduct(row.categoryId)
+            Keys.onReturnPressed: row.newProduct(row.categoryId)
+            Keys.onEnterPressed: row.newProduct(row.categoryId)
 
             background: Rectangle {
                 color: addBand.hovered ? Theme.surfaceVariant : "transparent"
+                // The keyboard focus ring.
+                border.width: addBand.visualFocus ? 2 : 0
+                border.color: Theme.secondary
             }
             contentItem: RowLayout {
                 spacing: 8
@@ -251,7 +275,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: "Adicionar produto"
+                    text: addBand.text
                     font: Theme.button
                     color: Theme.primary
                 }

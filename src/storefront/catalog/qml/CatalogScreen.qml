@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Quintova.Kit
 import Quintova.Catalog
 
@@ -97,14 +98,15 @@ Item {
                     color: Theme.text
                     wrapMode: Text.WordWrap
                 }
-                Text {
+                LinkText {
                     text: "Minha loja ›"
                     font: Theme.button
-                    color: Theme.primary
+                    onClicked: CatalogUi.openStoreSettings()
                 }
             }
             MouseArea {
                 anchors.fill: parent
+                z: -1
                 cursorShape: Qt.PointingHandCursor
                 onClicked: CatalogUi.openStoreSettings()
             }
@@ -117,7 +119,8 @@ Item {
             Repeater {
                 model: ["Produtos", "Complementos"]
 
-                AbstractButton {
+                // A tab to screen readers too (a plain button's role would override one set here).
+                T.TabButton {
                     id: tabButton
 
                     required property int index
@@ -128,7 +131,12 @@ Item {
                     hoverEnabled: true
                     implicitHeight: 40
                     implicitWidth: contentItem.implicitWidth + 32
+                    focusPolicy: Qt.StrongFocus
+                    checked: screen.tab === index
+                    Accessible.name: text
                     onClicked: screen.tab = index
+                    Keys.onReturnPressed: screen.tab = index
+                    Keys.onEnterPressed: screen.tab = index
 
                     contentItem: Text {
                         text: tabButton.text
@@ -140,6 +148,9 @@ Item {
                     background: Rectangle {
                         color: tabButton.hovered ? Theme.surfaceVariant : "transparent"
                         radius: Theme.radiusSm
+                        // The keyboard focus ring.
+                        border.width: tabButton.visualFocus ? 2 : 0
+                        border.color: Theme.secondary
 
                         Rectangle {
                             anchors.bottom: parent.bottom

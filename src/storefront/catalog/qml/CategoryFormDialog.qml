@@ -120,4 +120,9 @@ Popup {
             }
         }
     }
+
+    DialogName {
+        popup: dialog
+        name: dialog.categoryId < 0 ? "Nova categoria" : "Editar categoria"
+    }
 }

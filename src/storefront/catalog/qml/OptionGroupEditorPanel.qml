@@ -192,8 +192,13 @@ ColumnLayout {
                 implicitWidth: 44
                 implicitHeight: 44
                 hoverEnabled: true
-                ToolTip.visible: hovered
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.Button
+                Accessible.name: ToolTip.text
+                ToolTip.visible: hovered || visualFocus
                 ToolTip.text: optionRow.hasImage ? "Foto da opção" : "Adicionar foto"
+                Keys.onReturnPressed: photo.clicked()
+                Keys.onEnterPressed: photo.clicked()
                 onClicked: {
                     panel.pickingRow = optionRow.index;
                     if (optionRow.hasImage)
@@ -205,7 +210,8 @@ ColumnLayout {
                 background: Rectangle {
                     radius: Theme.radiusSm
                     color: Theme.surfaceVariant
-                    border.color: photo.hovered ? Theme.primary : Theme.border
+                    border.color: photo.visualFocus ? Theme.secondary : photo.hovered ? Theme.primary : Theme.border
+                    border.width: photo.visualFocus ? 2 : 1
                     clip: true
 
                     Image {
@@ -285,12 +291,20 @@ ColumnLayout {
         Layout.fillWidth: true
         implicitHeight: 40
         hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+        text: "Adicionar opção"
+        Accessible.role: Accessible.Button
+        Accessible.name: text
         onClicked: panel.editor.addOption()
+        Keys.onReturnPressed: panel.editor.addOption()
+        Keys.onEnterPressed: panel.editor.addOption()
 
         background: Rectangle {
             radius: Theme.radiusSm
             color: addOption.hovered ? Theme.surfaceVariant : "transparent"
-            border.color: Theme.border
+            // The keyboard focus ring.
+            border.color: addOption.visualFocus ? Theme.secondary : Theme.border
+            border.width: addOption.visualFocus ? 2 : 1
         }
         contentItem: Text {
             text: "+  Adicionar opção"

@@ -96,7 +96,17 @@ Item {
                     implicitHeight: entryRow.implicitHeight + 20
                     radius: Theme.radiusSm
                     color: selected ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.1) : Theme.surface
-                    border.color: selected ? Theme.primary : Theme.border
+                    border.color: activeFocus ? Theme.secondary : selected ? Theme.primary : Theme.border
+                    border.width: activeFocus ? 2 : 1
+                    // Tab reaches each group and Enter opens it, as a click does.
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: name
+                    Accessible.description: rule
+                    Accessible.focusable: true
+                    Accessible.onPressAction: CatalogUi.selectGroup(entry.index)
+                    Keys.onReturnPressed: CatalogUi.selectGroup(entry.index)
+                    Keys.onEnterPressed: CatalogUi.selectGroup(entry.index)
 
                     MouseArea {
                         anchors.fill: parent

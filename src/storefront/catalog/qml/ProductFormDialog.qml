@@ -208,31 +208,20 @@ Popup {
                                     implicitHeight: 34
                                     callback: () => picker.open()
                                 }
-                                Text {
+                                LinkText {
                                     objectName: "removeImageButton"
                                     visible: dialog.hasImage
                                     text: "Remover"
+                                    accessibleDescription: "Foto do produto"
                                     font: Theme.button
                                     color: Theme.danger
-
-                                    MouseArea {
-                                        anchors.fill: parent
-                                        cursorShape: Qt.PointingHandCursor
-                                        onClicked: dialog.removeImage()
-                                    }
+                                    onClicked: dialog.removeImage()
                                 }
                             }
-                            Text {
+                            LinkText {
                                 objectName: "linkModeToggle"
                                 text: dialog.linkMode ? "Usar arquivo" : "ou colar um link"
-                                font: Theme.caption
-                                color: Theme.primary
-
-                                MouseArea {
-                                    anchors.fill: parent
-                                    cursorShape: Qt.PointingHandCursor
-                                    onClicked: dialog.linkMode = !dialog.linkMode
-                                }
+                                onClicked: dialog.linkMode = !dialog.linkMode
                             }
                         }
                     }
@@ -343,5 +332,10 @@ Popup {
                 callback: dialog.saving ? null : () => dialog.submit()
             }
         }
+    }
+
+    DialogName {
+        popup: dialog
+        name: dialog.productId < 0 ? "Novo produto" : "Editar produto"
     }
 }

@@ -79,12 +79,22 @@ ColumnLayout {
                     hoverEnabled: true
                     implicitHeight: 30
                     implicitWidth: contentItem.implicitWidth + 24
+                    focusPolicy: Qt.StrongFocus
+                    checkable: true
+                    checked: chosen
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.name: CatalogUi.tagLabels[index] ?? modelData
+                    Accessible.checked: chosen
                     onClicked: column.form.tags = column.form.toggled(column.form.tags, modelData)
+                    Keys.onReturnPressed: chip.clicked()
+                    Keys.onEnterPressed: chip.clicked()
 
                     background: Rectangle {
                         radius: 15
                         color: chip.chosen ? Theme.primary : (chip.hovered ? Theme.surfaceVariant : "transparent")
-                        border.color: chip.chosen ? Theme.primary : Theme.outline
+                        // The keyboard focus ring.
+                        border.color: chip.visualFocus ? Theme.secondary : chip.chosen ? Theme.primary : Theme.outline
+                        border.width: chip.visualFocus ? 2 : 1
                     }
                     contentItem: Text {
                         text: CatalogUi.tagLabels[chip.index] ?? chip.modelData
@@ -151,6 +161,8 @@ ColumnLayout {
                     Layout.fillWidth: false
                     Layout.alignment: Qt.AlignTop
                     value: groupCard.chosen
+                    accessibleName: groupCard.modelData.name
+                    accessibleDescription: groupCard.modelData.rule
                     onToggled: groupCard.flip()
                 }
                 ColumnLayout {

@@ -25,6 +25,8 @@ RowLayout {
     IconAction {
         objectName: stepper.objectName + "Minus"
         iconName: "minus"
+        tip: "Diminuir"
+        accessibleDescription: stepper.label
         enabled: stepper.downEnabled
         opacity: enabled ? 1 : 0.35
         onClicked: stepper.step(-1)
@@ -39,6 +41,8 @@ RowLayout {
     }
     IconAction {
         objectName: stepper.objectName + "Plus"
+        tip: "Aumentar"
+        accessibleDescription: stepper.label
         enabled: stepper.upEnabled
         opacity: enabled ? 1 : 0.35
         onClicked: stepper.step(1)
