@@ -187,8 +187,9 @@ private Q_SLOTS:
     // it and forgets it.
     void installerRunsFromTemporaryFolder()
     {
-        m_server.route("GET", "/downloads/Quintova-Setup-2.0.run",
-                       {200, m_installer, "application/octet-stream"});
+        ScriptedHttpServer::Reply reply{200, m_installer, "application/octet-stream"};
+        reply.parts = 4;
+        m_server.route("GET", "/downloads/Quintova-Setup-2.0.run", reply);
         settings().set(announced(m_installer, m_key));
         auto screen = controller();
         QList<double> seen;

@@ -2,7 +2,9 @@
 
 #include "core/app_config.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : QObject(parent)
 {
@@ -137,7 +139,17 @@ void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
             socket->disconnectFromHost();
             return;
         }
-        answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
-        socket->write(answer);
+        answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+        const int parts = std::max(1, reply.parts);
+        const qsizetype step = (reply.body.size() + parts - 1) / parts;
+        socket->write(answer + reply.body.left(step));
+        QPointer<QTcpSocket> open(socket);
+        for (int part = 1; part < parts; ++part) {
+            QTimer::singleShot(50 * part, socket, [open, piece = reply.body.mid(part * step, step)] {
+                if (open) {
+                    open->write(piece);
+                }
+            });
+        }
     }
 }

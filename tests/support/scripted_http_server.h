@@ -35,6 +35,9 @@ public:
         // No Content-Length: the body ends when the connection closes.
         bool unknownLength = false;
         QList<QPair<QByteArray, QByteArray>> headers; // further headers, e.g. Location
+        // The body goes out in this many parts, 50 ms apart, so that the
+        // client sees it arrive in steps (with a Content-Length only).
+        int parts = 1;
     };
 
     explicit ScriptedHttpServer(QObject *parent = nullptr);
