@@ -454,11 +454,9 @@ private Q_SLOTS:
                 typeInto(field, text);
             }
             shoot(QStringLiteral("signin-") + name + QStringLiteral("-light"));
-            if (test.marketplace == ProviderEnum::anotaai || test.marketplace == ProviderEnum::deliverymuch) {
-                Theme::instance()->setMode(QStringLiteral("dark"));
-                shoot(QStringLiteral("signin-") + name + QStringLiteral("-dark"));
-                Theme::instance()->setMode(QStringLiteral("light"));
-            }
+            Theme::instance()->setMode(QStringLiteral("dark"));
+            shoot(QStringLiteral("signin-") + name + QStringLiteral("-dark"));
+            Theme::instance()->setMode(QStringLiteral("light"));
             click(inPopup(dialog, QStringLiteral("signInConfirm")));
             QTRY_VERIFY2_WITH_TIMEOUT(!popup("signInDialog"), qPrintable(name), 10000);
             QTRY_VERIFY_WITH_TIMEOUT(connectionOf(test.marketplace) &&
