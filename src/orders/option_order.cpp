@@ -12,34 +12,11 @@ Option Option::fromJson(const QJsonObject &json)
 
 Option Option::read(JsonCursor &in, QByteArrayView what)
 {
-    Option o;
-    o.data = QJsonValue(QJsonValue::Undefined);
-    bool hasName = false;
-    bool hasPrice = false;
-    Members members(in, what);
-    for (QByteArrayView key; members.next(key);) {
-        if (isKey(key, "id")) {
-            o.id = optInt(in);
-        } else if (isKey(key, "provider_id")) {
-            o.providerId = optInt(in);
-        } else if (isKey(key, "provider_option_id")) {
-            o.providerOptionId = optString(in);
-        } else if (isKey(key, "name")) {
-            hasName = true;
-            members.check(0, [&] { o.name = requireString(in, "name"); });
-        } else if (isKey(key, "price")) {
-            hasPrice = true;
-            members.check(1, [&] { o.priceCents = requireTextCents(in, "price"); });
-        } else if (isKey(key, "data")) {
-            o.data = value(in);
-        } else {
-            in.skipValue();
-        }
-    }
-    members.require(hasName, 0, "name", "um texto");
-    members.require(hasPrice, 1, "price", "um texto");
-    members.finish();
-    return o;
+    Option absent;
+    absent.data = QJsonValue(QJsonValue::Undefined); // told apart from a null
+    Option option = readPricedItem(in, what, absent, "provider_option_id", &Option::providerOptionId, "data",
+                                   [&in](Option &o) { o.data = value(in); });
+    return option;
 }
 
 QJsonObject Option::toJson() const

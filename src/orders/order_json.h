@@ -42,6 +42,44 @@ QJsonValue nullable(const std::optional<double> &value);
 // An opaque "data" value as received; null when it was absent.
 QJsonValue opaque(const QJsonValue &data);
 
+// The record a product, an option and a sub-option share: the desk's and
+// the marketplace's ids, the marketplace's own id of the item under
+// `itemIdKey`, a required name and a required price (name first), and one
+// key of the item's own (`extraKey`, read by `readExtra`). `item` holds
+// what an absent key leaves.
+template<class Item, qsizetype N, qsizetype M, class ReadExtra>
+Item readPricedItem(JsonCursor &in, QByteArrayView what, Item item, const char (&itemIdKey)[N],
+                    std::optional<QString> Item::*itemId, const char (&extraKey)[M], ReadExtra readExtra)
+{
+    using namespace JsonRecord;
+    bool hasName = false;
+    bool hasPrice = false;
+    Members members(in, what);
+    for (QByteArrayView key; members.next(key);) {
+        if (isKey(key, "id")) {
+            item.id = optInt(in);
+        } else if (isKey(key, "provider_id")) {
+            item.providerId = optInt(in);
+        } else if (isKey(key, itemIdKey)) {
+            item.*itemId = optString(in);
+        } else if (isKey(key, "name")) {
+            hasName = true;
+            members.check(0, [&] { item.name = requireString(in, "name"); });
+        } else if (isKey(key, "price")) {
+            hasPrice = true;
+            members.check(1, [&] { item.priceCents = requireTextCents(in, "price"); });
+        } else if (isKey(key, extraKey)) {
+            readExtra(item);
+        } else {
+            in.skipValue();
+        }
+    }
+    members.require(hasName, 0, "name", "um texto");
+    members.require(hasPrice, 1, "price", "um texto");
+    members.finish();
+    return item;
+}
+
 template<class T, class Write> QJsonArray writeList(const QList<T> &items, Write write)
 {
     QJsonArray out;

@@ -13,33 +13,9 @@ Product Product::fromJson(const QJsonObject &json)
 
 Product Product::read(JsonCursor &in, QByteArrayView what)
 {
-    Product p;
-    bool hasName = false;
-    bool hasPrice = false;
-    Members members(in, what);
-    for (QByteArrayView key; members.next(key);) {
-        if (isKey(key, "id")) {
-            p.id = optInt(in);
-        } else if (isKey(key, "provider_id")) {
-            p.providerId = optInt(in);
-        } else if (isKey(key, "provider_product_id")) {
-            p.providerProductId = optString(in);
-        } else if (isKey(key, "name")) {
-            hasName = true;
-            members.check(0, [&] { p.name = requireString(in, "name"); });
-        } else if (isKey(key, "price")) {
-            hasPrice = true;
-            members.check(1, [&] { p.priceCents = requireTextCents(in, "price"); });
-        } else if (isKey(key, "image_url")) {
-            p.imageUrl = optString(in);
-        } else {
-            in.skipValue();
-        }
-    }
-    members.require(hasName, 0, "name", "um texto");
-    members.require(hasPrice, 1, "price", "um texto");
-    members.finish();
-    return p;
+    Product product = readPricedItem(in, what, Product(), "provider_product_id", &Product::providerProductId,
+                                     "image_url", [&in](Product &p) { p.imageUrl = optString(in); });
+    return product;
 }
 
 QJsonObject Product::toJson() const

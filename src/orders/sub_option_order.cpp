@@ -12,34 +12,12 @@ SubOption SubOption::fromJson(const QJsonObject &json)
 
 SubOption SubOption::read(JsonCursor &in, QByteArrayView what)
 {
-    SubOption s;
-    s.data = QJsonValue(QJsonValue::Undefined);
-    bool hasName = false;
-    bool hasPrice = false;
-    Members members(in, what);
-    for (QByteArrayView key; members.next(key);) {
-        if (isKey(key, "id")) {
-            s.id = optInt(in);
-        } else if (isKey(key, "provider_id")) {
-            s.providerId = optInt(in);
-        } else if (isKey(key, "provider_sub_option_id")) {
-            s.providerSubOptionId = optString(in);
-        } else if (isKey(key, "name")) {
-            hasName = true;
-            members.check(0, [&] { s.name = requireString(in, "name"); });
-        } else if (isKey(key, "price")) {
-            hasPrice = true;
-            members.check(1, [&] { s.priceCents = requireTextCents(in, "price"); });
-        } else if (isKey(key, "data")) {
-            s.data = value(in);
-        } else {
-            in.skipValue();
-        }
-    }
-    members.require(hasName, 0, "name", "um texto");
-    members.require(hasPrice, 1, "price", "um texto");
-    members.finish();
-    return s;
+    SubOption absent;
+    absent.data = QJsonValue(QJsonValue::Undefined); // told apart from a null
+    SubOption subOption =
+        readPricedItem(in, what, absent, "provider_sub_option_id", &SubOption::providerSubOptionId, "data",
+                       [&in](SubOption &s) { s.data = value(in); });
+    return subOption;
 }
 
 QJsonObject SubOption::toJson() const
