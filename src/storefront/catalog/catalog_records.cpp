@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/json_cursor.h"
+#include "core/json_record.h"
 #include "kit/money.h"
 
 #include <QJsonArray>
@@ -124,31 +125,6 @@ template<class T, class Read> QList<T> recordsOf(JsonCursor &in, QByteArrayView 
     QList<T> out;
     eachElement(in, key, [&] { out.append(read(in, key)); });
     return out;
-}
-
-// The text form of a list element: numbers without a fraction as integers.
-QString textForm(JsonCursor &in)
-{
-    switch (in.peek()) {
-    case Kind::String:
-        return in.readString();
-    case Kind::Number: {
-        const JsonCursor::Number number = in.readNumber();
-        return number.whole ? QString::number(*number.whole) : QString::number(number.value);
-    }
-    case Kind::True:
-        in.readLiteral();
-        return QStringLiteral("true");
-    case Kind::False:
-        in.readLiteral();
-        return QStringLiteral("false");
-    case Kind::Null:
-        in.readLiteral();
-        return QStringLiteral("null");
-    default:
-        in.skipValue();
-        return QString();
-    }
 }
 
 CatalogOption readOption(JsonCursor &in, QByteArrayView where)
@@ -314,7 +290,7 @@ CatalogProduct readProduct(JsonCursor &in, QByteArrayView where, GroupPool &grou
             product.availabilityId = optionalInt(in, key);
         } else if (key == "tags") {
             QStringList tags;
-            eachElement(in, key, [&] { tags.append(textForm(in)); });
+            eachElement(in, key, [&] { tags.append(JsonRecord::textForm(in)); });
             product.tags = std::move(tags);
         } else if (key == "option_groups") {
             QList<CatalogOptionGroup> attached;
