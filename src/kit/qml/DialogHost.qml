@@ -5,16 +5,31 @@ import Quintova.Kit
 // Opens the dialogs that logic asks for through the UI port and answers with what they
 // close with. Built in: "confirm", "requestChoice" and "alert"; other names are looked up
 // in `dialogs` (a name to a Component whose root has `signal finished(var answer)` and
-// takes the request's arguments as properties). An unknown name is dismissed.
+// takes the request's arguments as properties, or to the address of its QML file, which
+// is loaded the first time that dialog opens). An unknown name is dismissed.
 Item {
     id: host
 
     property var dialogs: ({})
     readonly property int openCount: active.length
     property list<QtObject> active
+    // The components loaded from the addresses in `dialogs`, by name.
+    property var loaded: ({})
 
     function given(value: var, fallback: var): var {
         return value === undefined || value === null ? fallback : value;
+    }
+
+    function componentFor(name: string): var {
+        const entry = given(host.dialogs[name], null);
+        if (typeof entry !== "string")
+            return entry;
+        let component = given(host.loaded[name], null);
+        if (component === null) {
+            component = Qt.createComponent(entry);
+            host.loaded[name] = component;
+        }
+        return component;
     }
 
     // Dismisses the newest open dialog.
@@ -24,7 +39,7 @@ Item {
     }
 
     function open(requestId: int, name: string, args: var) {
-        let component = given(host.dialogs[name], null);
+        let component = null;
         let properties = args;
         if (name === "confirm") {
             component = confirmComponent;
@@ -44,6 +59,8 @@ Item {
         } else if (name === "alert") {
             component = alertComponent;
             properties = Object.assign({ title: "" }, args);
+        } else {
+            component = host.componentFor(name);
         }
         if (component === null) {
             QmlUiPort.answerDialog(requestId, undefined);
