@@ -20,16 +20,18 @@ Item {
         return value === undefined || value === null ? fallback : value;
     }
 
-    function componentFor(name: string): var {
-        const entry = given(host.dialogs[name], null);
-        if (typeof entry !== "string")
-            return entry;
+    function load(name: string, address: var): var {
         let component = given(host.loaded[name], null);
         if (component === null) {
-            component = Qt.createComponent(entry);
+            component = Qt.createComponent(address);
             host.loaded[name] = component;
         }
         return component;
+    }
+
+    function componentFor(name: string): var {
+        const entry = given(host.dialogs[name], null);
+        return typeof entry === "string" ? host.load(name, entry) : entry;
     }
 
     // Dismisses the newest open dialog.
@@ -42,7 +44,7 @@ Item {
         let component = null;
         let properties = args;
         if (name === "confirm") {
-            component = confirmComponent;
+            component = host.load(name, Qt.resolvedUrl("ConfirmDialog.qml"));
             properties = {
                 title: given(args.title, ""),
                 message: given(args.message, ""),
@@ -50,14 +52,14 @@ Item {
                 destructive: given(args.destructive, false)
             };
         } else if (name === "requestChoice") {
-            component = choiceComponent;
+            component = host.load(name, Qt.resolvedUrl("RequestChoiceDialog.qml"));
             properties = {
                 title: given(args.title, ""),
                 message: given(args.message, ""),
                 confirmLabel: given(args.confirmLabel, "")
             };
         } else if (name === "alert") {
-            component = alertComponent;
+            component = host.load(name, Qt.resolvedUrl("AlertDialog.qml"));
             properties = Object.assign({ title: "" }, args);
         } else {
             component = host.componentFor(name);
@@ -92,21 +94,5 @@ Item {
             for (const dialog of open)
                 dialog.close();
         }
-    }
-
-    Component {
-        id: confirmComponent
-
-        ConfirmDialog {}
-    }
-    Component {
-        id: choiceComponent
-
-        RequestChoiceDialog {}
-    }
-    Component {
-        id: alertComponent
-
-        AlertDialog {}
     }
 }
