@@ -387,7 +387,7 @@ int main(int argc, char **argv)
             }
             DialogHost {
                 id: host
-                dialogs: ({ orderPopup: Qt.createComponent("qrc:/qt/qml/Quintova/Orders/OrderDialog.qml") })
+                dialogs: ({ orderPopup: "qrc:/qt/qml/Quintova/Orders/OrderDialog.qml" })
             }
         })",
                       QUrl(QStringLiteral("qrc:/alert_latency.qml")));

@@ -217,9 +217,9 @@ QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *
     m_parts->window.dropFocusOnOutsideClicks();
     m_parts->window.followFocus();
 
-    // The tray icon; closing the home screen hides into it only while a
-    // tray host shows it.
-    m_parts->window.setUpTray();
+    // The tray icon, once the window is drawn; closing the home screen hides
+    // into it only while a tray host shows it.
+    m_parts->window.setUpTrayAfterFirstFrame();
     AppSettings::trayAvailable().set(co_await probeTray());
 
     // The crash reports left by an earlier run go to the crash endpoint

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -21,9 +22,11 @@
 
 namespace {
 
+// The interface's faces. The tickets and reports load the Poppins faces they
+// print with themselves, when they first need them.
 void loadFonts()
 {
-    QDirIterator fonts(QStringLiteral(":/assets/fonts"));
+    QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("Inter-*")});
     while (fonts.hasNext()) {
         QFontDatabase::addApplicationFont(fonts.next());
     }
@@ -54,6 +57,9 @@ void usePortuguese(QCoreApplication &app)
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer started;
+    started.start();
+
     // Started as the counter order-entry window: that window alone.
     const QString balcao = BalcaoProcess::windowAddress(argc, argv);
     if (!balcao.isEmpty()) {
@@ -99,6 +105,11 @@ int main(int argc, char *argv[])
 
     // The desk's state and services, and the ports between them.
     DeskContext desk(config);
+    // For the start-up benchmark (bench/start_time): the desk ends at its
+    // window's first frame, saying how long it took to get there.
+    if (qEnvironmentVariableIsSet("QUINTOVA_EXIT_AT_FIRST_FRAME")) {
+        desk.parts().window.exitAtFirstFrame(started);
+    }
     // From here on a fatal signal or an exception nobody caught leaves a
     // report for the next start.
     desk.parts().crashReporter.arm(QStringLiteral(QUINTOVA_VERSION), QStringLiteral(QUINTOVA_BUILD_NUMBER));

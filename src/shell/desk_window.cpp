@@ -10,7 +10,11 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTextStream>
+#include <QTimer>
 #include <QWindow>
+
+#include <sys/resource.h>
 
 DeskWindow::CloseAction DeskWindow::closeAction(bool onHomeScreen, bool trayShown)
 {
@@ -28,6 +32,31 @@ DeskWindow::DeskWindow(QObject *parent) : QObject(parent)
 void DeskWindow::setWindow(QWindow *window)
 {
     m_window = window;
+    m_frameDrawn = false;
+    auto *quick = qobject_cast<QQuickWindow *>(window);
+    if (!quick) {
+        return;
+    }
+    connect(
+        quick, &QQuickWindow::frameSwapped, this, [this] { m_frameDrawn = true; }, Qt::SingleShotConnection);
+    if (!m_exitAtFirstFrame) {
+        return;
+    }
+    connect(
+        quick, &QQuickWindow::frameSwapped, this,
+        [this] {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            QTextStream(stdout) << "first frame " << m_exitAtFirstFrame->elapsed()
+                                << " ms after start; peak memory " << usage.ru_maxrss << " kB" << Qt::endl;
+            quitApplication();
+        },
+        Qt::SingleShotConnection);
+}
+
+void DeskWindow::exitAtFirstFrame(const QElapsedTimer &started)
+{
+    m_exitAtFirstFrame = started;
 }
 
 void DeskWindow::centre()
@@ -79,6 +108,17 @@ void DeskWindow::setUpTray()
         }
     });
     m_tray->show();
+}
+
+void DeskWindow::setUpTrayAfterFirstFrame()
+{
+    auto *quick = qobject_cast<QQuickWindow *>(m_window.data());
+    if (!quick || m_frameDrawn) {
+        setUpTray();
+        return;
+    }
+    connect(quick, &QQuickWindow::frameSwapped, this, &DeskWindow::setUpTray, Qt::SingleShotConnection);
+    QTimer::singleShot(std::chrono::seconds(3), this, &DeskWindow::setUpTray);
 }
 
 bool DeskWindow::trayShown() const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -30,6 +32,9 @@ public:
     explicit DeskWindow(QObject *parent = nullptr);
 
     void setWindow(QWindow *window);
+    // For the start-up benchmark: at the window's first frame, prints how long
+    // after `started` it came and ends the process.
+    void exitAtFirstFrame(const QElapsedTimer &started);
     // Puts the window in the middle of its screen's available area.
     void centre();
     // A press outside the focused text input drops the keyboard focus.
@@ -40,6 +45,10 @@ public:
 
     // The icon with "Abrir Quintova" and "Fechar". Needs a QApplication.
     void setUpTray();
+    // setUpTray() once the window has drawn its first frame (the icon and its
+    // menu would hold that frame back): at once when it has or is no Qt Quick
+    // window, and after a few seconds at the latest.
+    void setUpTrayAfterFirstFrame();
     QMenu *trayMenu() const { return m_menu; }
     // The icon is shown, Qt sees a tray and the session's tray host answered
     // the start-up probe.
@@ -64,4 +73,6 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_menu = nullptr;
     bool m_intercepting = true;
+    std::optional<QElapsedTimer> m_exitAtFirstFrame;
+    bool m_frameDrawn = false;
 };

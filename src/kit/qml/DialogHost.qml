@@ -5,16 +5,33 @@ import Quintova.Kit
 // Opens the dialogs that logic asks for through the UI port and answers with what they
 // close with. Built in: "confirm", "requestChoice" and "alert"; other names are looked up
 // in `dialogs` (a name to a Component whose root has `signal finished(var answer)` and
-// takes the request's arguments as properties). An unknown name is dismissed.
+// takes the request's arguments as properties, or to the address of its QML file, which
+// is loaded the first time that dialog opens). An unknown name is dismissed.
 Item {
     id: host
 
     property var dialogs: ({})
     readonly property int openCount: active.length
     property list<QtObject> active
+    // The components loaded from the addresses in `dialogs`, by name.
+    property var loaded: ({})
 
     function given(value: var, fallback: var): var {
         return value === undefined || value === null ? fallback : value;
+    }
+
+    function load(name: string, address: var): var {
+        let component = given(host.loaded[name], null);
+        if (component === null) {
+            component = Qt.createComponent(address);
+            host.loaded[name] = component;
+        }
+        return component;
+    }
+
+    function componentFor(name: string): var {
+        const entry = given(host.dialogs[name], null);
+        return typeof entry === "string" ? host.load(name, entry) : entry;
     }
 
     // Dismisses the newest open dialog.
@@ -24,10 +41,10 @@ Item {
     }
 
     function open(requestId: int, name: string, args: var) {
-        let component = given(host.dialogs[name], null);
+        let component = null;
         let properties = args;
         if (name === "confirm") {
-            component = confirmComponent;
+            component = host.load(name, Qt.resolvedUrl("ConfirmDialog.qml"));
             properties = {
                 title: given(args.title, ""),
                 message: given(args.message, ""),
@@ -35,15 +52,17 @@ Item {
                 destructive: given(args.destructive, false)
             };
         } else if (name === "requestChoice") {
-            component = choiceComponent;
+            component = host.load(name, Qt.resolvedUrl("RequestChoiceDialog.qml"));
             properties = {
                 title: given(args.title, ""),
                 message: given(args.message, ""),
                 confirmLabel: given(args.confirmLabel, "")
             };
         } else if (name === "alert") {
-            component = alertComponent;
+            component = host.load(name, Qt.resolvedUrl("AlertDialog.qml"));
             properties = Object.assign({ title: "" }, args);
+        } else {
+            component = host.componentFor(name);
         }
         if (component === null) {
             QmlUiPort.answerDialog(requestId, undefined);
@@ -75,21 +94,5 @@ Item {
             for (const dialog of open)
                 dialog.close();
         }
-    }
-
-    Component {
-        id: confirmComponent
-
-        ConfirmDialog {}
-    }
-    Component {
-        id: choiceComponent
-
-        RequestChoiceDialog {}
-    }
-    Component {
-        id: alertComponent
-
-        AlertDialog {}
     }
 }

@@ -54,7 +54,8 @@ Popup {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: status === Image.Ready
                 height: overlay.windowHeight * 0.2
-                source: Kit.assetUrl("assets/images/logo-quintova-branco.png")
+                // Decoded only while the overlay shows.
+                source: overlay.visible ? Kit.assetUrl("assets/images/logo-quintova-branco.png") : ""
                 sourceSize.height: height
                 fillMode: Image.PreserveAspectFit
             }

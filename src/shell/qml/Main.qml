@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quintova.Kit
 import Quintova.Shell
-import Quintova.Accounts
 
 ApplicationWindow {
     id: window
@@ -29,28 +28,32 @@ ApplicationWindow {
         }
     }
 
-    function screenComponent(screen: int): Component {
+    // The screen to show: the splash is made with the window; the others are
+    // loaded by address when they are first shown, so that the first frame
+    // waits for none of them.
+    function screenComponent(screen: int): var {
         switch (screen) {
         case Navigator.Login:
-            return loginScreen;
+            return Qt.resolvedUrl("LoginScreen.qml");
         case Navigator.Home:
-            return homeScreen;
+            return Qt.resolvedUrl("HomeScreen.qml");
         case Navigator.UpdateRequired:
-            return updateRequiredScreen;
+            return Qt.resolvedUrl("UpdateRequiredScreen.qml");
         case Navigator.PatchUpdate:
-            return patchUpdateScreen;
+            return Qt.resolvedUrl("PatchUpdateScreen.qml");
         case Navigator.PasswordReset:
-            return passwordResetScreen;
+            return "qrc:/qt/qml/Quintova/Accounts/PasswordResetScreen.qml";
         default:
             return splashScreen;
         }
     }
 
-    // The dialogs the modules registered, each name to its component.
+    // The dialogs the modules registered, each name to the address of its
+    // component, which the dialog host loads when the dialog first opens.
     function registeredDialogs(): var {
         const dialogs = {};
         for (const name of QmlUiPort.dialogNames())
-            dialogs[name] = Qt.createComponent(QmlUiPort.dialogUrl(name));
+            dialogs[name] = QmlUiPort.dialogUrl(name).toString();
         return dialogs;
     }
 
@@ -90,32 +93,6 @@ ApplicationWindow {
 
         SplashScreen {}
     }
-    Component {
-        id: loginScreen
-
-        LoginScreen {}
-    }
-    Component {
-        id: homeScreen
-
-        HomeScreen {}
-    }
-    Component {
-        id: updateRequiredScreen
-
-        UpdateRequiredScreen {}
-    }
-    Component {
-        id: patchUpdateScreen
-
-        PatchUpdateScreen {}
-    }
-    Component {
-        id: passwordResetScreen
-
-        PasswordResetScreen {}
-    }
-
     ToastHost {
         objectName: "toastHost"
     }
