@@ -9,8 +9,9 @@ its role and member forms; the connections page, its "Suas lojas", a
 connection's removal question, the new connection form with its list of
 marketplaces and a marketplace's sign-in form with its help; the cancellation
 reasons of a Delivery Much order and of an iFood order; the reports page and
-its calendar, worked by the arrows; every section of "Minha loja", walked by
-Tab to its end; the "Cardápio" with its category and product forms."""
+its calendar, worked by the arrows, and the analytic report it generates;
+"Suporte" at the side bar's end, with its shortcut; every section of "Minha
+loja", walked by Tab to its end; the "Cardápio" with its category and product forms."""
 
 import sys
 import time
@@ -223,6 +224,24 @@ class Pages(Walk):
         picked = field.queryText().getText(0, -1) if field is not None else ""
         if picked != moved.name:
             self.failures.append("calendar: Enter on %r left the field with %r" % (moved.name, picked))
+        # "Gerar Relatório" by Tab and Enter: the analytic report takes the
+        # place of the card that asks for it, and its page is read again.
+        self.press((pyatspi.ROLE_PUSH_BUTTON, "Gerar Relatório"), "Gerar Relatório")
+        wait_for("the analytic report", lambda: find_where(
+            app, lambda n: n.name == "Gere o relatório analítico" and showing(n)) is None
+            and button(app, "Gerar Relatório") is not None, 30)
+        self.check("analytic report", [("text", "Data de Início"), ("push button", "Gerar Relatório")],
+                   "reports-analytic")
+
+    def support(self):
+        """"Suporte" at the side bar's end is named and says the shortcut
+        that reaches it (its Enter leaves the desk for the support chat in a
+        browser, so the walk stops there)."""
+        entry = find(self.app, pyatspi.ROLE_LIST_ITEM, "Suporte")
+        if entry is None or not showing(entry):
+            self.failures.append("Suporte: not in the side bar")
+        elif not (entry.description or "").startswith("Ctrl+"):
+            self.failures.append("Suporte: no shortcut reaches it (%r)" % entry.description)
 
     def store(self):
         """Each section of "Minha loja", opened from its entry by Enter and
@@ -282,6 +301,7 @@ def pages(walk):
     walk.cancellations()
     walk.reports()
     walk.close_stray_popups()
+    walk.support()
     walk.store()
     walk.close_stray_popups()
     walk.catalog()
