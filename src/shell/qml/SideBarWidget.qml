@@ -62,6 +62,13 @@ Rectangle {
         width: parent.width
         model: Shell.sideBar
         boundsBehavior: Flickable.StopAtBounds
+        // One stop on the Tab chain: the arrows move between the entries and
+        // Enter or Space opens the current one, as a click does.
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Keys.onReturnPressed: Shell.sideBar.activate(currentIndex)
+        Keys.onEnterPressed: Shell.sideBar.activate(currentIndex)
+        Keys.onSpacePressed: Shell.sideBar.activate(currentIndex)
 
         delegate: ItemDelegate {
             id: entry
@@ -93,7 +100,7 @@ Rectangle {
             background: Rectangle {
                 color: entry.marked ? Qt.alpha(Theme.primary, 0.10)
                                     : entry.hovered ? Qt.alpha(Theme.text, 0.05) : "transparent"
-                border.width: entry.visualFocus ? 2 : 0
+                border.width: entry.visualFocus || (entry.ListView.isCurrentItem && entries.activeFocus) ? 2 : 0
                 border.color: Theme.secondary
 
                 Rectangle {

@@ -314,6 +314,18 @@ private Q_SLOTS:
         desk().shell.navigateTo(int(PagesEnum::storeSettings));
         QTRY_VERIFY(find("storeSettingsScreen"));
         QTRY_VERIFY_WITH_TIMEOUT(find("storeSectionList"), 10000);
+        // The side bar by keyboard: one Tab stop, the arrows, Enter.
+        desk().shell.navigateTo(int(PagesEnum::orders));
+        QTRY_VERIFY(find("orderScreen"));
+        QQuickItem *entries = find("sideBarEntries");
+        for (int presses = 0; presses < 40 && !entries->hasActiveFocus(); ++presses)
+            QTest::keyClick(m_window, Qt::Key_Tab);
+        QVERIFY2(entries->hasActiveFocus(), "Tab never reached the side bar");
+        entries->setProperty("currentIndex", 0);
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QCOMPARE(entries->property("currentIndex").toInt(), 1);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(find("providersScreen"));
         desk().shell.navigateTo(int(PagesEnum::orders));
         QTRY_VERIFY(find("orderScreen"));
         QTRY_VERIFY(!find("pageTitle"));
