@@ -48,37 +48,39 @@ std::optional<double> plainDecimal(const QString &text)
 }
 
 // Plain decimal text, digit by digit, so that "0.29" is 29 centavos and not
-// the 28.999... of a binary double.
-std::optional<qint64> plainDecimalCents(const QString &text)
+// the 28.999... of a binary double. `digit(i)` is the digit at i (-1 for
+// none), `symbol(i)` the character at i.
+template<class Digit, class Symbol>
+std::optional<qint64> decimalCents(qsizetype size, Digit digit, Symbol symbol)
 {
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
+    if (i < size && (symbol(i) == u'-' || symbol(i) == u'+')) {
+        negative = symbol(i) == u'-';
         ++i;
     }
     qint64 reais = 0;
     qsizetype whole = 0;
-    while (i < text.size() && text.at(i).isDigit()) {
+    while (i < size && digit(i) >= 0) {
         if (++whole > kMaxReaisDigits) {
             return std::nullopt;
         }
-        reais = reais * 10 + text.at(i).digitValue();
+        reais = reais * 10 + digit(i);
         ++i;
     }
     qint64 fraction = 0; // in thousandths, for rounding
     qsizetype fractionDigits = 0;
-    if (i < text.size() && text.at(i) == QLatin1Char('.')) {
+    if (i < size && symbol(i) == u'.') {
         ++i;
-        while (i < text.size() && text.at(i).isDigit()) {
+        while (i < size && digit(i) >= 0) {
             if (fractionDigits < 3) {
-                fraction = fraction * 10 + text.at(i).digitValue();
+                fraction = fraction * 10 + digit(i);
             }
             ++fractionDigits;
             ++i;
         }
     }
-    if (i != text.size() || whole + fractionDigits == 0) {
+    if (i != size || whole + fractionDigits == 0) {
         return std::nullopt;
     }
     for (qsizetype d = std::min<qsizetype>(fractionDigits, 3); d < 3; ++d) {
@@ -88,46 +90,20 @@ std::optional<qint64> plainDecimalCents(const QString &text)
     return negative ? -cents : cents;
 }
 
-// The same reading of plain ASCII text: a sign, digits and a point only; none
-// for any other text, which the full rules then read.
+std::optional<qint64> plainDecimalCents(const QString &text)
+{
+    return decimalCents(
+        text.size(), [&](qsizetype i) { return text.at(i).isDigit() ? text.at(i).digitValue() : -1; },
+        [&](qsizetype i) { return text.at(i).unicode(); });
+}
+
+// The same reading of plain ASCII text (digits 0 to 9 only); none for any
+// other text, which the full rules then read.
 std::optional<qint64> asciiDecimalCents(QByteArrayView text)
 {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const auto isDigit = [&](qsizetype at) { return text[at] >= '0' && text[at] <= '9'; };
-    qint64 reais = 0;
-    qsizetype whole = 0;
-    while (i < text.size() && isDigit(i)) {
-        if (++whole > kMaxReaisDigits) {
-            return std::nullopt;
-        }
-        reais = reais * 10 + (text[i] - '0');
-        ++i;
-    }
-    qint64 fraction = 0;
-    qsizetype fractionDigits = 0;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(i)) {
-            if (fractionDigits < 3) {
-                fraction = fraction * 10 + (text[i] - '0');
-            }
-            ++fractionDigits;
-            ++i;
-        }
-    }
-    if (i != text.size() || whole + fractionDigits == 0) {
-        return std::nullopt;
-    }
-    for (qsizetype d = std::min<qsizetype>(fractionDigits, 3); d < 3; ++d) {
-        fraction *= 10;
-    }
-    const qint64 cents = reais * 100 + (fraction + 5) / 10;
-    return negative ? -cents : cents;
+    return decimalCents(
+        text.size(), [&](qsizetype i) { return text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1; },
+        [&](qsizetype i) { return char16_t(static_cast<unsigned char>(text[i])); });
 }
 
 // A text value as centavos, by the ASCII reading when the text is plain.
