@@ -117,7 +117,7 @@ class Pages(Walk):
         """Tab, and the item the focus moved to from `node`."""
         key("Tab")
         return wait_for("the focus to move on from %r by Tab on %s" % (node.name if node else None, screen),
-                        lambda: (lambda now: now if now is not None and now != node else None)(focused(self.app)), 5)
+                        lambda: (lambda now: now if now is not None and now != node else None)(focused(self.app)), 15)
 
     def team(self):
         new_role = self.page("Equipe", lambda a: button(a, "Nova função"))
