@@ -93,9 +93,6 @@ Item {
             clip: true
             spacing: 8
             model: column.orders
-            // Cards are made for the rows in view only: a long column costs
-            // what its visible cards cost.
-            cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
