@@ -42,30 +42,9 @@
 #include <QMetaEnum>
 #include <QQmlApplicationEngine>
 #include <QTextStream>
-#include <QWindow>
+#include <QQuickWindow>
 
 namespace {
-
-// Both parts of the X11 window class are the application id, so that the
-// desktop entry's StartupWMClass matches the window. Qt's xcb plugin works
-// them out once, at the first window: the instance from RESOURCE_NAME (unless
-// the user set one) and the class from the application name, which is put
-// back right after so that nothing else reading it changes.
-QWindow *loadWindow(QQmlApplicationEngine *engine, const QString &appId)
-{
-    const QString name = QCoreApplication::applicationName();
-    const bool ownResourceName = !qEnvironmentVariableIsSet("RESOURCE_NAME");
-    if (ownResourceName) {
-        qputenv("RESOURCE_NAME", appId.toLocal8Bit());
-    }
-    QCoreApplication::setApplicationName(appId);
-    engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Shell/qml/Main.qml")));
-    QCoreApplication::setApplicationName(name);
-    if (ownResourceName) {
-        qunsetenv("RESOURCE_NAME"); // the processes the desk starts pick their own
-    }
-    return engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QWindow *>(engine->rootObjects().first());
-}
 
 // What the crash reports name as the current screen: the root screen, and
 // the page on the home screen.
@@ -169,7 +148,7 @@ void DeskContext::provideTo(QQmlApplicationEngine *engine)
     QmlSingletons::provide(engine, &m_parts->patchUpdate);
 }
 
-QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel)
+QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *channel, QQuickWindow *window)
 {
     // The theme, and the hosted backend client (its order channel opens with
     // the home screen).
@@ -205,15 +184,19 @@ QCoro::Task<> DeskContext::startUp(QQmlApplicationEngine *engine, TokenChannel *
         device().set(current);
     }
 
-    QWindow *window = loadWindow(engine, m_parts->config.appId);
-    if (!window && m_parts->patchBundle.active()) {
-        // The patch broke the window: the built-in screens serve this run,
+    // The screens go into the window that showed first.
+    bool loaded = DeskWindow::loadScreens(engine, window);
+    if (!loaded && m_parts->patchBundle.active()) {
+        // The patch broke the screens: the built-in ones serve this run,
         // and the patch is gone.
         m_parts->patchBundle.discard(engine, QStringLiteral("a janela não carregou"));
-        window = loadWindow(engine, m_parts->config.appId);
+        loaded = DeskWindow::loadScreens(engine, window);
     }
-    m_parts->window.setWindow(window);
-    m_parts->window.centre();
+    if (!loaded) {
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    m_parts->window.setWindow(window, m_parts->config.appId);
     m_parts->window.dropFocusOnOutsideClicks();
     m_parts->window.followFocus();
 

@@ -41,6 +41,7 @@
 #include <memory>
 
 class QQmlApplicationEngine;
+class QQuickWindow;
 class TokenChannel;
 
 // The desk's state and services, each handed what it needs from those built
@@ -131,15 +132,15 @@ public:
     DeskContext &operator=(const DeskContext &) = delete;
 
     // Registers the staged patch's resources, when one verifies; before the
-    // engine loads anything.
+    // engine loads any of the desk's screens.
     bool loadPatch();
 
     // Hands the engine every QML singleton's object.
     void provideTo(QQmlApplicationEngine *engine);
 
     // The start-up steps, in order; each waits for the one before. Loads the
-    // window into the engine.
-    QCoro::Task<> startUp(QQmlApplicationEngine *engine, TokenChannel *channel);
+    // screens into `window`, the boot window.
+    QCoro::Task<> startUp(QQmlApplicationEngine *engine, TokenChannel *channel, QQuickWindow *window);
 
     // A sign-in link handed over by a later launch.
     void tokenReceived(const QString &token);

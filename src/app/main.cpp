@@ -1,4 +1,5 @@
 #include "balcao_process.h"
+#include "boot/boot_window.h"
 #include "core/app_config.h"
 #include "desk_context.h"
 #include "desk_qml_plugins.h"
@@ -16,9 +17,15 @@
 #include <QLocale>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
+
+#include <sys/resource.h>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -98,62 +105,95 @@ int main(int argc, char *argv[])
     case SingleInstance::Role::Primary:
         break;
     }
-    Device current = device().value();
-    current.packageInfo = {QStringLiteral("Quintova"), QStringLiteral(QUINTOVA_VERSION),
-                           QStringLiteral(QUINTOVA_BUILD_NUMBER)};
-    device().set(current);
+    // The window first, with a spinner in it: the desk's services, fonts and
+    // screens load once it is on the screen.
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQuickWindow *window = BootWindow::open(engine.get(), config.appId);
+    if (!window) {
+        return 1;
+    }
 
-    // The desk's state and services, and the ports between them.
-    DeskContext desk(config);
+    std::optional<DeskContext> desk;
+    std::optional<TokenChannel> channel;
+    std::optional<QCoro::Task<>> starting;
+    // A later launch's arguments (a sign-in link among them) wait for the
+    // desk when they come before it.
+    QList<QStringList> handedOver;
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, &app,
+                     [&desk, &channel, &handedOver](const QStringList &arguments) {
+                         if (!desk) {
+                             handedOver.append(arguments);
+                             return;
+                         }
+                         desk->bringForward();
+                         channel->argumentsReceived(arguments);
+                     });
+
+    const auto startDesk = [&] {
+        if (desk) {
+            return;
+        }
+        Device current = device().value();
+        current.packageInfo = {QStringLiteral("Quintova"), QStringLiteral(QUINTOVA_VERSION),
+                               QStringLiteral(QUINTOVA_BUILD_NUMBER)};
+        device().set(current);
+
+        // The desk's state and services, and the ports between them.
+        desk.emplace(config);
+        // From here on a fatal signal or an exception nobody caught leaves a
+        // report for the next start.
+        desk->parts().crashReporter.arm(QStringLiteral(QUINTOVA_VERSION), QStringLiteral(QUINTOVA_BUILD_NUMBER));
+        // A staged over-the-air patch takes the place of the built-in screens
+        // from this start on, when it verifies.
+        desk->loadPatch();
+        // Updating hands the desk over to the new version: this process stops
+        // being the desk first, so that the new one can become it.
+        desk->parts().updateRequired.setHandOver([&instance](const QString &program) {
+            instance.release();
+            if (!QProcess::startDetached(program, {})) {
+                return false;
+            }
+            QCoreApplication::exit(0);
+            return true;
+        });
+
+        channel.emplace(QCoreApplication::arguments());
+        channel->setMethodCallHandler([&desk](const QString &method, const QVariant &argument) {
+            if (method == TokenChannel::kOnTokenReceived && argument.typeId() == QMetaType::QString) {
+                desk->tokenReceived(argument.toString());
+            }
+        });
+        loadFonts();
+        desk->provideTo(engine.get());
+        starting.emplace(desk->startUp(engine.get(), &*channel, window));
+        for (const QStringList &arguments : std::exchange(handedOver, {})) {
+            desk->bringForward();
+            channel->argumentsReceived(arguments);
+        }
+    };
     // For the start-up benchmark (bench/start_time): the desk ends at its
     // window's first frame, saying how long it took to get there.
-    if (qEnvironmentVariableIsSet("QUINTOVA_EXIT_AT_FIRST_FRAME")) {
-        desk.parts().window.exitAtFirstFrame(started);
-    }
-    // From here on a fatal signal or an exception nobody caught leaves a
-    // report for the next start.
-    desk.parts().crashReporter.arm(QStringLiteral(QUINTOVA_VERSION), QStringLiteral(QUINTOVA_BUILD_NUMBER));
-    // A staged over-the-air patch takes the place of the built-in screens
-    // from this start on, when it verifies.
-    desk.loadPatch();
-    // Updating hands the desk over to the new version: this process stops
-    // being the desk first, so that the new one can become it.
-    desk.parts().updateRequired.setHandOver([&instance](const QString &program) {
-        instance.release();
-        if (!QProcess::startDetached(program, {})) {
-            return false;
-        }
-        QCoreApplication::exit(0);
-        return true;
-    });
-
-    TokenChannel channel(QCoreApplication::arguments());
-    channel.setMethodCallHandler([&desk](const QString &method, const QVariant &argument) {
-        if (method == TokenChannel::kOnTokenReceived && argument.typeId() == QMetaType::QString) {
-            desk.tokenReceived(argument.toString());
-        }
-    });
-    QObject::connect(&instance, &SingleInstance::argumentsReceived, &app,
-                     [&channel, &desk](const QStringList &arguments) {
-                         desk.bringForward();
-                         channel.argumentsReceived(arguments);
-                     });
-    loadFonts();
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    const bool exitAtFirstFrame = qEnvironmentVariableIsSet("QUINTOVA_EXIT_AT_FIRST_FRAME");
     QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-        [&engine] {
-            // A patched window that failed is loaded again without the patch.
-            if (engine.rootObjects().isEmpty()) {
-                QCoreApplication::exit(1);
+        window, &QQuickWindow::frameSwapped, &app,
+        [&started, exitAtFirstFrame, startDesk] {
+            if (exitAtFirstFrame) {
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                QTextStream(stdout) << "first frame " << started.elapsed() << " ms after start; peak memory "
+                                    << usage.ru_maxrss << " kB" << Qt::endl;
+                QCoreApplication::exit(0);
+                return;
             }
+            startDesk();
         },
-        Qt::QueuedConnection);
-
-    desk.provideTo(&engine);
-    auto starting = desk.startUp(&engine, &channel);
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // A window that is never drawn (started hidden, no compositor answering)
+    // does not hold the desk back.
+    if (!exitAtFirstFrame) {
+        QTimer::singleShot(500, &app, startDesk);
+    }
 
     // For trying the crash reports out: QUINTOVA_FORCE_CRASH=segv, abort,
     // fpe or exception crashes the desk that way three seconds after start.
@@ -161,5 +201,11 @@ int main(int argc, char *argv[])
     if (!forcedCrash.isEmpty()) {
         QTimer::singleShot(3000, &app, [forcedCrash] { CrashReporter::forceCrash(forcedCrash); });
     }
-    return app.exec();
+    const int code = app.exec();
+    // The screens go before the services they show.
+    starting.reset();
+    engine.reset();
+    channel.reset();
+    desk.reset();
+    return code;
 }

@@ -1,5 +1,6 @@
 #include "shell/desk_window.h"
 
+#include "boot/boot_window.h"
 #include "kit/qml/focus_follower.h"
 #include "kit/qml/outside_click_unfocus.h"
 #include "shell/app_settings.h"
@@ -7,14 +8,14 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTextStream>
 #include <QTimer>
 #include <QWindow>
-
-#include <sys/resource.h>
 
 DeskWindow::CloseAction DeskWindow::closeAction(bool onHomeScreen, bool trayShown)
 {
@@ -29,7 +30,33 @@ DeskWindow::DeskWindow(QObject *parent) : QObject(parent)
     quitApplication = [] { QCoreApplication::exit(0); };
 }
 
-void DeskWindow::setWindow(QWindow *window)
+QQuickItem *DeskWindow::loadScreens(QQmlEngine *engine, QQuickWindow *window)
+{
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quintova/Shell/qml/Main.qml")));
+    auto *screens = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+        {{QStringLiteral("window"), QVariant::fromValue(window)},
+         {QStringLiteral("parent"), QVariant::fromValue(window->contentItem())}}));
+    if (!screens) {
+        QTextStream(stderr) << component.errorString() << Qt::endl;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(screens, QQmlEngine::CppOwnership);
+    screens->setParent(window->contentItem());
+    BootWindow::handOver(window);
+    return screens;
+}
+
+QQuickWindow *DeskWindow::open(QQmlEngine *engine, const QString &appId)
+{
+    QQuickWindow *window = BootWindow::open(engine, appId);
+    if (window && !loadScreens(engine, window)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+
+void DeskWindow::setWindow(QWindow *window, const QString &appId)
 {
     m_window = window;
     m_frameDrawn = false;
@@ -39,36 +66,11 @@ void DeskWindow::setWindow(QWindow *window)
     }
     connect(
         quick, &QQuickWindow::frameSwapped, this, [this] { m_frameDrawn = true; }, Qt::SingleShotConnection);
-    if (!m_exitAtFirstFrame) {
-        return;
+    if (!appId.isEmpty()) {
+        const auto remember = [quick, appId] { BootWindow::rememberBackground(appId, quick->color()); };
+        connect(quick, &QQuickWindow::colorChanged, this, remember);
+        remember();
     }
-    connect(
-        quick, &QQuickWindow::frameSwapped, this,
-        [this] {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            QTextStream(stdout) << "first frame " << m_exitAtFirstFrame->elapsed()
-                                << " ms after start; peak memory " << usage.ru_maxrss << " kB" << Qt::endl;
-            quitApplication();
-        },
-        Qt::SingleShotConnection);
-}
-
-void DeskWindow::exitAtFirstFrame(const QElapsedTimer &started)
-{
-    m_exitAtFirstFrame = started;
-}
-
-void DeskWindow::centre()
-{
-    if (!m_window || !m_window->screen()) {
-        return;
-    }
-    const QRect available = m_window->screen()->availableGeometry();
-    const QSize size =
-        m_window->frameGeometry().size().isValid() ? m_window->frameGeometry().size() : m_window->size();
-    m_window->setFramePosition(QPoint(available.x() + (available.width() - size.width()) / 2,
-                                      available.y() + (available.height() - size.height()) / 2));
 }
 
 void DeskWindow::dropFocusOnOutsideClicks()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
@@ -9,6 +8,9 @@
 #include <optional>
 
 class QMenu;
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
 class QSystemTrayIcon;
 
 // The desk's window on the desktop: the tray icon and its menu, what the
@@ -31,12 +33,16 @@ public:
 
     explicit DeskWindow(QObject *parent = nullptr);
 
-    void setWindow(QWindow *window);
-    // For the start-up benchmark: at the window's first frame, prints how long
-    // after `started` it came and ends the process.
-    void exitAtFirstFrame(const QElapsedTimer &started);
-    // Puts the window in the middle of its screen's available area.
-    void centre();
+    // The desk's screens (Main.qml) put into `window`, the boot window, whose
+    // spinner they take over. Null, with QML's errors printed, when they do
+    // not load.
+    static QQuickItem *loadScreens(QQmlEngine *engine, QQuickWindow *window);
+    // The boot window with the screens in it at once (for tests).
+    static QQuickWindow *open(QQmlEngine *engine, const QString &appId);
+
+    // The window from now on; it remembers its background for the boot
+    // window of the next start.
+    void setWindow(QWindow *window, const QString &appId = {});
     // A press outside the focused text input drops the keyboard focus.
     void dropFocusOnOutsideClicks();
     // A control the keyboard focus lands on scrolls into sight.
@@ -73,6 +79,5 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_menu = nullptr;
     bool m_intercepting = true;
-    std::optional<QElapsedTimer> m_exitAtFirstFrame;
     bool m_frameDrawn = false;
 };

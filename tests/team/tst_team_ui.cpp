@@ -2,6 +2,7 @@
 #include "backend_fixture.h"
 #include "desk_context.h"
 #include "desk_qml_plugins.h"
+#include "shell/desk_window.h"
 #include "marketplaces/registry_port.h"
 #include "password_reset_controller.h"
 #include "qml_singletons.h"
@@ -150,9 +151,7 @@ private Q_SLOTS:
         m_engine = new QQmlApplicationEngine(this);
         m_desk->provideTo(m_engine);
         m_engine->addImportPath("qrc:/qt/qml");
-        m_engine->load(QUrl("qrc:/qt/qml/Quintova/Shell/qml/Main.qml"));
-        QVERIFY(!m_engine->rootObjects().isEmpty());
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        m_window = DeskWindow::open(m_engine, config.appId);
         QVERIFY(m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }

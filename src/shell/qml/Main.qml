@@ -4,27 +4,36 @@ import QtQuick.Controls.Basic
 import Quintova.Kit
 import Quintova.Shell
 
-ApplicationWindow {
-    id: window
+// The desk's screens, in the window that showed first (its size, title and
+// spinner: the boot window); the window takes the theme's background and
+// font from here.
+FocusScope {
+    id: root
 
-    // Opens within the screen: on a small screen or with the text scaled up, the
-    // window takes what there is instead of running off its edges.
-    // (Before the window knows its screen, the sizes read as 0.)
-    readonly property int screenWidth: Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : 1280
-    readonly property int screenHeight: Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight : 720
+    required property ApplicationWindow window
 
-    width: Math.min(1280, screenWidth)
-    height: Math.min(720, screenHeight)
-    minimumWidth: Math.min(800, screenWidth)
-    minimumHeight: Math.min(600, screenHeight)
-    visible: true
-    title: "Quintova"
-    color: Theme.background
-    font: Theme.subHeader
+    anchors.fill: parent
+    focus: true
 
-    Behavior on color {
-        ColorAnimation {
-            duration: 200
+    Binding {
+        target: root.window
+        property: "font"
+        value: Theme.subHeader
+    }
+    Binding {
+        target: root.window
+        property: "color"
+        value: Theme.background
+    }
+    // The window's colour changes at once; this, over it, fades.
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+
+        Behavior on color {
+            ColorAnimation {
+                duration: 200
+            }
         }
     }
 
@@ -59,7 +68,13 @@ ApplicationWindow {
 
     // Closing on the home screen keeps the desk running (orders keep
     // arriving); anywhere else it ends the process.
-    onClosing: close => close.accepted = Shell.windowCloseRequested()
+    Connections {
+        target: root.window
+
+        function onClosing(close) {
+            close.accepted = Shell.windowCloseRequested();
+        }
+    }
 
     StackView {
         id: stack
@@ -73,14 +88,14 @@ ApplicationWindow {
         target: Shell
 
         function onScreenReplaced(screen: int) {
-            stack.replace(null, window.screenComponent(screen));
+            stack.replace(null, root.screenComponent(screen));
         }
         function onScreenReplacedAll(screen: int) {
             stack.clear();
-            stack.push(window.screenComponent(screen));
+            stack.push(root.screenComponent(screen));
         }
         function onScreenPushed(screen: int) {
-            stack.push(window.screenComponent(screen));
+            stack.push(root.screenComponent(screen));
         }
         function onScreenPopped() {
             if (stack.depth > 1)
@@ -98,7 +113,7 @@ ApplicationWindow {
     }
     DialogHost {
         objectName: "dialogHost"
-        dialogs: window.registeredDialogs()
+        dialogs: root.registeredDialogs()
     }
     LoadingOverlay {}
 
@@ -115,6 +130,6 @@ ApplicationWindow {
     }
     Component.onCompleted: {
         Kit.frameSource = Qt.resolvedUrl("NavbarWidget.qml");
-        Shell.initDrawer(width);
+        Shell.initDrawer(root.window.width);
     }
 }

@@ -2,6 +2,7 @@
 #include "core/app_config.h"
 #include "desk_context.h"
 #include "desk_qml_plugins.h"
+#include "shell/desk_window.h"
 #include "platform/http_patch_updater.h"
 #include "platform/patch_bundle.h"
 #include "qml_ui_port.h"
@@ -59,11 +60,10 @@ private:
         QQmlApplicationEngine engine;
         desk.provideTo(&engine);
         engine.addImportPath("qrc:/qt/qml");
-        engine.load(QUrl("qrc:/qt/qml/Quintova/Shell/qml/Main.qml"));
-        if (engine.rootObjects().isEmpty()) {
+        QQuickWindow *window = DeskWindow::open(&engine, config.appId);
+        if (!window) {
             return QStringLiteral("<no window>");
         }
-        auto window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
         QQuickItem *title = nullptr;
         for (int waited = 0; !title && waited < 20000; waited += 100) {
             QTest::qWait(100);
