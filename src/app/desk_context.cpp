@@ -41,8 +41,8 @@
 #include <QCoreApplication>
 #include <QMetaEnum>
 #include <QQmlApplicationEngine>
-#include <QTextStream>
 #include <QQuickWindow>
+#include <QTextStream>
 
 namespace {
 

@@ -143,7 +143,8 @@ int main(int argc, char *argv[])
         desk.emplace(config);
         // From here on a fatal signal or an exception nobody caught leaves a
         // report for the next start.
-        desk->parts().crashReporter.arm(QStringLiteral(QUINTOVA_VERSION), QStringLiteral(QUINTOVA_BUILD_NUMBER));
+        desk->parts().crashReporter.arm(QStringLiteral(QUINTOVA_VERSION),
+                                        QStringLiteral(QUINTOVA_BUILD_NUMBER));
         // A staged over-the-air patch takes the place of the built-in screens
         // from this start on, when it verifies.
         desk->loadPatch();

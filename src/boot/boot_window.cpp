@@ -45,7 +45,8 @@ void centre(QWindow *window)
         return;
     }
     const QRect available = window->screen()->availableGeometry();
-    const QSize size = window->frameGeometry().size().isValid() ? window->frameGeometry().size() : window->size();
+    const QSize size =
+        window->frameGeometry().size().isValid() ? window->frameGeometry().size() : window->size();
     window->setFramePosition(QPoint(available.x() + (available.width() - size.width()) / 2,
                                     available.y() + (available.height() - size.height()) / 2));
 }

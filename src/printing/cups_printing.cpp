@@ -184,8 +184,8 @@ bool CupsPrinting::submitNow(const QString &url, const QByteArray &pdf, const QS
         return false;
     }
 
-    http_t *http =
-        lib->httpConnect2(lib->server(), lib->ippPort(), nullptr, AF_UNSPEC, lib->encryption(), 1, 30000, nullptr);
+    http_t *http = lib->httpConnect2(lib->server(), lib->ippPort(), nullptr, AF_UNSPEC, lib->encryption(), 1,
+                                     30000, nullptr);
     if (!http) {
         logFailure(url, QStringLiteral("sem conexão com o servidor de impressão (%1)").arg(lastError()));
         return false;

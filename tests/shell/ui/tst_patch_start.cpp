@@ -2,11 +2,11 @@
 #include "core/app_config.h"
 #include "desk_context.h"
 #include "desk_qml_plugins.h"
-#include "shell/desk_window.h"
 #include "platform/http_patch_updater.h"
 #include "platform/patch_bundle.h"
 #include "qml_ui_port.h"
 #include "run_task.h"
+#include "shell/desk_window.h"
 #include "storage/app_state.h"
 
 #include <QDir>
