@@ -17,12 +17,8 @@
 #include "team/page_registry.h"
 #include "theme.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QUrl>
@@ -241,8 +237,7 @@ void OrdersUi::homeOpened()
 void OrdersUi::homeClosed()
 {
     m_homeAlive = false;
-    m_player.reset();
-    m_audio.reset();
+    m_chime.release();
 }
 
 namespace {
@@ -351,18 +346,5 @@ void OrdersUi::toggleSound()
 
 void OrdersUi::playSound()
 {
-    // Without a sound device there is nothing to play on.
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        return;
-    }
-    if (!m_player) {
-        m_player = std::make_unique<QMediaPlayer>();
-        m_audio = std::make_unique<QAudioOutput>();
-        m_player->setAudioOutput(m_audio.get());
-        m_player->setSource(QUrl(QStringLiteral("qrc:/assets/sounds/notification.mp3")));
-    }
-    // Errors (no sound device, no decoder) are left unreported: the pop-up
-    // matters more than the chime.
-    m_player->stop();
-    m_player->play();
+    m_chime.play(this);
 }

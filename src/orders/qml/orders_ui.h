@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chime/chime_loader.h"
 #include "orders/order_alerting.h"
 #include "orders/order_board_model.h"
 #include "orders/order_view_types.h"
@@ -15,8 +16,6 @@
 
 class QQmlEngine;
 class QJSEngine;
-class QMediaPlayer;
-class QAudioOutput;
 class QWindow;
 class IntakeLoop;
 class OrderAlerting;
@@ -139,6 +138,5 @@ private:
     bool m_dark = false;
     bool m_homeAlive = false;
     bool m_loading = false;
-    std::unique_ptr<QMediaPlayer> m_player;
-    std::unique_ptr<QAudioOutput> m_audio;
+    ChimeLoader m_chime{QUrl(QStringLiteral("qrc:/assets/sounds/notification.mp3"))};
 };

@@ -8,6 +8,7 @@
 #include "orders/order_view.h"
 #include "orders/orders_state.h"
 #include "orders_parts.h"
+#include "chime/chime_loader.h"
 #include "orders_ui.h"
 #include "printer_controller.h"
 #include "printing/impressoras.h"
@@ -741,6 +742,22 @@ private Q_SLOTS:
         visible.resize(200, 200);
         visible.show();
         QVERIFY(!OrdersUi::bringForward(&visible)); // left as it is
+    }
+
+    // The chime is a module of its own, loaded when it first rings: it is
+    // found from where a build's programs run, and it rings (without a sound
+    // device, silently) as often as orders come, until it is let go.
+    void chimeModuleLoadsAndRings()
+    {
+        QObject owner;
+        ChimeLoader chime(QUrl("qrc:/assets/sounds/notification.mp3"));
+        QVERIFY2(chime.play(&owner), qPrintable(ChimeLoader::folders().join(", ")));
+        QVERIFY(chime.play(&owner));
+        QCOMPARE(owner.children().size(), 1);
+        chime.release();
+        QVERIFY(owner.children().isEmpty());
+        QVERIFY(chime.play(&owner));
+        QCOMPARE(owner.children().size(), 1);
     }
 };
 
