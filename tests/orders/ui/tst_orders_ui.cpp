@@ -1,4 +1,5 @@
 #include "accounts/current_user.h"
+#include "chime/chime_loader.h"
 #include "core/app_config.h"
 #include "core/ui_port.h"
 #include "marketplaces/provider_registry.h"
@@ -8,7 +9,6 @@
 #include "orders/order_view.h"
 #include "orders/orders_state.h"
 #include "orders_parts.h"
-#include "chime/chime_loader.h"
 #include "orders_ui.h"
 #include "printer_controller.h"
 #include "printing/impressoras.h"
