@@ -1,4 +1,5 @@
 #include "backend_fixture.h"
+#include "boot/boot_window.h"
 #include "core/app_config.h"
 #include "desk_context.h"
 #include "platform/token_channel.h"
@@ -96,13 +97,17 @@ private:
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_desk->provideTo(m_engine.get());
         m_engine->addImportPath("qrc:/qt/qml");
-        // The start loads the window itself once the theme and the store are read.
-        m_starting.emplace(m_desk->startUp(m_engine.get(), &m_channel));
-        if (!QTest::qWaitFor([this] { return !m_engine->rootObjects().isEmpty(); }, 15000)) {
+        // As main does: the boot window first; the start puts the screens into
+        // it once the theme and the store are read.
+        m_window = BootWindow::open(m_engine.get(), config.appId);
+        if (!m_window) {
             return false;
         }
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-        return m_window && QTest::qWaitForWindowExposed(m_window);
+        m_starting.emplace(m_desk->startUp(m_engine.get(), &m_channel, m_window));
+        if (!QTest::qWaitFor([this] { return m_window->findChild<QQuickItem *>("rootStack"); }, 15000)) {
+            return false;
+        }
+        return QTest::qWaitForWindowExposed(m_window);
     }
 
     // The item's horizontal centre, in window coordinates.
