@@ -15,22 +15,22 @@ Rectangle {
         Qt.callLater(Shell.splashDrawn); // qmllint disable type
     }
 
-    Column {
+    // The spinner stands where the boot window's stood, the status under it.
+    BusyIndicator {
+        id: spinner
+
         anchors.centerIn: parent
-        spacing: 32
+        running: true
+    }
 
-        BusyIndicator {
-            anchors.horizontalCenter: parent.horizontalCenter
-            running: true
-        }
-
-        Label {
-            objectName: "splashStatus"
-            textFormat: Text.PlainText
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: Shell.splashStatus
-            font: Theme.title
-            color: Theme.text
-        }
+    Label {
+        objectName: "splashStatus"
+        textFormat: Text.PlainText
+        anchors.top: spinner.bottom
+        anchors.topMargin: 32
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: Shell.splashStatus
+        font: Theme.title
+        color: Theme.text
     }
 }
