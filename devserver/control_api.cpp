@@ -146,7 +146,8 @@ ApiReply pushIfoodEvent(ServerContext &context, const ApiRequest &request)
         return ApiReply::error(409, QStringLiteral("Nenhum pedido iFood para este evento."));
     const QJsonObject event =
         code == QLatin1String("HSD")
-            ? context.ifood->pushDispute(providerId, orderId)
+            ? context.ifood->pushDispute(providerId, orderId,
+                                         body.value(QStringLiteral("evidences")).toInt(1))
             : context.ifood->pushEvent(providerId, orderId, code,
                                        body.value(QStringLiteral("metadata")).toObject());
     // A stage event moves the order there at iFood too, so that the desk's later actions meet that stage.

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 constexpr int tokenLifetimeSeconds = 21600;
 
@@ -205,12 +207,15 @@ QJsonObject toIfoodDetail(const QString &orderId, const QString &displayId, qint
     return detail;
 }
 
-QByteArray evidencePicture()
+// The picture numbered `number` (from 1): a white box on red, further right the higher
+// the number, so that each picture of a dispute looks its own.
+QByteArray evidencePicture(int number)
 {
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(QColor(0xEA, 0x1D, 0x2C));
+    const int left = 20 + ((number - 1) % 10) * 20;
     for (int y = 80; y < 160; ++y)
-        for (int x = 100; x < 220; ++x)
+        for (int x = left; x < left + 100; ++x)
             image.setPixel(x, y, qRgb(255, 255, 255));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -357,7 +362,7 @@ QString IfoodSimulator::stateOf(const QString &orderId)
         .toString();
 }
 
-QJsonObject IfoodSimulator::pushDispute(qint64 providerId, const QString &orderId)
+QJsonObject IfoodSimulator::pushDispute(qint64 providerId, const QString &orderId, int evidences)
 {
     const QString disputeId = uuid();
     const QJsonObject detail = parse(
@@ -394,6 +399,11 @@ QJsonObject IfoodSimulator::pushDispute(qint64 providerId, const QString &orderI
             });
         }
     }
+    QJsonArray pictures;
+    for (int number = 1; number <= std::clamp(evidences, 1, 10); ++number)
+        pictures.append(
+            QJsonObject{{QStringLiteral("url"), m_context.baseUrl + QStringLiteral("/ifood/evidences/") +
+                                                    disputeId + QStringLiteral("-%1.png").arg(number)}});
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QJsonObject metadata{
         {QStringLiteral("disputeId"), disputeId},
@@ -418,16 +428,12 @@ QJsonObject IfoodSimulator::pushDispute(qint64 providerId, const QString &orderI
                                              {QStringLiteral("allowedsAdditionalTimeReasons"),
                                               QJsonArray{QStringLiteral("HIGH_STORE_DEMAND"),
                                                          QStringLiteral("LACK_OF_DRIVERS")}}}}}}},
-        {QStringLiteral("metadata"),
-         QJsonObject{
-             {QStringLiteral("items"), items},
-             {QStringLiteral("garnishItems"), garnish},
-             {QStringLiteral("evidences"),
-              QJsonArray{QJsonObject{{QStringLiteral("url"), m_context.baseUrl +
-                                                                 QStringLiteral("/ifood/evidences/") +
-                                                                 disputeId + QStringLiteral("-1.png")}}}},
-             {QStringLiteral("acceptCancellationReasons"),
-              QJsonArray{QStringLiteral("HIGH_STORE_DEMAND"), QStringLiteral("OPERATIONAL_ISSUES")}}}},
+        {QStringLiteral("metadata"), QJsonObject{{QStringLiteral("items"), items},
+                                                 {QStringLiteral("garnishItems"), garnish},
+                                                 {QStringLiteral("evidences"), pictures},
+                                                 {QStringLiteral("acceptCancellationReasons"),
+                                                  QJsonArray{QStringLiteral("HIGH_STORE_DEMAND"),
+                                                             QStringLiteral("OPERATIONAL_ISSUES")}}}},
     };
     m_context.db->exec(
         QStringLiteral("INSERT INTO ifood_disputes (id, order_id, provider_id, state, body) VALUES "
@@ -699,7 +705,8 @@ void IfoodSimulator::registerRoutes(Router &router)
                      .isValid())
                 return ApiReply::error(404, QStringLiteral("Evidência não encontrada."));
             ApiReply reply;
-            reply.body = evidencePicture();
+            reply.body = evidencePicture(std::max(
+                1, r.captures.value(0).section(QLatin1Char('-'), 5).section(QLatin1Char('.'), 0, 0).toInt()));
             reply.mimeType = "image/png";
             return reply;
         });

@@ -32,8 +32,9 @@ public:
     // Queues an event for an order of the connection; `metadata` goes into the event as is.
     QJsonObject pushEvent(qint64 providerId, const QString &orderId, const QString &code,
                           const QJsonObject &metadata = {});
-    // Opens a cancellation dispute with items, garnish items, alternatives and evidence.
-    QJsonObject pushDispute(qint64 providerId, const QString &orderId);
+    // Opens a cancellation dispute with items, garnish items, alternatives and `evidences`
+    // pictures (1 to 10), each its own.
+    QJsonObject pushDispute(qint64 providerId, const QString &orderId, int evidences = 1);
     // The latest order of the connection, or an empty text.
     QString latestOrder(qint64 providerId);
     QString stateOf(const QString &orderId);

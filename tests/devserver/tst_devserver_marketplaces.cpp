@@ -1,5 +1,7 @@
 #include "devserver_fixture.h"
 
+#include <QSet>
+
 class TestDevserverMarketplaces : public QObject
 {
     Q_OBJECT
@@ -129,6 +131,36 @@ private Q_SLOTS:
         QCOMPARE(
             m_server.call("POST", dispute + QStringLiteral("accept"), QJsonObject(), ifoodToken()).status,
             409);
+    }
+
+    // A dispute asked with several pictures carries that many, each its own; a count out of
+    // range is held to 1..10.
+    void disputeEvidencesComeInTheCountAsked()
+    {
+        m_server.call("POST", QStringLiteral("/dev/orders"),
+                      QJsonObject{{QStringLiteral("provider"), QStringLiteral("ifood")},
+                                  {QStringLiteral("status"), QStringLiteral("dispatched")}});
+        const QList<std::pair<int, int>> cases{{3, 3}, {0, 1}, {40, 10}};
+        for (const auto &[asked, carried] : cases) {
+            const HttpResult pushed =
+                m_server.call("POST", QStringLiteral("/dev/ifood/events"),
+                              QJsonObject{{QStringLiteral("code"), QStringLiteral("HSD")},
+                                          {QStringLiteral("evidences"), asked}});
+            QCOMPARE(pushed.status, 201);
+            const QJsonArray evidences = pushed
+                                             .object()[QStringLiteral("metadata")][QStringLiteral("metadata")]
+                                                      [QStringLiteral("evidences")]
+                                             .toArray();
+            QCOMPARE(evidences.size(), carried);
+            QSet<QByteArray> pictures;
+            for (const QJsonValue &evidence : evidences) {
+                const HttpResult picture = m_server.call("GET", evidence[QStringLiteral("url")].toString(),
+                                                         QJsonValue(), ifoodToken());
+                QCOMPARE(picture.status, 200);
+                pictures.insert(picture.body);
+            }
+            QCOMPARE(pictures.size(), carried);
+        }
     }
 
     void tokenRefreshChecksTheClient()
