@@ -47,7 +47,11 @@ ColumnLayout {
 
             objectName: "codeInput"
             anchors.fill: parent
-            opacity: 0
+            // Drawn clear rather than at opacity 0: a field at opacity 0 is hidden to screen readers.
+            color: "transparent"
+            selectionColor: "transparent"
+            selectedTextColor: "transparent"
+            cursorDelegate: Item {}
             text: root.entry.text
             maximumLength: root.digits
             inputMethodHints: Qt.ImhDigitsOnly
@@ -56,6 +60,13 @@ ColumnLayout {
             }
             onTextEdited: root.entry.text = text
             cursorVisible: false
+            activeFocusOnTab: true
+
+            // Drawn by the boxes, it is still the field a screen reader meets.
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "Código de " + root.digits + " dígitos"
+            Accessible.description: root.errorText
+            Accessible.focusable: true
         }
         Row {
             id: boxes
@@ -110,21 +121,22 @@ ColumnLayout {
         color: Theme.danger
     }
 
-    AbstractButton {
+    PlainButton {
         id: paste
 
         objectName: "pasteCode"
         Layout.alignment: Qt.AlignHCenter
         visible: root.entry.clipboardCode.length > 0
+        text: "Colar " + root.entry.clipboardCode
         implicitHeight: 32
         implicitWidth: pasteRow.implicitWidth + 16
-        hoverEnabled: true
         onClicked: root.entry.paste()
 
         background: Rectangle {
             radius: Theme.radiusSm
-            color: Theme.primary
-            opacity: paste.hovered ? 0.12 : 0
+            color: paste.hovered ? Qt.alpha(Theme.primary, 0.12) : "transparent"
+            border.width: paste.visualFocus ? 2 : 0
+            border.color: Theme.secondary
         }
         // Deferred or not, the id stays: this template has no default content item to replace.
         // qmllint disable deferred-property-id
@@ -143,7 +155,8 @@ ColumnLayout {
                     color: Theme.primary
                 }
                 Label {
-                    text: "Colar " + root.entry.clipboardCode
+                    Accessible.ignored: true
+                    text: paste.text
                     font: Theme.button
                     color: Theme.primary
                 }

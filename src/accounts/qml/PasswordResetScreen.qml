@@ -34,6 +34,9 @@ Rectangle {
     color: Theme.background
 
     Component.onCompleted: PasswordReset.reset()
+    // Shown, the screen puts the keyboard in the e-mail field (created before it was in the
+    // window, the field could not take it then).
+    StackView.onActivated: if (screen.step === PasswordReset.Email) emailField.forceActiveFocus()
 
     CodeEntry {
         id: codeEntry
@@ -100,6 +103,7 @@ Rectangle {
                     objectName: "resetEmailField"
                     Layout.fillWidth: true
                     hint: "nome@exemplo.com"
+                    accessibleName: "E-mail"
                     autofocus: true
                     inputMethodHints: Qt.ImhEmailCharactersOnly
                     check: text => Validators.email(text)
@@ -137,21 +141,22 @@ Rectangle {
                     font: Theme.caption
                     color: Theme.mutedText
                 }
-                AbstractButton {
+                PlainButton {
                     id: resend
 
                     objectName: "resendButton"
                     Layout.alignment: Qt.AlignHCenter
+                    text: PasswordReset.resendLabel
                     enabled: PasswordReset.cooldown < 1 && !PasswordReset.busy
                     implicitHeight: 36
                     implicitWidth: resendLabel.implicitWidth + 24
-                    hoverEnabled: true
                     onClicked: screen.resendCode()
 
                     background: Rectangle {
                         radius: Theme.radiusSm
-                        color: Theme.primary
-                        opacity: resend.enabled && resend.hovered ? 0.1 : 0
+                        color: resend.enabled && resend.hovered ? Qt.alpha(Theme.primary, 0.1) : "transparent"
+                        border.width: resend.visualFocus ? 2 : 0
+                        border.color: Theme.secondary
                     }
                     // Deferred or not, the id stays: this template has no default content item to replace.
                     // qmllint disable deferred-property-id
@@ -159,7 +164,8 @@ Rectangle {
                     // qmllint enable deferred-property-id
                         id: resendLabel
 
-                        text: PasswordReset.resendLabel
+                        Accessible.ignored: true
+                        text: resend.text
                         font: Theme.button
                         color: resend.enabled ? Theme.primary : Theme.mutedText
                         horizontalAlignment: Text.AlignHCenter
@@ -210,19 +216,12 @@ Rectangle {
                 }
             }
 
-            Label {
+            LinkText {
                 objectName: "backToLogin"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 8
                 text: "Voltar para o login"
-                font: Theme.caption
-                color: Theme.primary
-
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: PasswordReset.backToLogin()
-                }
+                onClicked: PasswordReset.backToLogin()
             }
         }
     }
@@ -230,18 +229,15 @@ Rectangle {
     Component {
         id: eyeButton
 
-        TintedIcon {
+        IconButton {
             objectName: "newPasswordEye"
-            width: 22
-            height: 22
+            iconSize: 22
+            implicitWidth: 26
+            implicitHeight: 26
+            toolTip: screen.showPassword ? "Ocultar senha" : "Mostrar senha"
             asset: screen.showPassword ? "assets/images/icons/eye-off.png" : "assets/images/icons/eye.png"
             color: Theme.mutedText
-
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: screen.showPassword = !screen.showPassword
-            }
+            onClicked: screen.showPassword = !screen.showPassword
         }
     }
 }

@@ -34,10 +34,17 @@ Popup {
     // qmllint disable deferred-property-id
     contentItem: Item {
     // qmllint enable deferred-property-id
+        // Left and Right move between the pictures wherever the focus is in the gallery.
+        Keys.onLeftPressed: list.currentIndex = Math.max(0, list.currentIndex - 1)
+        Keys.onRightPressed: list.currentIndex = Math.min(list.count - 1, list.currentIndex + 1)
+
         ListView {
             id: list
 
             anchors.fill: parent
+            focus: true
+            // The gallery's own keys move it, so that they work from its buttons too.
+            keyNavigationEnabled: false
             orientation: ListView.Horizontal
             snapMode: ListView.SnapOneItem
             highlightRangeMode: ListView.StrictlyEnforceRange
@@ -95,20 +102,28 @@ Popup {
             text: Formats.counter(list.currentIndex, list.count)
             font: Theme.subtitle
             color: "white"
+            // A plain text is not in the accessibility tree unless it says what it is.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
-        AbstractButton {
+        PlainButton {
+            id: closeButton
+
+            objectName: "galleryClose"
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.margins: 16
             implicitWidth: 40
             implicitHeight: 40
+            text: "Fechar"
+            toolTip: "Fechar (Esc)"
             onClicked: gallery.close()
-            Accessible.role: Accessible.Button
-            Accessible.name: "Fechar"
             background: Rectangle {
                 radius: Theme.radiusFull
-                color: Qt.rgba(1, 1, 1, 0.15)
+                color: Qt.rgba(1, 1, 1, closeButton.hovered ? 0.3 : 0.15)
+                border.width: closeButton.visualFocus ? 2 : 0
+                border.color: "white"
             }
             contentItem: Text {
                 textFormat: Text.PlainText
@@ -117,13 +132,14 @@ Popup {
                 font.pixelSize: 16
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
             }
         }
 
         Repeater {
             model: [-1, 1]
 
-            delegate: AbstractButton {
+            delegate: PlainButton {
                 id: arrow
 
                 required property int modelData
@@ -134,15 +150,15 @@ Popup {
                 y: (parent.height - height) / 2
                 implicitWidth: 75
                 implicitHeight: 75
+                text: modelData < 0 ? "Foto anterior" : "Próxima foto"
+                toolTip: modelData < 0 ? "Foto anterior (←)" : "Próxima foto (→)"
                 onClicked: list.currentIndex += modelData
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData < 0 ? "Foto anterior" : "Próxima foto"
 
                 background: Rectangle {
                     radius: Theme.radiusFull
                     color: Qt.rgba(0, 0, 0, arrow.hovered ? 0.65 : 0.45)
-                    border.width: 1
-                    border.color: Qt.rgba(1, 1, 1, 0.3)
+                    border.width: arrow.visualFocus ? 2 : 1
+                    border.color: arrow.visualFocus ? "white" : Qt.rgba(1, 1, 1, 0.3)
                 }
                 contentItem: Text {
                     textFormat: Text.PlainText
@@ -151,6 +167,7 @@ Popup {
                     font.pixelSize: 40
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
+                    Accessible.ignored: true
                 }
             }
         }

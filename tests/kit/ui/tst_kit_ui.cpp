@@ -659,7 +659,25 @@ private Q_SLOTS:
         clickOn(previous);
         QTRY_COMPARE(counter(), QStringLiteral("1 / 3"));
         QVERIFY(!previous->isVisible());
-        QMetaObject::invokeMethod(gallery, "close");
+
+        // The arrow keys step too, held at both ends, whether the pictures or one of the
+        // gallery's buttons has the focus; Esc closes it.
+        const QList<std::pair<Qt::Key, QString>> steps{{Qt::Key_Left, QStringLiteral("1 / 3")},
+                                                       {Qt::Key_Right, QStringLiteral("2 / 3")},
+                                                       {Qt::Key_Right, QStringLiteral("3 / 3")},
+                                                       {Qt::Key_Right, QStringLiteral("3 / 3")},
+                                                       {Qt::Key_Left, QStringLiteral("2 / 3")}};
+        for (const auto &[press, shown] : steps) {
+            QTest::keyClick(m_window, press);
+            QTRY_COMPARE(counter(), shown);
+        }
+        next->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Right);
+        QTRY_COMPARE(counter(), QStringLiteral("3 / 3"));
+        // The next arrow hid with the focus on it: the keys still step.
+        QTest::keyClick(m_window, Qt::Key_Left);
+        QTRY_COMPARE(counter(), QStringLiteral("2 / 3"));
+        QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!gallery->property("visible").toBool());
     }
 
