@@ -4,8 +4,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quintova.Kit
 
-// The dispute's evidences: a row of pictures 150 high; a tap opens the full-screen gallery
-// at that picture.
+// The dispute's evidences: a row of pictures 150 high; a tap, or Enter on the one in focus,
+// opens the full-screen gallery at that picture.
 Rectangle {
     id: box
 
@@ -40,40 +40,64 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             model: box.sources
 
-            delegate: Image {
+            delegate: PlainButton {
                 id: picture
 
                 required property string modelData
                 required property int index
 
+                objectName: "disputeEvidence" + index
                 width: 200
                 height: 150
-                source: modelData
-                sourceSize.height: 300
-                fillMode: Image.PreserveAspectCrop
-                asynchronous: true
-                cache: true
+                padding: 0
+                text: "Foto " + (index + 1) + " de " + box.sources.length
+                accessibleDescription: "Abrir em tela cheia"
+                onClicked: {
+                    const gallery = galleryComponent.createObject(box, {
+                                                                      images: box.sources,
+                                                                      initialIndex: picture.index
+                                                                  });
+                    // Closed, the focus goes back to the dialog, on this picture.
+                    gallery.closed.connect(() => gallery.destroy());
+                    gallery.open();
+                }
+
+                // Deferred or not, the id stays: this template has no default content item to replace.
+                // qmllint disable deferred-property-id
+                contentItem: Image {
+                // qmllint enable deferred-property-id
+                    id: photo
+
+                    source: picture.modelData
+                    sourceSize.height: 300
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                    cache: true
+                    Accessible.ignored: true
+
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: photo.status !== Image.Ready
+                        color: Theme.surfaceVariant
+                        radius: Theme.radiusSm
+
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            running: photo.status === Image.Loading
+                        }
+                    }
+                }
+                // The keyboard focus ring, over the picture.
+                background: null
 
                 Rectangle {
                     anchors.fill: parent
-                    visible: picture.status !== Image.Ready
-                    color: Theme.surfaceVariant
                     radius: Theme.radiusSm
-
-                    BusyIndicator {
-                        anchors.centerIn: parent
-                        running: picture.status === Image.Loading
-                    }
-                }
-                TapHandler {
-                    onTapped: {
-                        const gallery = galleryComponent.createObject(box, {
-                                                                          images: box.sources,
-                                                                          initialIndex: picture.index
-                                                                      });
-                        gallery.closed.connect(() => gallery.destroy());
-                        gallery.open();
-                    }
+                    color: "transparent"
+                    border.width: 3
+                    border.color: Theme.secondary
+                    visible: picture.visualFocus
+                    z: 1
                 }
             }
         }

@@ -323,6 +323,43 @@ private Q_SLOTS:
         });
     }
 
+    // Each picture is a stop on the Tab chain: Enter opens the gallery at it, Esc closes the
+    // gallery alone and gives the focus back to the picture.
+    void disputePictureOpensTheGalleryByKeyboard()
+    {
+        QJsonObject event = QJsonObject::fromVariantMap(disputeEvent(600));
+        QJsonObject metadata = event.value("metadata").toObject();
+        QJsonObject inner = metadata.value("metadata").toObject();
+        QJsonArray evidences = inner.value("evidences").toArray();
+        evidences.append(QJsonObject{{"url", "https://static.example.org/evidence/2.jpg"}});
+        inner.insert("evidences", evidences);
+        metadata.insert("metadata", inner);
+        event.insert("metadata", metadata);
+        QVariantMap args;
+        args.insert("title", "Negociação de cancelamento de pedido");
+        args.insert("event", event.toVariantMap());
+        args.insert("orderId", 7);
+        openAndDrive("disputeDialog", "ifoodDispute", args, [this](QObject *dialog) {
+            // The pictures are a list's delegates and the gallery a pop-up: found in the scene.
+            const auto inScene = [this](const char *name) {
+                return QuickItems::find(m_window->contentItem(), QString::fromLatin1(name));
+            };
+            QQuickItem *second = nullptr;
+            QTRY_VERIFY((second = inScene("disputeEvidence1")));
+            QCOMPARE(second->property("text").toString(), QString("Foto 2 de 2"));
+            second->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window, Qt::Key_Return);
+            QQuickItem *counter = nullptr;
+            QTRY_VERIFY((counter = inScene("galleryCounter")) && counter->isVisible());
+            QCOMPARE(counter->property("text").toString(), QString("2 / 2"));
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QTRY_VERIFY(!inScene("galleryCounter"));
+            QVERIFY(dialog->property("opened").toBool());
+            QTRY_VERIFY(second->hasActiveFocus());
+            QMetaObject::invokeMethod(dialog, "reply", Q_ARG(QVariant, QVariant()));
+        });
+    }
+
     // In a window of 800 (a small screen, or large text) a quarter of the
     // dialog is too narrow for "Reembolso": the answers go two to a row, each
     // label whole, every button within the dialog's width and none over another.
