@@ -32,7 +32,11 @@ Item {
             Layout.fillHeight: true
             spacing: 8
 
+            // The spacers fill the width too: a layout none of whose items
+            // fills it is never wider than its widest item, and would stand
+            // at the page's left instead of across it.
             Item {
+                Layout.fillWidth: true
                 Layout.fillHeight: true
             }
             TintedIcon {
@@ -57,6 +61,7 @@ Item {
                 font: Theme.subHeader
             }
             Item {
+                Layout.fillWidth: true
                 Layout.fillHeight: true
             }
         }

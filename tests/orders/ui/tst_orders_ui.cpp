@@ -744,6 +744,20 @@ private Q_SLOTS:
         QVERIFY(!OrdersUi::bringForward(&visible)); // left as it is
     }
 
+    // Nothing on the desk: the empty state stands across the page, its
+    // texts in the middle (a layout whose items none fill the width would
+    // be as wide as its widest text, at the page's left).
+    void emptyStateSpansThePage()
+    {
+        ordersQueue().set(OrdersQueue());
+        QQuickItem *root = show("Item { width: 1100; height: 800; OrderScreen { anchors.fill: parent } }");
+        QVERIFY(root);
+        QQuickItem *empty = child(root, "emptyState");
+        QVERIFY(empty);
+        QTRY_VERIFY(empty->isVisible());
+        QCOMPARE(empty->width(), root->width());
+    }
+
     // The chime is a module of its own, loaded when it first rings: it is
     // found from where a build's programs run, and it rings (without a sound
     // device, silently) as often as orders come, until it is let go.
