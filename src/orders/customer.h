@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/provider.h"
+#include "core/shared_optional.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -19,7 +20,7 @@ struct Customer
     // The extension a marketplace gives with a masked phone number.
     std::optional<QString> phoneLocalizer;
     std::optional<QString> document; // tax number for the invoice
-    std::optional<Provider> provider;
+    SharedOptional<Provider> provider;
     QJsonValue data;
 
     // Who an order without customer belongs to.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/provider.h"
+#include "core/shared_optional.h"
 #include "orders/customer.h"
 #include "orders/delivery_address.h"
 #include "orders/order_status_enum.h"
@@ -24,7 +25,7 @@ struct Order
     QString displayId; // shown after a hash sign
     std::optional<QString> providerOrderId;
     std::optional<QString> merchantName;
-    std::optional<Provider> provider; // none: the shop's own storefront
+    SharedOptional<Provider> provider; // none: the shop's own storefront
     OrderStatusEnum status = OrderStatusEnum::created;
     QList<ProductOrder> products;
     Customer customer = Customer::consumidor();
@@ -40,7 +41,7 @@ struct Order
     std::optional<QString> cancellationReason;
     std::optional<QString> pickupCode;
     QDateTime providerCreatedAt;
-    std::optional<DeliveryAddress> deliveryAddress;
+    SharedOptional<DeliveryAddress> deliveryAddress;
     OrderTypeEnum orderType = OrderTypeEnum::takeout;
     bool isScheduled = false;
     std::optional<QDateTime> scheduleStartAt;

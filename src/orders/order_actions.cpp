@@ -57,7 +57,7 @@ QList<OrderStatusEnum> statusesNoCard(const Order &order)
 QCoro::Task<bool> changeStatus(OrderJournal *journal, Order order, OrderStatusEnum status)
 {
     const AppToasts toasts;
-    const std::optional<Provider> provider = order.provider;
+    const std::optional<Provider> provider = order.provider.toOptional();
     const Order journaled = order;
     auto writeDown = [journal, &journaled, status](const QString &event, std::optional<QString> error) {
         QJsonObject extra;

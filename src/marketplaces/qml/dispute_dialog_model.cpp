@@ -204,7 +204,7 @@ void DisputeDialogModel::start()
     if (m_connectionArg.metaType() == QMetaType::fromType<Provider>())
         m_connection = m_connectionArg.value<Provider>();
     else if (m_order && m_order->provider)
-        m_connection = m_order->provider;
+        m_connection = *m_order->provider;
     if (m_connection) {
         EvidenceImages::rememberConnection(*m_connection);
         if (QQmlEngine *engine = qmlEngine(this);

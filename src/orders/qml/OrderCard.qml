@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Quintova.Kit
 import Quintova.Orders
 
@@ -49,7 +48,12 @@ AbstractButton {
     // qmllint disable deferred-property-id
     contentItem: Item {
     // qmllint enable deferred-property-id
-        ColumnLayout {
+        // Positioners rather than layouts: a card is made for every row in
+        // view, and a layout (and the attached object of each item in it)
+        // weighs several times what a positioner does. Parts sit where a
+        // layout puts them: centred in their row on whole pixels, a text's
+        // width rounded up.
+        Column {
             id: column
 
             x: 12
@@ -57,21 +61,24 @@ AbstractButton {
             width: parent.width - 24
             spacing: 6
 
-            RowLayout {
-                Layout.fillWidth: true
+            Row {
+                id: titleRow
+
+                width: column.width
                 spacing: 6
 
                 // Parts few cards show are made only while they are shown: each
                 // repeater makes its one part or none, in its own place in the
-                // layout. (Qt 6.4's Loader cannot make a bound component.)
+                // row or column. (Qt 6.4's Loader cannot make a bound component.)
                 Repeater {
                     model: card.view.sending ? 1 : 0
 
                     BusyIndicator {
                         objectName: "sendingIndicator"
+                        y: Math.round((parent.height - height) / 2)
                         running: true
-                        Layout.preferredWidth: 18
-                        Layout.preferredHeight: 18
+                        width: 18
+                        height: 18
                     }
                 }
                 // The title shrinks from 14 down to 12 points to stay on one
@@ -87,7 +94,10 @@ AbstractButton {
                 Text {
                     objectName: "cardTitle"
                     textFormat: Text.PlainText
-                    Layout.fillWidth: true
+                    y: Math.round((parent.height - height) / 2)
+                    // What the spinner and the logo leave of the row.
+                    width: Math.max(0, titleRow.width - logo.width - titleRow.spacing
+                                    - (card.view.sending ? 18 + titleRow.spacing : 0))
                     text: card.view.title
                     color: Theme.text
                     font.family: Theme.header.family
@@ -99,28 +109,38 @@ AbstractButton {
                     elide: Text.ElideRight
                 }
                 Image {
-                    Layout.preferredWidth: Math.min(40, implicitWidth)
-                    Layout.preferredHeight: 24
-                    Layout.maximumWidth: 40
+                    id: logo
+
+                    y: Math.round((parent.height - height) / 2)
+                    width: Math.min(40, implicitWidth)
+                    height: 24
                     source: card.view.logo
                     sourceSize.height: 48
                     fillMode: Image.PreserveAspectFit
                 }
             }
-            RowLayout {
-                Layout.fillWidth: true
+            Row {
+                id: customerRow
+
+                width: column.width
+                spacing: 5
 
                 Text {
                     textFormat: Text.PlainText
-                    Layout.fillWidth: true
+                    y: Math.round((parent.height - height) / 2)
+                    width: Math.max(0, customerRow.width - total.width - customerRow.spacing)
                     text: card.view.customerName
                     color: Theme.mutedText
                     font: Theme.description
                     elide: Text.ElideRight
                 }
                 Text {
+                    id: total
+
                     objectName: "cardTotal"
                     textFormat: Text.PlainText
+                    width: Math.ceil(implicitWidth)
+                    y: Math.round((parent.height - height) / 2)
                     text: card.view.total
                     color: Theme.primary
                     font: Theme.price
@@ -130,13 +150,14 @@ AbstractButton {
             Repeater {
                 model: card.view.express.shown ? 1 : 0
 
-                RowLayout {
+                Row {
                     objectName: "cardExpress"
                     spacing: 6
 
                     Image {
-                        Layout.preferredHeight: 16
-                        Layout.preferredWidth: 16
+                        y: Math.round((parent.height - height) / 2)
+                        width: 16
+                        height: 16
                         source: card.view.express.logo
                         // Decoded at the size shown (twice, for dense screens).
                         sourceSize.width: 32
@@ -145,16 +166,19 @@ AbstractButton {
                     }
                     Text {
                         textFormat: Text.PlainText
+                        width: Math.ceil(implicitWidth)
+                        y: Math.round((parent.height - height) / 2)
                         text: card.view.express.text
                         color: card.view.express.color
                         font: Theme.caption
                     }
                 }
             }
-            RowLayout {
+            Row {
                 spacing: 6
 
                 TintedIcon {
+                    y: Math.round((parent.height - height) / 2)
                     implicitWidth: 14
                     implicitHeight: 14
                     asset: "assets/images/icons/clock.png"
@@ -165,6 +189,8 @@ AbstractButton {
                     textFormat: Text.PlainText
 
                     objectName: "cardTime"
+                    width: Math.ceil(implicitWidth)
+                    y: Math.round((parent.height - height) / 2)
                     text: card.view.timeText
                     color: card.view.timeColored ? card.view.timeColor : Theme.mutedText
                     font: Theme.caption
@@ -180,12 +206,20 @@ AbstractButton {
             Repeater {
                 model: card.view.buttons.length > 0 ? 1 : 0
 
-                CompactStageButtons {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 4
-                    buttons: card.view.buttons
-                    orderTitle: card.view.title
-                    onChosen: status => OrdersUi.changeStatus(card.view.orderId, status)
+                // Set off by 4 more than the column's spacing.
+                Item {
+                    width: column.width
+                    height: stageButtons.implicitHeight + 4
+
+                    CompactStageButtons {
+                        id: stageButtons
+
+                        y: 4
+                        width: parent.width
+                        buttons: card.view.buttons
+                        orderTitle: card.view.title
+                        onChosen: status => OrdersUi.changeStatus(card.view.orderId, status)
+                    }
                 }
             }
         }
