@@ -120,6 +120,25 @@ private:
         m_window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
+    // The dispute dialog's arguments for an event.
+    static QVariantMap disputeArgs(const QVariantMap &event)
+    {
+        return {{"title", "Negociação de cancelamento de pedido"}, {"event", event}, {"orderId", 7}};
+    }
+
+    // A dispute event of 600 s whose metadata and inner metadata the caller changes.
+    static QVariantMap
+    disputeEventWith(const std::function<void(QJsonObject &metadata, QJsonObject &inner)> &change)
+    {
+        QJsonObject event = QJsonObject::fromVariantMap(disputeEvent(600));
+        QJsonObject metadata = event.value("metadata").toObject();
+        QJsonObject inner = metadata.value("metadata").toObject();
+        change(metadata, inner);
+        metadata.insert("metadata", inner);
+        event.insert("metadata", metadata);
+        return event.toVariantMap();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -293,10 +312,7 @@ private Q_SLOTS:
 
     void disputeShowsFourButtons()
     {
-        QVariantMap args;
-        args.insert("title", "Negociação de cancelamento de pedido");
-        args.insert("event", disputeEvent(600));
-        args.insert("orderId", 7);
+        const QVariantMap args = disputeArgs(disputeEvent(600));
         openAndDrive("disputeDialog", "ifoodDispute", args, [this](QObject *dialog) {
             QTRY_VERIFY(child(dialog, "alertClose") && !child(dialog, "alertClose")->isVisible());
             QCOMPARE(child<QObject>(dialog, "disputeCountdown")->property("text").toString(),
@@ -327,18 +343,11 @@ private Q_SLOTS:
     // gallery alone and gives the focus back to the picture.
     void disputePictureOpensTheGalleryByKeyboard()
     {
-        QJsonObject event = QJsonObject::fromVariantMap(disputeEvent(600));
-        QJsonObject metadata = event.value("metadata").toObject();
-        QJsonObject inner = metadata.value("metadata").toObject();
-        QJsonArray evidences = inner.value("evidences").toArray();
-        evidences.append(QJsonObject{{"url", "https://static.example.org/evidence/2.jpg"}});
-        inner.insert("evidences", evidences);
-        metadata.insert("metadata", inner);
-        event.insert("metadata", metadata);
-        QVariantMap args;
-        args.insert("title", "Negociação de cancelamento de pedido");
-        args.insert("event", event.toVariantMap());
-        args.insert("orderId", 7);
+        const QVariantMap args = disputeArgs(disputeEventWith([](QJsonObject &, QJsonObject &inner) {
+            QJsonArray evidences = inner.value("evidences").toArray();
+            evidences.append(QJsonObject{{"url", "https://static.example.org/evidence/2.jpg"}});
+            inner.insert("evidences", evidences);
+        }));
         openAndDrive("disputeDialog", "ifoodDispute", args, [this](QObject *dialog) {
             // The pictures are a list's delegates and the gallery a pop-up: found in the scene.
             const auto inScene = [this](const char *name) {
@@ -367,10 +376,7 @@ private Q_SLOTS:
     {
         m_window->setWidth(800);
         const auto restore = qScopeGuard([this] { m_window->setWidth(1100); });
-        QVariantMap args;
-        args.insert("title", "Negociação de cancelamento de pedido");
-        args.insert("event", disputeEvent(600));
-        args.insert("orderId", 7);
+        const QVariantMap args = disputeArgs(disputeEvent(600));
         openAndDrive("disputeDialog", "ifoodDispute", args, [this](QObject *dialog) {
             QTRY_COMPARE(dialog->property("width").toReal(), 800 * 0.8);
             auto *answers = child(dialog, "disputeAnswers");
@@ -424,22 +430,15 @@ private Q_SLOTS:
         order.products[0].product.name = bait + "<b>X-Burguer</b>";
         publishReplaceAll({order});
 
-        QJsonObject event = QJsonObject::fromVariantMap(disputeEvent(600));
-        QJsonObject metadata = event["metadata"].toObject();
-        metadata.insert("message", bait + "<i>Cliente desistiu</i>");
-        QJsonObject inner = metadata["metadata"].toObject();
-        QJsonArray items = inner["items"].toArray();
-        QJsonObject second = items[1].toObject();
-        second.insert("reason", bait + "Veio frio");
-        items[1] = second;
-        inner.insert("items", items);
-        metadata.insert("metadata", inner);
-        event.insert("metadata", metadata);
-
-        QVariantMap args;
-        args.insert("title", "Negociação de cancelamento de pedido");
-        args.insert("event", event.toVariantMap());
-        args.insert("orderId", 7);
+        const QVariantMap args =
+            disputeArgs(disputeEventWith([&bait](QJsonObject &metadata, QJsonObject &inner) {
+                metadata.insert("message", bait + "<i>Cliente desistiu</i>");
+                QJsonArray items = inner["items"].toArray();
+                QJsonObject second = items[1].toObject();
+                second.insert("reason", bait + "Veio frio");
+                items[1] = second;
+                inner.insert("items", items);
+            }));
         QStringList texts;
         QStringList rich;
         openAndDrive("disputeDialog", "ifoodDispute", args, [&](QObject *dialog) {
@@ -460,10 +459,7 @@ private Q_SLOTS:
 
     void expiredDisputeOnlyCloses()
     {
-        QVariantMap args;
-        args.insert("title", "Negociação de cancelamento de pedido");
-        args.insert("event", disputeEvent(4));
-        args.insert("orderId", 7);
+        const QVariantMap args = disputeArgs(disputeEvent(4));
         const QVariant answer = openAndDrive("disputeDialog", "ifoodDispute", args, [this](QObject *dialog) {
             QCOMPARE(child<QObject>(dialog, "disputeCountdown")->property("text").toString(),
                      QString("TEMPO EXPIRADO"));

@@ -74,6 +74,7 @@ private:
         }
         qputenv("XDG_STATE_HOME", m_home.path().toUtf8() + "/state");
         qputenv("XDG_DATA_HOME", m_home.path().toUtf8() + "/data");
+        qputenv("XDG_CACHE_HOME", m_home.path().toUtf8() + "/cache");
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8() + "/config");
         // The installer is saved in the temporary folder.
         QDir().mkpath(m_home.path() + "/tmp");
@@ -203,6 +204,25 @@ private Q_SLOTS:
 
     // The patch screen right at start: it stages the patch and asks for a
     // restart, centred, with no error left on it.
+    // The window keeps the background it has for the next start's boot
+    // window, which shows before the theme is read: a dark desk opens dark.
+    void nextStartOpensInTheLastBackground()
+    {
+        if (!startDesk({})) {
+            QSKIP("the reference backend is not built or did not start");
+        }
+        const QString appId = QStringLiteral("br.com.quintova.updatetest");
+        Theme *theme = Theme::instance();
+        for (const bool dark : {true, false}) {
+            theme->setDesktopDark(dark);
+            QTRY_COMPARE(m_window->color(), theme->background());
+            QCOMPARE(BootWindow::rememberedBackground(appId), theme->background());
+            std::unique_ptr<QQuickWindow> next(BootWindow::open(m_engine.get(), appId));
+            QVERIFY(next);
+            QCOMPARE(next->color(), theme->background());
+        }
+    }
+
     void patchScreenStages()
     {
         if (!startDesk({"--announce-patch", "1"})) {
