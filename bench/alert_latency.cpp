@@ -15,6 +15,10 @@
 //                                    thread once per printer, as tickets were
 //                                    made before they had a thread of their own
 //   build/bin/bench/alert_latency --idle SECONDS   the board alone, nothing arriving
+//       [--orders N]     N orders on the desk instead of 500
+//       [--no-board]     the desk's objects and orders without the board's window content
+//       [--no-realtime]  no realtime socket (nor the TLS set-up it brings)
+//                        (to see what each part of the board's memory is)
 //   build/bin/bench/alert_latency --bare SECONDS   a bare window: a label and a spinner
 //
 // Prints each latency and then the median and the 99th percentile; the idle
@@ -288,6 +292,11 @@ int main(int argc, char **argv)
     const QString count = uiThreadTickets ? (argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()) : mode;
     const int notices = !count.isEmpty() && !count.startsWith(QLatin1String("--")) ? count.toInt() : 100;
     const int seconds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 30;
+    const QStringList options = mode == QLatin1String("--idle") ? app.arguments().mid(3) : QStringList();
+    const qsizetype ordersAt = options.indexOf(QStringLiteral("--orders"));
+    const int boardOrders = ordersAt >= 0 ? options.value(ordersAt + 1).toInt() : kBoardOrders;
+    const bool noBoard = options.contains(QStringLiteral("--no-board"));
+    const bool noRealtime = options.contains(QStringLiteral("--no-realtime"));
 
     if (mode == QLatin1String("--bare")) {
         QQmlEngine engine;
@@ -362,7 +371,7 @@ int main(int argc, char **argv)
                                   QStringLiteral("ready_pickup"), QStringLiteral("dispatched"),
                                   QStringLiteral("concluded")};
         QList<Order> orders;
-        for (int id = 1; id <= kBoardOrders; ++id)
+        for (int id = 1; id <= boardOrders; ++id)
             orders.append(Order::fromJson(orderJson(id, stages[id % 5])));
         publishReplaceAll(orders);
     }
@@ -391,7 +400,7 @@ int main(int argc, char **argv)
             }
         })",
                       QUrl(QStringLiteral("qrc:/alert_latency.qml")));
-    auto *root = qobject_cast<QQuickItem *>(component.create());
+    auto *root = noBoard ? new QQuickItem : qobject_cast<QQuickItem *>(component.create());
     if (!root) {
         QTextStream(stderr) << component.errorString() << Qt::endl;
         return 1;
@@ -403,8 +412,9 @@ int main(int argc, char **argv)
     IntakeLoop::Timings timings;
     timings.reloadRetry = std::chrono::minutes(10);
     desk.intake.setTimings(timings);
-    desk.realtime.init(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(service->port.load())),
-                       QStringLiteral("key"));
+    if (!noRealtime)
+        desk.realtime.init(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(service->port.load())),
+                           QStringLiteral("key"));
     desk.intake.start();
     if (mode == QLatin1String("--idle")) {
         const int code = sit(app, window, seconds);
