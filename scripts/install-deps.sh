@@ -36,9 +36,10 @@ PACKAGES=(
   x11-utils
   # desktop integration: URL scheme registration
   xdg-utils desktop-file-utils
-  # packages (make package): the .deb's dependencies, the metainfo check;
+  # packages (make package): the .deb's dependencies (dpkg-shlibdeps, and
+  # file, which CPack asks which files are programs), the metainfo check;
   # crash reports name the desk's functions with addr2line
-  dpkg-dev appstream binutils
+  dpkg-dev file appstream binutils
   libbenchmark-dev
   # printing: a private CUPS scheduler in the tests, a PDF printer to try the
   # desk with, and the HTML renderer the ticket benchmark compares with
