@@ -448,8 +448,10 @@ class Walk:
         self.failures = []
 
     def shot(self, name):
+        # Named after the walk too: the walks show some of the same screens.
         if self.shots:
-            subprocess.run(["import", "-window", "root", self.shots + "a11y-" + name + ".png"])
+            walk = os.path.basename(sys.argv[0]).removeprefix("atspi_").removesuffix(".py")
+            subprocess.run(["import", "-window", "root", f"{self.shots}a11y-{walk}-{name}.png"])
 
     def check(self, screen, expected=(), shot=None):
         self.failures += check_screen(self.app, screen, list(expected))
