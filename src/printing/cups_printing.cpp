@@ -32,7 +32,6 @@ struct Cups
     decltype(&::cupsWriteRequestData) writeRequestData = nullptr;
     decltype(&::cupsFinishDocument) finishDocument = nullptr;
     decltype(&::cupsCancelJob2) cancelJob2 = nullptr;
-    QString error; // why it did not load, when it did not
 };
 
 template<class F> bool resolve(QLibrary &library, const char *name, F &function)
@@ -50,11 +49,7 @@ const Cups *cups()
     static std::once_flag once;
     std::call_once(once, [] {
         static QLibrary library(QStringLiteral("cups"), 2);
-        if (!library.load()) {
-            loaded.error = library.errorString();
-            return;
-        }
-        ok = resolve(library, "cupsGetDests2", loaded.getDests2) &&
+        ok = library.load() && resolve(library, "cupsGetDests2", loaded.getDests2) &&
              resolve(library, "cupsFreeDests", loaded.freeDests) &&
              resolve(library, "cupsGetNamedDest", loaded.getNamedDest) &&
              resolve(library, "cupsGetOption", loaded.getOption) &&
@@ -69,15 +64,12 @@ const Cups *cups()
              resolve(library, "cupsFinishDocument", loaded.finishDocument) &&
              resolve(library, "cupsCancelJob2", loaded.cancelJob2);
         if (!ok) {
-            loaded.error = library.errorString();
+            // Said once: every later listing or job just finds no printing.
+            QTextStream(stdout) << "Impressão indisponível: a biblioteca do CUPS não carregou ("
+                                << library.errorString() << ")" << Qt::endl;
         }
     });
-    if (!ok) {
-        QTextStream(stdout) << "Impressão indisponível: a biblioteca do CUPS não carregou (" << loaded.error
-                            << ")" << Qt::endl;
-        return nullptr;
-    }
-    return &loaded;
+    return ok ? &loaded : nullptr;
 }
 
 // A job that never gets an answer keeps its thread busy; a pool of our own

@@ -202,8 +202,6 @@ private Q_SLOTS:
         QCOMPARE(m_desk->parts().updateRequired.error(), QString());
     }
 
-    // The patch screen right at start: it stages the patch and asks for a
-    // restart, centred, with no error left on it.
     // The window keeps the background it has for the next start's boot
     // window, which shows before the theme is read: a dark desk opens dark.
     void nextStartOpensInTheLastBackground()
@@ -223,6 +221,8 @@ private Q_SLOTS:
         }
     }
 
+    // The patch screen right at start: it stages the patch and asks for a
+    // restart, centred, with no error left on it.
     void patchScreenStages()
     {
         if (!startDesk({"--announce-patch", "1"})) {
